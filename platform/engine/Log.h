@@ -1,0 +1,67 @@
+#pragma once
+// The engine's diagnostic sink. Debug builds write to stderr; release builds drop
+// everything unless a sink is installed (tests install one to check what was said).
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+
+enum class LogLevel
+{
+    Log,
+    Warning,
+    Error,
+    Exception,
+    Assert,
+};
+
+const char* ToString(LogLevel level);
+
+struct LogEntry
+{
+    LogLevel level { LogLevel::Log };
+    std::string text;
+};
+
+class Log
+{
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    /// Whether a message would go anywhere; callers skip formatting when not.
+    static bool IsEnabled();
+    /// Writes one message to the current sink (thread-safe).
+    static void Write(LogLevel level, std::string_view text);
+    /// Replaces the sink; an empty sink restores the build's default. Returns the previous one.
+    static Sink SetSink(Sink sink);
+};
+
+/// Collects every message while alive and restores the previous sink on destruction.
+/// Tests use it to check that a diagnostic was, or was not, written.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogEntry> Entries() const;
+    /// Whether some message at `level` contains `fragment`.
+    bool Contains(std::string_view fragment, LogLevel level) const;
+    /// Whether some message at any level contains `fragment`.
+    bool Contains(std::string_view fragment) const;
+    size_t Count(LogLevel level) const;
+    void Clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<LogEntry> m_entries;
+    Log::Sink m_previous;
+};
+
+} // namespace Engine
