@@ -1,0 +1,233 @@
+#include "platform/bundle/Bundle.h"
+
+#include "platform/bundle/SafeName.h"
+#include "platform/engine/Format.h"
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace Engine
+{
+
+namespace
+{
+
+constexpr char MAGIC[4] = { 'P', 'L', 'B', 'N' };
+
+template <typename T>
+void Put(std::vector<uint8_t>& out, T value)
+{
+    for (size_t i = 0; i < sizeof(T); ++i)
+        out.push_back(uint8_t((uint64_t(value) >> (8 * i)) & 0xff));
+}
+
+class Reader
+{
+public:
+    explicit Reader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+
+    template <typename T>
+    bool Get(T& value)
+    {
+        if (m_bytes.size() - m_pos < sizeof(T))
+            return false;
+        uint64_t v = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            v |= uint64_t(m_bytes[m_pos + i]) << (8 * i);
+        value = T(v);
+        m_pos += sizeof(T);
+        return true;
+    }
+    bool GetBytes(size_t count, std::string& out)
+    {
+        if (m_bytes.size() - m_pos < count)
+            return false;
+        out.assign(reinterpret_cast<const char*>(m_bytes.data() + m_pos), count);
+        m_pos += count;
+        return true;
+    }
+    size_t Position() const { return m_pos; }
+
+private:
+    std::span<const uint8_t> m_bytes;
+    size_t m_pos { 0 };
+};
+
+} // namespace
+
+bool BundleWriter::Add(std::string name, std::vector<uint8_t> bytes)
+{
+    if (!IsSafeRelativePath(name) || name.size() > 0xffff || m_entries.contains(name))
+        return false;
+    m_entries.emplace(std::move(name), std::move(bytes));
+    return true;
+}
+
+std::vector<uint8_t> BundleWriter::Build() const
+{
+    std::vector<uint8_t> out(MAGIC, MAGIC + 4);
+    Put<uint32_t>(out, VERSION);
+    Put<uint32_t>(out, uint32_t(m_entries.size()));
+    uint64_t offset = 0;
+    for (const auto& [name, bytes] : m_entries)
+    {
+        Put<uint16_t>(out, uint16_t(name.size()));
+        out.insert(out.end(), name.begin(), name.end());
+        Put<uint64_t>(out, offset);
+        Put<uint64_t>(out, bytes.size());
+        offset += bytes.size();
+    }
+    for (const auto& [name, bytes] : m_entries)
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+std::shared_ptr<Bundle> Bundle::FromBytes(std::string name, std::vector<uint8_t> bytes, std::string& error)
+{
+    auto fail = [&](std::string_view why) {
+        error = Format("'{0}' is not a valid bundle: {1}", name, why);
+        return nullptr;
+    };
+    Reader reader(bytes);
+    std::string magic;
+    if (!reader.GetBytes(4, magic) || std::memcmp(magic.data(), MAGIC, 4) != 0)
+        return fail("bad magic");
+    uint32_t version = 0, count = 0;
+    if (!reader.Get(version) || !reader.Get(count))
+        return fail("truncated header");
+    if (version != BundleWriter::VERSION)
+        return fail(Format("unsupported version {0}", version));
+    // Every entry needs at least 18 index bytes: a count beyond that is a lie.
+    if (uint64_t(count) * 18 > bytes.size())
+        return fail("entry count exceeds the file");
+
+    auto bundle = std::shared_ptr<Bundle>(new Bundle());
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint16_t length = 0;
+        std::string entryName;
+        Entry entry;
+        if (!reader.Get(length) || !reader.GetBytes(length, entryName) || !reader.Get(entry.offset) ||
+            !reader.Get(entry.size))
+            return fail("truncated index");
+        if (!IsSafeRelativePath(entryName))
+            return fail(Format("unsafe asset name '{0}'", entryName));
+        if (!bundle->m_index.emplace(entryName, entry).second)
+            return fail(Format("duplicate asset name '{0}'", entryName));
+    }
+    bundle->m_dataStart = reader.Position();
+    const uint64_t dataSize = bytes.size() - bundle->m_dataStart;
+    for (const auto& [entryName, entry] : bundle->m_index)
+        if (entry.offset > dataSize || entry.size > dataSize - entry.offset)
+            return fail(Format("asset '{0}' lies outside the file", entryName));
+    bundle->m_name = std::move(name);
+    bundle->m_bytes = std::move(bytes);
+    return bundle;
+}
+
+bool Bundle::Contains(const std::string& assetName) const { return m_loaded && m_index.contains(assetName); }
+
+std::vector<std::string> Bundle::GetAssetNames() const
+{
+    std::vector<std::string> names;
+    if (!m_loaded)
+        return names;
+    for (const auto& [name, entry] : m_index)
+        names.push_back(name);
+    return names;
+}
+
+std::optional<std::vector<uint8_t>> Bundle::LoadBytes(const std::string& assetName) const
+{
+    if (!m_loaded)
+        return std::nullopt;
+    auto it = m_index.find(assetName);
+    if (it == m_index.end())
+        return std::nullopt;
+    auto begin = m_bytes.begin() + std::ptrdiff_t(m_dataStart + it->second.offset);
+    return std::vector<uint8_t>(begin, begin + std::ptrdiff_t(it->second.size));
+}
+
+std::shared_ptr<Object> Bundle::LoadAssetErased(std::type_index type, const std::string& assetName,
+                                                std::string& error) const
+{
+    if (!m_loaded)
+    {
+        error = Format("bundle '{0}' is unloaded; cannot load '{1}'", m_name, assetName);
+        return nullptr;
+    }
+    auto it = m_index.find(assetName);
+    if (it == m_index.end())
+    {
+        error = Format("bundle '{0}' has no asset '{1}'", m_name, assetName);
+        return nullptr;
+    }
+    std::span<const uint8_t> bytes(m_bytes.data() + m_dataStart + it->second.offset, size_t(it->second.size));
+    return AssetTypes::LoadErased(type, assetName, bytes, error);
+}
+
+std::shared_ptr<AssetLoadOperation> Bundle::LoadAssetAsyncErased(std::type_index type, const std::string& assetName)
+{
+    // The operation keeps the bundle alive until it has run.
+    auto self = shared_from_this();
+    return std::make_shared<DeferredAssetLoad>(
+        [self, type, assetName](std::string& error) { return self->LoadAssetErased(type, assetName, error); });
+}
+
+void Bundle::Unload()
+{
+    m_loaded = false;
+    m_index.clear();
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    in.seekg(0, std::ios::beg);
+    bytes.resize(size_t(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return std::nullopt;
+    return bytes;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error)
+{
+    static std::atomic<uint64_t> s_counter { 0 };
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    auto temp = path;
+    temp += Format(".tmp{0}_{1}", uint64_t(::getpid()), s_counter.fetch_add(1));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) ||
+            !out.flush())
+        {
+            error = Format("cannot write '{0}'", temp.string());
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec)
+    {
+        error = Format("cannot replace '{0}': {1}", path.string(), ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Engine
