@@ -6,6 +6,7 @@
 //
 // Local files (streaming assets) are read in place and not copied into the cache.
 #include "platform/bundle/Hash128.h"
+#include "platform/engine/Routine.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,9 +20,10 @@ class WebRequest;
 
 /// A cache-or-download request: done at once when the version is cached, otherwise a
 /// download whose bytes are checked and stored. Polled once per frame like a web request.
-class BundleCacheRequest
+class BundleCacheRequest : public Waitable
 {
 public:
+    bool KeepWaiting() override { return !IsDone(); }
     bool IsDone();
     float GetProgress();
     /// Empty unless the download failed or the bytes did not match the hash.

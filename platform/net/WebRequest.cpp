@@ -1,6 +1,7 @@
 #include "platform/net/WebRequest.h"
 
 #include "platform/bundle/Bundle.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 
@@ -34,6 +35,8 @@ struct NetDriver
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
+        // Transfers advance with the frame, before anything steps.
+        AddStageHook(FrameStage::Events, [] { WebRequest::PollAll(); });
     }
     ~NetDriver()
     {

@@ -6,6 +6,8 @@
 //
 // An HTTP status of 400 or more is the request's error (the body is dropped), as is a transfer
 // that ends short of its announced length.
+#include "platform/engine/Routine.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,7 @@ namespace Engine
 
 class Bundle;
 
-class WebRequest
+class WebRequest : public Waitable
 {
 public:
     /// Starts fetching `url` (http://, https://, file:// or a local path).
@@ -49,6 +51,8 @@ public:
 
     /// Stops the transfer if it still runs and frees the body. The request reads as done.
     void Release();
+    /// A routine that awaits the request resumes once per frame until it is done.
+    bool KeepWaiting() override { return !m_done; }
 
     /// Advances every running request (the engine calls it once per frame).
     static void PollAll();
