@@ -1,0 +1,234 @@
+#include "lib/storage/EncryptPrefs.h"
+
+#include "lib/core/DebugEmpty.h"
+#include "lib/storage/AesEncryptor.h"
+#include "platform/app/AppFolders.h"
+#include "platform/crypto/Base64.h"
+#include "platform/prefs/PrefsStore.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <unordered_map>
+
+namespace Vireo
+{
+
+namespace
+{
+
+struct PrefsState
+{
+    bool loaded { false };
+    std::optional<std::vector<uint8_t>> vector;
+    // Key encryption is deterministic and the game uses ~110 names; remember them.
+    std::unordered_map<std::string, std::string> keyCache;
+    std::string cacheKeyText;
+};
+
+PrefsState& State()
+{
+    static PrefsState s_state;
+    return s_state;
+}
+
+constexpr size_t kKeyCacheLimit = 4096;
+
+template <typename T>
+std::array<uint8_t, sizeof(T)> LittleEndianBytes(T value)
+{
+    std::array<uint8_t, sizeof(T)> bytes;
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big)
+        std::reverse(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+} // namespace
+
+void EncryptPrefs::LoadVector()
+{
+    PrefsState& s = State();
+    s.loaded = true;
+    s.vector.reset();
+    auto bytes = Engine::AppFolders::LoadBuiltInResource(ENCRYPTPREFS_SETTING_FILE);
+    if (!bytes || bytes->size() != size_t(AesEncryptor::IvLength))
+    {
+        DebugEmpty::LogErrorFormat("failed load setting file : {0}", ENCRYPTPREFS_SETTING_FILE);
+        if (bytes)
+            DebugEmpty::LogErrorFormat("EncryptPrefs: '{0}' holds {1} bytes; {2} are needed", ENCRYPTPREFS_SETTING_FILE,
+                                       bytes->size(), AesEncryptor::IvLength);
+        return;
+    }
+    s.vector = std::move(bytes);
+}
+
+const std::optional<std::vector<uint8_t>>& EncryptPrefs::vector()
+{
+    PrefsState& s = State();
+    if (!s.loaded)
+        LoadVector();
+    return s.vector;
+}
+
+void EncryptPrefs::SetVector(std::optional<std::vector<uint8_t>> vector)
+{
+    PrefsState& s = State();
+    s.keyCache.clear();
+    s.loaded = vector.has_value();
+    s.vector = std::move(vector);
+}
+
+std::optional<std::string> EncryptPrefs::EncryptKey(std::string_view key)
+{
+    const auto& iv = vector();
+    if (!iv)
+        return std::nullopt;
+    PrefsState& s = State();
+    const std::string& keyText = AesEncryptor::keyString();
+    if (s.cacheKeyText != keyText)
+    {
+        s.keyCache.clear();
+        s.cacheKeyText = keyText;
+    }
+    std::string name(key);
+    if (auto it = s.keyCache.find(name); it != s.keyCache.end())
+        return it->second;
+    auto encrypted = AesEncryptor::EncryptIV(key, *iv);
+    if (!encrypted)
+        return std::nullopt;
+    if (s.keyCache.size() >= kKeyCacheLimit)
+        s.keyCache.clear();
+    s.keyCache.emplace(std::move(name), *encrypted);
+    return encrypted;
+}
+
+std::optional<std::vector<uint8_t>> EncryptPrefs::GetEncryptedData(std::string_view encrypted, std::string_view postfix)
+{
+    if (encrypted.empty() || !encrypted.ends_with(postfix))
+        return std::nullopt;
+    encrypted.remove_suffix(postfix.size());
+    return Engine::Base64::Decode(encrypted);
+}
+
+void EncryptPrefs::SetTagged(const char* call, std::string_view key, std::span<const uint8_t> plain,
+                             std::string_view postfix)
+{
+    auto storeKey = EncryptKey(key);
+    if (!storeKey)
+    {
+        DebugEmpty::LogErrorFormat("EncryptPrefs.{0}() is failed. The key '{1}' cannot be encrypted.", call, key);
+        return;
+    }
+    std::vector<uint8_t> sealed;
+    sealed.reserve(size_t(AesEncryptor::IvLength) + plain.size() + 16);
+    if (!AesEncryptor::EncryptAppend(plain, sealed))
+    {
+        DebugEmpty::LogErrorFormat("EncryptPrefs.{0}() is failed. The value of '{1}' cannot be encrypted.", call, key);
+        return;
+    }
+    std::string text;
+    text.reserve((sealed.size() + 2) / 3 * 4 + postfix.size());
+    Engine::Base64::EncodeAppend(text, sealed);
+    text.append(postfix);
+    Engine::Prefs::Store().SetString(*storeKey, text);
+}
+
+std::optional<std::vector<uint8_t>> EncryptPrefs::ReadTagged(std::string_view key, std::string_view postfix)
+{
+    auto storeKey = EncryptKey(key);
+    if (!storeKey)
+        return std::nullopt;
+    const std::string* text = Engine::Prefs::Store().Find(*storeKey);
+    if (!text)
+        return std::nullopt;
+    auto bytes = GetEncryptedData(*text, postfix);
+    if (!bytes)
+        return std::nullopt;
+    return AesEncryptor::Decrypt(std::span<const uint8_t>(*bytes));
+}
+
+namespace
+{
+
+template <typename T>
+std::optional<T> ValueOf(const std::optional<std::vector<uint8_t>>& plain)
+{
+    if (!plain || plain->size() != sizeof(T))
+        return std::nullopt;
+    std::array<uint8_t, sizeof(T)> raw;
+    std::copy(plain->begin(), plain->end(), raw.begin());
+    if constexpr (std::endian::native == std::endian::big)
+        std::reverse(raw.begin(), raw.end());
+    T value;
+    std::memcpy(&value, raw.data(), sizeof(T));
+    return value;
+}
+
+} // namespace
+
+void EncryptPrefs::SetInt(std::string_view key, int32_t value) { SetTagged("SetInt", key, LittleEndianBytes(value), INT_POSTFIX); }
+void EncryptPrefs::SetShort(std::string_view key, int16_t value) { SetTagged("SetShort", key, LittleEndianBytes(value), SHORT_POSTFIX); }
+void EncryptPrefs::SetLong(std::string_view key, int64_t value) { SetTagged("SetLong", key, LittleEndianBytes(value), LONG_POSTFIX); }
+void EncryptPrefs::SetFloat(std::string_view key, float value) { SetTagged("SetFloat", key, LittleEndianBytes(value), FLOAT_POSTFIX); }
+void EncryptPrefs::SetDouble(std::string_view key, double value) { SetTagged("SetDouble", key, LittleEndianBytes(value), DOUBLE_POSTFIX); }
+void EncryptPrefs::SetBool(std::string_view key, bool value)
+{
+    SetTagged("SetBool", key, LittleEndianBytes(uint8_t(value ? 1 : 0)), BOOL_POSTFIX);
+}
+void EncryptPrefs::SetString(std::string_view key, std::string_view value)
+{
+    SetTagged("SetString", key, { reinterpret_cast<const uint8_t*>(value.data()), value.size() }, STRING_POSTFIX);
+}
+
+int32_t EncryptPrefs::GetInt(std::string_view key, int32_t defaultValue)
+{
+    return ValueOf<int32_t>(ReadTagged(key, INT_POSTFIX)).value_or(defaultValue);
+}
+int16_t EncryptPrefs::GetShort(std::string_view key, int16_t defaultValue)
+{
+    return ValueOf<int16_t>(ReadTagged(key, SHORT_POSTFIX)).value_or(defaultValue);
+}
+int64_t EncryptPrefs::GetLong(std::string_view key, int64_t defaultValue)
+{
+    return ValueOf<int64_t>(ReadTagged(key, LONG_POSTFIX)).value_or(defaultValue);
+}
+float EncryptPrefs::GetFloat(std::string_view key, float defaultValue)
+{
+    return ValueOf<float>(ReadTagged(key, FLOAT_POSTFIX)).value_or(defaultValue);
+}
+double EncryptPrefs::GetDouble(std::string_view key, double defaultValue)
+{
+    return ValueOf<double>(ReadTagged(key, DOUBLE_POSTFIX)).value_or(defaultValue);
+}
+bool EncryptPrefs::GetBool(std::string_view key, bool defaultValue)
+{
+    auto byte = ValueOf<uint8_t>(ReadTagged(key, BOOL_POSTFIX));
+    return byte ? *byte != 0 : defaultValue;
+}
+std::string EncryptPrefs::GetString(std::string_view key, std::string_view defaultValue)
+{
+    auto plain = ReadTagged(key, STRING_POSTFIX);
+    if (!plain)
+        return std::string(defaultValue);
+    return std::string(plain->begin(), plain->end());
+}
+
+bool EncryptPrefs::HasKey(std::string_view key)
+{
+    auto storeKey = EncryptKey(key);
+    return storeKey && Engine::Prefs::Store().HasKey(*storeKey);
+}
+
+void EncryptPrefs::DeleteKey(std::string_view key)
+{
+    if (auto storeKey = EncryptKey(key))
+        Engine::Prefs::Store().DeleteKey(*storeKey);
+}
+
+void EncryptPrefs::DeleteAll() { Engine::Prefs::Store().DeleteAll(); }
+
+bool EncryptPrefs::Save() { return Engine::Prefs::Store().Save(); }
+
+} // namespace Vireo

@@ -1,0 +1,189 @@
+#include "platform/app/AppFolders.h"
+
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#ifndef PLUME_CONTENT_SOURCE_DIR
+#define PLUME_CONTENT_SOURCE_DIR ""
+#endif
+
+namespace Engine
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+struct Overrides
+{
+    std::mutex mutex;
+    std::optional<fs::path> data;
+    std::optional<fs::path> content;
+    std::optional<fs::path> gallery;
+    std::optional<fs::path> resolvedContent;
+};
+
+Overrides& State()
+{
+    static Overrides s_state;
+    return s_state;
+}
+
+std::optional<fs::path> EnvPath(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    fs::path path(value);
+    // XDG says relative values are to be ignored.
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
+}
+
+fs::path HomePath()
+{
+    if (auto home = EnvPath("HOME"))
+        return *home;
+    return fs::temp_directory_path();
+}
+
+fs::path ExecutableFolder()
+{
+    fs::path folder;
+    if (char* base = SDL_GetBasePath())
+    {
+        folder = base;
+        SDL_free(base);
+    }
+    return folder;
+}
+
+fs::path ResolveContent()
+{
+    if (auto env = EnvPath("PLUME_CONTENT_DIR"))
+        return *env;
+    std::error_code ec;
+    fs::path beside = ExecutableFolder();
+    if (!beside.empty() && fs::is_directory(beside / "content", ec))
+        return beside / "content";
+    return fs::path(PLUME_CONTENT_SOURCE_DIR);
+}
+
+} // namespace
+
+fs::path AppFolders::PersistentDataPath()
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.data)
+        return *s.data;
+    if (auto xdg = EnvPath("XDG_DATA_HOME"))
+        return *xdg / "plume";
+    return HomePath() / ".local" / "share" / "plume";
+}
+
+void AppFolders::SetPersistentDataPath(fs::path path)
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.data = std::move(path);
+}
+
+fs::path AppFolders::ContentPath()
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.content)
+        return *s.content;
+    if (!s.resolvedContent)
+        s.resolvedContent = ResolveContent();
+    return *s.resolvedContent;
+}
+
+void AppFolders::SetContentPath(fs::path path)
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.content = std::move(path);
+}
+
+fs::path AppFolders::BuiltInResourcesPath() { return ContentPath() / "resources"; }
+fs::path AppFolders::SettingsPath() { return ContentPath() / "settings"; }
+fs::path AppFolders::StreamingAssetsPath() { return ContentPath() / "streaming"; }
+
+fs::path AppFolders::GalleryPath()
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.gallery)
+        return *s.gallery;
+    if (auto xdg = EnvPath("XDG_PICTURES_DIR"))
+        return *xdg / "Plume";
+    return HomePath() / "Pictures" / "Plume";
+}
+
+void AppFolders::SetGalleryPath(fs::path path)
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.gallery = std::move(path);
+}
+
+bool AppFolders::ConsumeOption(int& i, int argc, char** argv, std::string& error)
+{
+    std::string_view arg = argv[i];
+    void (*setter)(fs::path) = nullptr;
+    if (arg == "--data-dir")
+        setter = &AppFolders::SetPersistentDataPath;
+    else if (arg == "--content-dir")
+        setter = &AppFolders::SetContentPath;
+    else if (arg == "--gallery-dir")
+        setter = &AppFolders::SetGalleryPath;
+    else
+        return false;
+    if (i + 1 >= argc || argv[i + 1][0] == '\0')
+    {
+        error = Format("option '{0}' needs a folder", arg);
+        return true;
+    }
+    setter(fs::path(argv[++i]));
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> AppFolders::LoadBuiltInResource(std::string_view name)
+{
+    fs::path path = BuiltInResourcesPath() / fs::path(name);
+    std::error_code ec;
+    std::ifstream in;
+    if (fs::is_regular_file(path, ec))
+        in.open(path, std::ios::binary);
+    if (in.is_open())
+    {
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.bad())
+            return bytes;
+    }
+    if (Log::IsEnabled())
+        Log::Write(LogLevel::Warning, Format("LoadBuiltInResource() is failed. '{0}' cannot be read.", path.string()));
+    return std::nullopt;
+}
+
+void AppFolders::Reset()
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.data.reset();
+    s.content.reset();
+    s.gallery.reset();
+    s.resolvedContent.reset();
+}
+
+} // namespace Engine

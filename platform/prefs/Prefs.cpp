@@ -1,0 +1,40 @@
+#include "platform/app/AppFolders.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/file/FilePrefsStore.h"
+
+namespace Engine
+{
+
+namespace
+{
+
+std::unique_ptr<PrefsStore>& Current()
+{
+    static std::unique_ptr<PrefsStore> s_store;
+    return s_store;
+}
+
+} // namespace
+
+PrefsStore& Prefs::Store()
+{
+    auto& store = Current();
+    if (!store)
+        store = std::make_unique<FilePrefsStore>(AppFolders::PersistentDataPath() / FilePrefsStore::kFileName);
+    return *store;
+}
+
+std::unique_ptr<PrefsStore> Prefs::SetStore(std::unique_ptr<PrefsStore> store)
+{
+    std::swap(Current(), store);
+    return store;
+}
+
+void Prefs::SaveOnQuit()
+{
+    auto& store = Current();
+    if (store && store->IsDirty())
+        store->Save();
+}
+
+} // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+// The key-value preference store: string values under string keys, kept by a backend.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine
+{
+
+class PrefsStore
+{
+public:
+    virtual ~PrefsStore() = default;
+
+    /// Stores `value` under `key`, replacing any earlier value.
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    /// The value under `key`, or `defaultValue` when there is none.
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    /// The value under `key` without a copy; the pointer is valid until the store next changes.
+    virtual const std::string* Find(std::string_view key) const = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    /// Writes the contents to lasting storage now; false (with a diagnostic) when it could not.
+    virtual bool Save() = 0;
+    /// Whether something changed since the last successful save or load.
+    virtual bool IsDirty() const = 0;
+    /// Calls `visit` for every entry, in key order.
+    virtual void ForEach(const std::function<void(const std::string& key, const std::string& value)>& visit) const = 0;
+};
+
+/// The application's current store. Until one is installed, the file store in the
+/// persistent data folder is opened on first use.
+class Prefs
+{
+public:
+    static PrefsStore& Store();
+    /// Installs `store` (tests, tools); returns the previous one (may be empty).
+    static std::unique_ptr<PrefsStore> SetStore(std::unique_ptr<PrefsStore> store);
+    /// Saves the current store if it has unsaved changes; called when the application quits.
+    static void SaveOnQuit();
+};
+
+} // namespace Engine

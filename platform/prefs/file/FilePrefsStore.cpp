@@ -1,0 +1,216 @@
+#include "platform/prefs/file/FilePrefsStore.h"
+
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/file/AtomicFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+void Write(LogLevel level, const std::string& text)
+{
+    if (Log::IsEnabled())
+        Log::Write(level, text);
+}
+
+std::string UtcStamp()
+{
+    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    auto day = std::chrono::floor<std::chrono::days>(now);
+    std::chrono::year_month_day ymd(day);
+    std::chrono::hh_mm_ss hms(now - day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), int(hms.hours().count()), int(hms.minutes().count()),
+                  int(hms.seconds().count()));
+    return text;
+}
+
+bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out, std::string& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        error = S_ISDIR(info.st_mode) ? "a folder" : "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    out.resize(size_t(info.st_size));
+    size_t done = 0;
+    for (;;)
+    {
+        if (done == out.size())
+            out.resize(out.size() + 4096);
+        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    return true;
+}
+
+} // namespace
+
+FilePrefsStore::FilePrefsStore(fs::path path)
+    : m_path(std::move(path))
+{
+    Load();
+}
+
+void FilePrefsStore::Load()
+{
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(m_path, ec)))
+    {
+        m_loadResult = LoadResult::Missing;
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(m_path, bytes, error))
+    {
+        // A folder in its place, a permission problem, an I/O error: try to move it out of
+        // the way; if even that fails, refuse to save so it is never overwritten.
+        SetAside(Format("cannot be read ({0})", error));
+        return;
+    }
+    PrefsFile::DecodeResult result = PrefsFile::Decode(bytes);
+    if (result.status != PrefsFile::DecodeStatus::Ok)
+    {
+        SetAside(Format("is {0}: {1}", result.status == PrefsFile::DecodeStatus::Foreign ? "foreign" : "damaged",
+                        result.reason));
+        return;
+    }
+    m_entries = std::move(result.entries);
+    m_loadResult = LoadResult::Loaded;
+}
+
+void FilePrefsStore::SetAside(const std::string& reason)
+{
+    std::string stamp = UtcStamp();
+    std::error_code ec;
+    fs::path target;
+    for (int n = 0; n < 1000; ++n)
+    {
+        target = m_path;
+        target += n == 0 ? Format(".damaged-{0}", stamp) : Format(".damaged-{0}-{1}", stamp, n);
+        if (!fs::exists(fs::symlink_status(target, ec)))
+            break;
+    }
+    fs::rename(m_path, target, ec);
+    if (ec)
+    {
+        m_loadResult = LoadResult::Unreadable;
+        Write(LogLevel::Error, Format("FilePrefsStore: '{0}' {1}; it cannot be moved aside ({2}), so the store "
+                                      "starts empty and will not be saved over it.",
+                                      m_path.string(), reason, ec.message()));
+        return;
+    }
+    m_loadResult = LoadResult::SetAside;
+    m_setAsidePath = target;
+    Write(LogLevel::Error, Format("FilePrefsStore: '{0}' {1}; kept as '{2}', the store starts empty.",
+                                  m_path.string(), reason, target.string()));
+}
+
+void FilePrefsStore::SetString(std::string_view key, std::string_view value)
+{
+    auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        m_entries.emplace(std::string(key), std::string(value));
+    else
+        it->second.assign(value);
+    m_dirty = true;
+}
+
+std::string FilePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    const std::string* value = Find(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+const std::string* FilePrefsStore::Find(std::string_view key) const
+{
+    auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+bool FilePrefsStore::HasKey(std::string_view key) const { return m_entries.find(key) != m_entries.end(); }
+
+void FilePrefsStore::DeleteKey(std::string_view key)
+{
+    auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return;
+    m_entries.erase(it);
+    m_dirty = true;
+}
+
+void FilePrefsStore::DeleteAll()
+{
+    if (!m_entries.empty())
+        m_dirty = true;
+    m_entries.clear();
+}
+
+void FilePrefsStore::Serialize(std::vector<uint8_t>& out) const { PrefsFile::Encode(m_entries, out); }
+
+bool FilePrefsStore::WriteImage(std::span<const uint8_t> image)
+{
+    if (m_loadResult == LoadResult::Unreadable)
+    {
+        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. '{0}' could not be read at start and is "
+                                      "kept as it is.", m_path.string()));
+        return false;
+    }
+    std::string error;
+    if (!AtomicFile::Write(m_path, image, &error))
+    {
+        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}", error));
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+bool FilePrefsStore::Save()
+{
+    std::vector<uint8_t> image;
+    Serialize(image);
+    return WriteImage(image);
+}
+
+void FilePrefsStore::ForEach(const std::function<void(const std::string&, const std::string&)>& visit) const
+{
+    for (const auto& [key, value] : m_entries)
+        visit(key, value);
+}
+
+} // namespace Engine

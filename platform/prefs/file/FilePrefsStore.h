@@ -1,0 +1,60 @@
+#pragma once
+// The preference store kept in one file, replaced durably on every save.
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/file/PrefsFileFormat.h"
+
+#include <filesystem>
+
+namespace Engine
+{
+
+class FilePrefsStore final : public PrefsStore
+{
+public:
+    /// The store file's name inside the persistent data folder.
+    static constexpr const char* kFileName = "preferences.dat";
+
+    enum class LoadResult
+    {
+        Loaded,     // the file was read
+        Missing,    // no file yet: an empty store
+        SetAside,   // damaged or foreign: renamed aside, the store starts empty
+        Unreadable, // could not be read nor moved aside: the store starts empty and refuses
+                    // to save, so the file is never overwritten
+    };
+
+    /// Opens the store in `path`, reading it at once.
+    explicit FilePrefsStore(std::filesystem::path path);
+
+    void SetString(std::string_view key, std::string_view value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    const std::string* Find(std::string_view key) const override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    bool Save() override;
+    bool IsDirty() const override { return m_dirty; }
+    void ForEach(const std::function<void(const std::string& key, const std::string& value)>& visit) const override;
+
+    LoadResult GetLoadResult() const { return m_loadResult; }
+    /// Where a damaged or foreign file was moved to (empty unless SetAside).
+    const std::filesystem::path& GetSetAsidePath() const { return m_setAsidePath; }
+    const std::filesystem::path& GetPath() const { return m_path; }
+
+    /// The file image Save() would write (the CPU part of a save; benchmarks time it apart).
+    void Serialize(std::vector<uint8_t>& out) const;
+    /// Writes a file image made by Serialize() durably (the I/O part of a save).
+    bool WriteImage(std::span<const uint8_t> image);
+
+private:
+    void Load();
+    void SetAside(const std::string& reason);
+
+    std::filesystem::path m_path;
+    PrefsFile::Entries m_entries;
+    LoadResult m_loadResult { LoadResult::Missing };
+    std::filesystem::path m_setAsidePath;
+    bool m_dirty { false };
+};
+
+} // namespace Engine

@@ -1,0 +1,24 @@
+#include "tests/support/TempFolder.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace PlumeTest
+{
+
+TempFolder::TempFolder(std::string_view prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed for " + pattern);
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+} // namespace PlumeTest
