@@ -336,6 +336,12 @@ public:
                                            Plain value {};
                                            if (auto* held = std::get_if<Plain>(&arg))
                                                value = *held;
+                                           else if constexpr (std::is_floating_point_v<Plain>)
+                                           {
+                                               // Files write 2 for 2.0; a float operation takes it.
+                                               if (auto* whole = std::get_if<int>(&arg))
+                                                   value = Plain(*whole);
+                                           }
                                            (static_cast<T&>(c).*method)(value);
                                        } });
         return *this;
