@@ -117,3 +117,42 @@ TEST(EventValueTest, ConcurrentWritesWhileTheMainThreadPublishes)
 }
 
 } // namespace
+
+#include "support/EngineFixture.h"
+
+namespace
+{
+
+// The owner publishes once per frame, as the remote services do.
+class FlagOwner : public Engine::Component
+{
+public:
+    Vireo::EventEx::ValueThreadSafe<bool> m_initialized { false };
+
+protected:
+    void FrameStep() override { m_initialized.Update(); }
+};
+
+class ValueThreadSafeFrameTest : public PlumeTest::EngineFixture
+{
+};
+
+TEST_F(ValueThreadSafeFrameTest, AWorkerWriteReachesObserversInTheNextFrameStep)
+{
+    auto* owner = Engine::SceneObject::Create("Services")->AddComponent<FlagOwner>();
+    std::vector<bool> seen;
+    owner->m_initialized.AddObserver(Vireo::EventEx::On<bool>([&](bool v) { seen.push_back(v); }));
+    Engine::Step();
+
+    std::thread worker([owner] { owner->m_initialized.value(true); });
+    worker.join();
+    EXPECT_TRUE(owner->m_initialized.value());
+    EXPECT_FALSE(owner->m_initialized.valueSync());
+    EXPECT_TRUE(seen.empty());
+
+    Engine::Step();
+    EXPECT_TRUE(owner->m_initialized.valueSync());
+    EXPECT_EQ((std::vector<bool> { true }), seen);
+}
+
+} // namespace

@@ -279,3 +279,41 @@ TEST(ObservableTest, FloatingValuesCompareExactly)
 }
 
 } // namespace
+
+#include "support/EngineFixture.h"
+
+namespace
+{
+
+class CounterLabel : public Engine::Component
+{
+public:
+    int m_shown { -1 };
+    void OnGemChanged(Vireo::ObEncInt& gem) { m_shown = gem.Value(); }
+};
+
+class ObservableComponentTest : public PlumeTest::EngineFixture
+{
+};
+
+TEST_F(ObservableComponentTest, AnObserverComponentDestroyedByTheEngineIsDropped)
+{
+    Engine::LogCapture capture;
+    Vireo::ObEncInt gem(10);
+    auto* label = Engine::SceneObject::Create("Label")->AddComponent<CounterLabel>();
+    label->SetName("Label");
+    gem.AddObserver(Vireo::ObEncInt::Callback(label, &CounterLabel::OnGemChanged, "OnGemChanged"), true);
+    EXPECT_EQ(10, label->m_shown);
+    gem.Value(11);
+    EXPECT_EQ(11, label->m_shown);
+
+    Engine::Destroy(label->GetSceneObject());
+    gem.Value(12); // the label's memory may still be there this frame; it must not be called
+    EXPECT_EQ(11, label->m_shown);
+    EXPECT_FALSE(gem.arrayCallbacks);
+    EXPECT_TRUE(capture.Contains("Removed from observer list. Target = 'null', Method = 'OnGemChanged'",
+                                 Engine::LogLevel::Warning));
+    Engine::Step();
+}
+
+} // namespace
