@@ -1,0 +1,133 @@
+#include "platform/render/Image.h"
+
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+namespace Engine
+{
+
+namespace
+{
+
+void LogError(const std::string& text)
+{
+    if (Log::IsEnabled())
+        Log::Write(LogLevel::Error, text);
+}
+
+std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
+{
+    if (!loaded)
+    {
+        LogError(Format("Image::Load() is failed. '{0}': {1}", what, IMG_GetError()));
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+    {
+        LogError(Format("Image::Load() is failed. '{0}' cannot be converted: {1}", what, SDL_GetError()));
+        return std::nullopt;
+    }
+    Image image(rgba->w, rgba->h);
+    auto& pixels = image.GetPixels();
+    for (int row = 0; row < rgba->h; ++row)
+    {
+        const auto* src = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
+        std::copy(src, src + rgba->w * 4, pixels.begin() + static_cast<size_t>(row) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+} // namespace
+
+Image::Image(int width, int height, Color fill)
+    : m_width(std::max(0, width)), m_height(std::max(0, height)),
+      m_pixels(static_cast<size_t>(m_width) * m_height * 4)
+{
+    const uint8_t rgba[4] = { Color::ToByte(fill.r), Color::ToByte(fill.g), Color::ToByte(fill.b),
+                              Color::ToByte(fill.a) };
+    for (size_t i = 0; i < m_pixels.size(); i += 4)
+        std::copy(rgba, rgba + 4, m_pixels.begin() + i);
+}
+
+std::array<uint8_t, 4> Image::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return { 0, 0, 0, 0 };
+    const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    return { p[0], p[1], p[2], p[3] };
+}
+
+void Image::SetPixel(int x, int y, std::array<uint8_t, 4> rgba)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    std::copy(rgba.begin(), rgba.end(), m_pixels.begin() + (static_cast<size_t>(y) * m_width + x) * 4);
+}
+
+std::array<uint8_t, 4> Image::GetPixelAtWorld(float x, float y) const
+{
+    return GetPixel(static_cast<int>(std::floor(x)), m_height - 1 - static_cast<int>(std::floor(y)));
+}
+
+std::optional<Image> Image::LoadFile(const std::string& path)
+{
+    return FromSurface(IMG_Load(path.c_str()), path);
+}
+
+std::optional<Image> Image::LoadMemory(const void* data, size_t size, const std::string& what)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw)
+    {
+        LogError(Format("Image::Load() is failed. '{0}': {1}", what, SDL_GetError()));
+        return std::nullopt;
+    }
+    return FromSurface(IMG_Load_RW(rw, 1), what);
+}
+
+bool Image::SavePng(const std::string& path) const
+{
+    if (IsEmpty())
+    {
+        LogError(Format("Image::SavePng() is failed. '{0}': the picture is empty.", path));
+        return false;
+    }
+    // Write beside the target and rename, so a reader never sees half a file.
+    std::string temp = path + ".tmp";
+    if (!stbi_write_png(temp.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4))
+    {
+        LogError(Format("Image::SavePng() is failed. '{0}' cannot be written.", path));
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0)
+    {
+        LogError(Format("Image::SavePng() is failed. '{0}' cannot be replaced.", path));
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ColorNear(std::array<uint8_t, 4> actual, std::array<uint8_t, 4> expected, int tolerance)
+{
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance)
+            return false;
+    return true;
+}
+
+} // namespace Engine

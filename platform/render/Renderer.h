@@ -1,0 +1,79 @@
+#pragma once
+// The drawing device: a window with vsync for players, or an offscreen target for tests and
+// benchmarks. Both draw the same list the same way; only where the pixels go differs.
+#include "platform/render/DrawList.h"
+#include "platform/render/Image.h"
+#include "platform/render/Math2D.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine
+{
+
+enum class RenderMode
+{
+    Windowed,
+    Headless,
+};
+
+struct RendererSettings
+{
+    RenderMode mode { RenderMode::Windowed };
+    /// Size of the window (or offscreen target) in pixels; portrait by default.
+    int width { 720 };
+    int height { 1280 };
+    std::string title { "Plume" };
+    bool vsync { true };
+    /// Render driver to try first ("opengl", "opengles2", "software"); empty tries the GL ones in order.
+    std::string driver;
+};
+
+/// What one submission did, for benchmarks that time the drawing alone.
+struct DrawStats
+{
+    int quads { 0 };
+    int batches { 0 };
+    double submitSeconds { 0 };
+};
+
+class Renderer
+{
+public:
+    virtual ~Renderer() = default;
+
+    /// The SDL render driver in use: "opengl", "opengles2" or "software".
+    virtual std::string_view GetBackendName() const = 0;
+    virtual RenderMode GetMode() const = 0;
+    /// Whether drawing goes through the GPU (or Mesa's GL), not SDL's software rasteriser.
+    virtual bool IsAccelerated() const = 0;
+    /// The size of what is drawn into, in pixels (follows the window when it is resized).
+    virtual Vec2I GetOutputSize() const = 0;
+    /// Resizes the window or the offscreen target.
+    virtual bool SetOutputSize(int width, int height) = 0;
+
+    /// Uploads a picture; the texture is shared by whoever draws it. Null (logged) on failure.
+    virtual std::shared_ptr<Texture> CreateTexture(const Image& image) = 0;
+    /// Replaces a texture's pixels with a picture of the same size.
+    virtual bool UpdateTexture(Texture& texture, const Image& image) = 0;
+
+    /// Starts a frame by clearing to `clear`.
+    virtual void BeginFrame(Color clear) = 0;
+    /// Draws the list in order over what the frame already holds.
+    virtual DrawStats Submit(const DrawList& list) = 0;
+    /// The frame drawn so far (call before Present); nothing (logged) when the device refuses.
+    virtual std::optional<Image> ReadPixels() = 0;
+    /// Shows the frame (windowed) or finishes it (headless).
+    virtual void Present() = 0;
+
+    /// Reads a PNG into a texture. Null (logged) on failure.
+    std::shared_ptr<Texture> LoadTexture(const std::string& path);
+};
+
+/// Opens the drawing device. Windowed falls back to headless when there is no display, and the GL
+/// drivers fall back to SDL's software renderer; each fallback is logged. Null only when nothing works.
+std::unique_ptr<Renderer> CreateRenderer(const RendererSettings& settings);
+
+} // namespace Engine

@@ -1,0 +1,46 @@
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+
+namespace Engine
+{
+
+Texture::Texture(std::shared_ptr<RenderContext> context, SDL_Texture* handle, int width, int height)
+    : m_context(std::move(context)), m_handle(handle), m_width(width), m_height(height)
+{
+}
+
+Texture::~Texture()
+{
+    // SDL frees a renderer's textures with it; freeing one again would be a double free.
+    if (IsUsable())
+        SDL_DestroyTexture(m_handle);
+}
+
+Sprite::Sprite(std::shared_ptr<Texture> texture, RectI region, Vec2 pivot)
+    : m_texture(std::move(texture)), m_region(region), m_pivot(pivot)
+{
+}
+
+Sprite::Sprite(std::shared_ptr<Texture> texture) : m_texture(std::move(texture))
+{
+    if (m_texture)
+        m_region = { 0, 0, m_texture->GetWidth(), m_texture->GetHeight() };
+}
+
+void Sprite::GetUv(float& u0, float& v0, float& u1, float& v1) const
+{
+    if (!m_texture || m_texture->GetWidth() <= 0 || m_texture->GetHeight() <= 0)
+    {
+        u0 = v0 = 0;
+        u1 = v1 = 1;
+        return;
+    }
+    float w = float(m_texture->GetWidth()), h = float(m_texture->GetHeight());
+    u0 = m_region.x / w;
+    v0 = m_region.y / h;
+    u1 = (m_region.x + m_region.width) / w;
+    v1 = (m_region.y + m_region.height) / h;
+}
+
+} // namespace Engine

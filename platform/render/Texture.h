@@ -1,0 +1,66 @@
+#pragma once
+// Pictures on the drawing device. Textures belong to the renderer that made them; a texture
+// that outlives its renderer stays a valid object but draws nothing.
+#include "platform/engine/Object.h"
+#include "platform/render/Math2D.h"
+
+#include <memory>
+
+struct SDL_Texture;
+
+namespace Engine
+{
+
+/// Shared between a renderer and its textures; `alive` is cleared when the renderer goes.
+struct RenderContext
+{
+    bool alive { true };
+};
+
+class Texture final : public Object
+{
+public:
+    Texture(std::shared_ptr<RenderContext> context, SDL_Texture* handle, int width, int height);
+    ~Texture() override;
+
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    /// Whether the renderer that made this texture still exists.
+    bool IsUsable() const { return m_handle && m_context && m_context->alive; }
+    /// The device texture; null once the renderer is gone. Only the renderer backend uses it.
+    SDL_Texture* GetHandle() const { return IsUsable() ? m_handle : nullptr; }
+
+private:
+    std::shared_ptr<RenderContext> m_context;
+    SDL_Texture* m_handle { nullptr };
+    int m_width { 0 };
+    int m_height { 0 };
+};
+
+/// A region of a texture with a pivot, drawn at its native size unless told otherwise.
+class Sprite final : public Object
+{
+public:
+    Sprite() = default;
+    /// A sprite of `region` (texture pixels, origin top-left); `pivot` is a fraction of the region
+    /// from its bottom-left corner.
+    Sprite(std::shared_ptr<Texture> texture, RectI region, Vec2 pivot = { 0.5f, 0.5f });
+    /// A sprite covering the whole texture.
+    explicit Sprite(std::shared_ptr<Texture> texture);
+
+    const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
+    RectI GetRegion() const { return m_region; }
+    Vec2 GetPivot() const { return m_pivot; }
+    void SetPivot(Vec2 pivot) { m_pivot = pivot; }
+    /// The size in pixels the sprite was authored at.
+    Vec2 GetNativeSize() const { return { float(m_region.width), float(m_region.height) }; }
+    /// Texture coordinates of the region: u0, v0 at the top-left, u1, v1 at the bottom-right.
+    void GetUv(float& u0, float& v0, float& u1, float& v1) const;
+
+private:
+    std::shared_ptr<Texture> m_texture;
+    RectI m_region;
+    Vec2 m_pivot { 0.5f, 0.5f };
+};
+
+} // namespace Engine

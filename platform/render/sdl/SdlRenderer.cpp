@@ -1,0 +1,377 @@
+#include "platform/render/sdl/SdlRenderer.h"
+
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace Engine
+{
+
+namespace
+{
+
+void Write(LogLevel level, const std::string& text)
+{
+    if (Log::IsEnabled())
+        Log::Write(level, text);
+}
+
+SDL_Color ToSdl(Color c)
+{
+    return { Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a) };
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, const std::string& driver)
+    : m_mode(mode), m_context(std::make_shared<RenderContext>())
+{
+    if (mode == RenderMode::Headless)
+    {
+        // The offscreen driver needs no X server; Mesa gives it GL through EGL.
+        const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (current && std::strcmp(current, "offscreen") != 0)
+            Write(LogLevel::Warning,
+                  Format("Renderer: video is already running on '{0}'; the headless target uses it.", current));
+        else
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        Write(LogLevel::Error, Format("Renderer: video cannot start: {0}", SDL_GetError()));
+        return;
+    }
+    m_videoInitialised = true;
+
+    bool software = driver == "software";
+    Uint32 windowFlags = software ? 0 : SDL_WINDOW_OPENGL;
+    int width = std::max(1, settings.width), height = std::max(1, settings.height);
+    if (mode == RenderMode::Windowed)
+    {
+        windowFlags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // A portrait window taller than the desktop keeps its shape and shrinks to fit.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10)
+        {
+            float shrink = float(usable.h) * 0.9f / float(height);
+            width = std::max(1, int(std::lround(width * shrink)));
+            height = std::max(1, int(std::lround(height * shrink)));
+        }
+    }
+    else
+    {
+        windowFlags |= SDL_WINDOW_HIDDEN;
+    }
+    int windowWidth = mode == RenderMode::Headless ? 16 : width;
+    int windowHeight = mode == RenderMode::Headless ? 16 : height;
+    m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                windowWidth, windowHeight, windowFlags);
+    if (!m_window)
+    {
+        Write(LogLevel::Error, Format("Renderer: the window cannot be created: {0}", SDL_GetError()));
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
+    Uint32 rendererFlags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (mode == RenderMode::Windowed && settings.vsync)
+        rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    rendererFlags |= SDL_RENDERER_TARGETTEXTURE;
+    m_renderer = SDL_CreateRenderer(m_window, -1, rendererFlags);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (!m_renderer)
+    {
+        Write(LogLevel::Warning, Format("Renderer: driver '{0}' cannot start: {1}", driver, SDL_GetError()));
+        return;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(m_renderer, &info);
+    m_backendName = info.name ? info.name : driver;
+    if (mode == RenderMode::Headless && !CreateTarget(width, height))
+    {
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_white = CreateTexture(Image(1, 1, Color::White()));
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    m_white.reset();
+    // Textures still held elsewhere must not touch the device after this point.
+    m_context->alive = false;
+    if (m_target)
+        SDL_DestroyTexture(m_target);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_videoInitialised)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlRenderer::CreateTarget(int width, int height)
+{
+    SDL_Texture* target =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target)
+    {
+        Write(LogLevel::Error,
+              Format("Renderer: the offscreen target {0}x{1} cannot be created: {2}", width, height, SDL_GetError()));
+        return false;
+    }
+    if (m_target)
+        SDL_DestroyTexture(m_target);
+    m_target = target;
+    m_targetSize = { width, height };
+    SDL_SetRenderTarget(m_renderer, m_target);
+    return true;
+}
+
+Vec2I SdlRenderer::GetOutputSize() const
+{
+    if (m_mode == RenderMode::Headless)
+        return m_targetSize;
+    Vec2I size;
+    if (m_renderer)
+        SDL_GetRendererOutputSize(m_renderer, &size.x, &size.y);
+    return size;
+}
+
+bool SdlRenderer::SetOutputSize(int width, int height)
+{
+    if (!m_renderer || width <= 0 || height <= 0)
+    {
+        Write(LogLevel::Error, Format("Renderer::SetOutputSize() is failed. {0}x{1} is not a size.", width, height));
+        return false;
+    }
+    if (m_mode == RenderMode::Headless)
+        return CreateTarget(width, height);
+    SDL_SetWindowSize(m_window, width, height);
+    return true;
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image)
+{
+    if (!m_renderer || image.IsEmpty())
+    {
+        Write(LogLevel::Error, "Renderer::CreateTexture() is failed. No device or an empty picture.");
+        return nullptr;
+    }
+    SDL_Texture* handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            image.GetWidth(), image.GetHeight());
+    if (!handle)
+    {
+        Write(LogLevel::Error, Format("Renderer::CreateTexture() is failed. {0}x{1}: {2}", image.GetWidth(),
+                                      image.GetHeight(), SDL_GetError()));
+        return nullptr;
+    }
+    SDL_UpdateTexture(handle, nullptr, image.GetPixels().data(), image.GetWidth() * 4);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    return std::make_shared<Texture>(m_context, handle, image.GetWidth(), image.GetHeight());
+}
+
+bool SdlRenderer::UpdateTexture(Texture& texture, const Image& image)
+{
+    if (!texture.IsUsable() || texture.GetWidth() != image.GetWidth() || texture.GetHeight() != image.GetHeight())
+    {
+        Write(LogLevel::Error, "Renderer::UpdateTexture() is failed. The texture is gone or the size differs.");
+        return false;
+    }
+    return SDL_UpdateTexture(texture.GetHandle(), nullptr, image.GetPixels().data(), image.GetWidth() * 4) == 0;
+}
+
+void SdlRenderer::BeginFrame(Color clear)
+{
+    if (!m_renderer)
+        return;
+    if (m_target)
+        SDL_SetRenderTarget(m_renderer, m_target);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::Flush(SDL_Texture* texture)
+{
+    if (m_indices.empty())
+        return;
+    SDL_RenderGeometry(m_renderer, texture, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
+                       int(m_indices.size()));
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+DrawStats SdlRenderer::Submit(const DrawList& list)
+{
+    DrawStats stats;
+    if (!m_renderer)
+        return stats;
+    auto start = std::chrono::steady_clock::now();
+    const float outputHeight = float(GetOutputSize().y);
+    const auto& clips = list.GetClips();
+    SDL_Texture* batchTexture = nullptr;
+    int batchClip = -2;
+    for (const DrawQuad& quad : list.GetQuads())
+    {
+        const Texture* texture = quad.texture ? quad.texture.get() : m_white.get();
+        SDL_Texture* handle = texture ? texture->GetHandle() : nullptr;
+        if (!handle)
+            continue;
+        if (handle != batchTexture || quad.clip != batchClip)
+        {
+            Flush(batchTexture);
+            if (quad.clip != batchClip)
+            {
+                if (quad.clip < 0 || quad.clip >= int(clips.size()))
+                {
+                    SDL_RenderSetClipRect(m_renderer, nullptr);
+                }
+                else
+                {
+                    // World rectangles are y-up; the device counts rows from the top.
+                    const Rect& r = clips[quad.clip];
+                    int x0 = int(std::lround(r.x)), x1 = int(std::lround(r.XMax()));
+                    int top = int(std::lround(outputHeight - r.YMax())), bottom = int(std::lround(outputHeight - r.y));
+                    SDL_Rect rect { x0, top, std::max(0, x1 - x0), std::max(0, bottom - top) };
+                    if (rect.w == 0 || rect.h == 0)
+                        rect = { -1, -1, 1, 1 }; // an empty clip hides everything, not nothing
+                    SDL_RenderSetClipRect(m_renderer, &rect);
+                }
+            }
+            batchTexture = handle;
+            batchClip = quad.clip;
+            ++stats.batches;
+        }
+        SDL_Color color = ToSdl(quad.color);
+        if (m_backendName == "software" && IsAxisAligned(quad))
+        {
+            Flush(batchTexture);
+            DrawAxisAligned(quad, handle, color, outputHeight);
+            ++stats.quads;
+            continue;
+        }
+        int base = int(m_vertices.size());
+        for (int i = 0; i < 4; ++i)
+        {
+            SDL_Vertex v;
+            v.position = { quad.corners[i].x, outputHeight - quad.corners[i].y };
+            v.color = color;
+            v.tex_coord = { quad.uvs[i].x, quad.uvs[i].y };
+            m_vertices.push_back(v);
+        }
+        for (int i : { 0, 1, 2, 0, 2, 3 })
+            m_indices.push_back(base + i);
+        ++stats.quads;
+    }
+    Flush(batchTexture);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    stats.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+bool SdlRenderer::IsAxisAligned(const DrawQuad& quad)
+{
+    const auto& c = quad.corners;
+    return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+}
+
+void SdlRenderer::DrawAxisAligned(const DrawQuad& quad, SDL_Texture* handle, SDL_Color color, float outputHeight)
+{
+    // NOTE: SDL's software geometry path samples axis-aligned textured quads wrongly (it turns them
+    // into blits with a shifted source), so unrotated quads go through its own copy with flips.
+    const auto& c = quad.corners;
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(handle, nullptr, nullptr, &texW, &texH);
+    float u0 = std::min(quad.uvs[0].x, quad.uvs[1].x), u1 = std::max(quad.uvs[0].x, quad.uvs[1].x);
+    float v0 = std::min(quad.uvs[0].y, quad.uvs[3].y), v1 = std::max(quad.uvs[0].y, quad.uvs[3].y);
+    SDL_Rect src { int(std::lround(u0 * texW)), int(std::lround(v0 * texH)), int(std::lround((u1 - u0) * texW)),
+                   int(std::lround((v1 - v0) * texH)) };
+    float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+    float bottom = std::min(c[0].y, c[3].y), top = std::max(c[0].y, c[3].y);
+    SDL_FRect dst { left, outputHeight - top, right - left, top - bottom };
+    if (!quad.texture)
+    {
+        // A stretched 1x1 texture under a clip loses its whole source texel in SDL's software copy.
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return;
+    }
+    int flip = SDL_FLIP_NONE;
+    // Corner 0 maps the left texture edge; to the right of corner 1 it is mirrored.
+    if ((c[1].x < c[0].x) != (quad.uvs[1].x < quad.uvs[0].x))
+        flip |= SDL_FLIP_HORIZONTAL;
+    // Corner 0 is the local bottom; above corner 3 the picture is upside down.
+    if ((c[3].y < c[0].y) != (quad.uvs[3].y > quad.uvs[0].y))
+        flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(handle, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(handle, color.a);
+    SDL_RenderCopyExF(m_renderer, handle, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+}
+
+std::optional<Image> SdlRenderer::ReadPixels()
+{
+    if (!m_renderer)
+        return std::nullopt;
+    Vec2I size = GetOutputSize();
+    if (size.x <= 0 || size.y <= 0)
+        return std::nullopt;
+    Image image(size.x, size.y);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.GetPixels().data(), size.x * 4) != 0)
+    {
+        Write(LogLevel::Error, Format("Renderer::ReadPixels() is failed. {0}", SDL_GetError()));
+        return std::nullopt;
+    }
+    return image;
+}
+
+void SdlRenderer::Present()
+{
+    if (!m_renderer)
+        return;
+    if (m_mode == RenderMode::Headless)
+        SDL_RenderFlush(m_renderer);
+    else
+        SDL_RenderPresent(m_renderer);
+}
+
+std::unique_ptr<Renderer> CreateRenderer(const RendererSettings& settings)
+{
+    std::vector<std::string> drivers;
+    if (!settings.driver.empty())
+        drivers.push_back(settings.driver);
+    for (const char* d : { "opengl", "opengles2" })
+        if (settings.driver != d)
+            drivers.push_back(d);
+    std::vector<RenderMode> modes { settings.mode };
+    if (settings.mode == RenderMode::Windowed)
+        modes.push_back(RenderMode::Headless);
+    for (RenderMode mode : modes)
+    {
+        if (mode == RenderMode::Headless && settings.mode == RenderMode::Windowed)
+            Write(LogLevel::Warning, "Renderer: no window can be opened; drawing headless instead.");
+        for (const std::string& driver : drivers)
+        {
+            auto renderer = std::make_unique<SdlRenderer>(settings, mode, driver);
+            if (renderer->IsOpen())
+                return renderer;
+        }
+        // SDL's rasteriser is several times slower once sprites are tinted; only when GL is missing.
+        Write(LogLevel::Warning, "Renderer: no GL driver works; falling back to SDL's software renderer (slow).");
+        auto renderer = std::make_unique<SdlRenderer>(settings, mode, "software");
+        if (renderer->IsOpen())
+            return renderer;
+    }
+    Write(LogLevel::Error, "CreateRenderer() is failed. No video driver or renderer could be opened.");
+    return nullptr;
+}
+
+} // namespace Engine

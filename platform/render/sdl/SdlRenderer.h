@@ -1,0 +1,56 @@
+#pragma once
+// The one renderer backend: SDL's renderer with its OpenGL / OpenGL ES 2 drivers (Mesa's llvmpipe
+// headless) and SDL's software rasteriser as the last fallback.
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace Engine
+{
+
+class SdlRenderer final : public Renderer
+{
+public:
+    /// Opens the device; check IsOpen() afterwards (the reason is logged).
+    SdlRenderer(const RendererSettings& settings, RenderMode mode, const std::string& driver);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    bool IsOpen() const { return m_renderer != nullptr; }
+
+    std::string_view GetBackendName() const override { return m_backendName; }
+    RenderMode GetMode() const override { return m_mode; }
+    bool IsAccelerated() const override { return m_backendName != "software"; }
+    Vec2I GetOutputSize() const override;
+    bool SetOutputSize(int width, int height) override;
+    std::shared_ptr<Texture> CreateTexture(const Image& image) override;
+    bool UpdateTexture(Texture& texture, const Image& image) override;
+    void BeginFrame(Color clear) override;
+    DrawStats Submit(const DrawList& list) override;
+    std::optional<Image> ReadPixels() override;
+    void Present() override;
+
+private:
+    bool CreateTarget(int width, int height);
+    void Flush(SDL_Texture* texture);
+    static bool IsAxisAligned(const DrawQuad& quad);
+    void DrawAxisAligned(const DrawQuad& quad, SDL_Texture* handle, SDL_Color color, float outputHeight);
+
+    RenderMode m_mode;
+    std::string m_backendName;
+    bool m_videoInitialised { false };
+    SDL_Window* m_window { nullptr };
+    SDL_Renderer* m_renderer { nullptr };
+    // Headless frames go into this texture, so the size can change freely and no window is shown.
+    SDL_Texture* m_target { nullptr };
+    Vec2I m_targetSize;
+    std::shared_ptr<RenderContext> m_context;
+    std::shared_ptr<Texture> m_white;
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
+};
+
+} // namespace Engine
