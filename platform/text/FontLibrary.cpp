@@ -1,0 +1,191 @@
+#include "platform/text/FontLibrary.h"
+
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+namespace Engine
+{
+
+namespace
+{
+
+void Write(LogLevel level, const std::string& text)
+{
+    if (Log::IsEnabled())
+        Log::Write(level, text);
+}
+
+constexpr FontLanguage kLanguages[] = { FontLanguage::Korean, FontLanguage::English, FontLanguage::ChineseSimplified,
+                                        FontLanguage::ChineseTraditional, FontLanguage::Japanese };
+
+bool Readable(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool EndsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+} // namespace
+
+FontLibrary::~FontLibrary()
+{
+    CloseFonts();
+    if (m_ttfStarted)
+        TTF_Quit();
+}
+
+void FontLibrary::CloseFonts()
+{
+    for (auto& [key, font] : m_open)
+        if (font)
+            TTF_CloseFont(font);
+    m_open.clear();
+}
+
+std::map<FontLanguage, long> FontLibrary::FindLanguageFaces(const std::string& path)
+{
+    std::map<FontLanguage, long> faces;
+    // Proportional faces come first in the collection; the monospaced ones ("Mono CJK") are skipped.
+    for (long index = 0; index < 32; ++index)
+    {
+        TTF_Font* font = TTF_OpenFontIndex(path.c_str(), 12, index);
+        if (!font)
+            break;
+        const char* family = TTF_FontFaceFamilyName(font);
+        std::string name = family ? family : "";
+        TTF_CloseFont(font);
+        if (name.find("Mono") != std::string::npos)
+            continue;
+        const std::pair<const char*, FontLanguage> tags[] = {
+            { " JP", FontLanguage::Japanese },
+            { " KR", FontLanguage::Korean },
+            { " SC", FontLanguage::ChineseSimplified },
+            { " TC", FontLanguage::ChineseTraditional },
+        };
+        for (auto [tag, language] : tags)
+            if (EndsWith(name, tag) && !faces.contains(language))
+                faces[language] = index;
+    }
+    return faces;
+}
+
+bool FontLibrary::Initialize(const FontSettings& settings)
+{
+    CloseFonts();
+    m_regular.clear();
+    m_bold.clear();
+    ++m_generation;
+    if (!m_ttfStarted)
+    {
+        if (TTF_Init() != 0)
+        {
+            Write(LogLevel::Error, Format("FontLibrary::Initialize() is failed. {0}", TTF_GetError()));
+            return false;
+        }
+        m_ttfStarted = true;
+    }
+
+    auto fillFromCollection = [](const std::vector<std::string>& paths, std::map<FontLanguage, FontFace>& out) {
+        for (const std::string& path : paths)
+        {
+            if (!Readable(path))
+                continue;
+            auto faces = FindLanguageFaces(path);
+            if (faces.empty())
+                continue;
+            // English shares the Japanese face (its Latin is the same in every face).
+            long fallbackIndex = faces.begin()->second;
+            if (faces.contains(FontLanguage::Japanese))
+                fallbackIndex = faces[FontLanguage::Japanese];
+            for (FontLanguage language : kLanguages)
+                out[language] = { path, faces.contains(language) ? faces[language] : fallbackIndex, false };
+            return true;
+        }
+        return false;
+    };
+
+    if (!fillFromCollection(settings.cjkFonts, m_regular))
+    {
+        std::string tried;
+        for (const auto& p : settings.cjkFonts)
+            tried += (tried.empty() ? "" : ", ") + p;
+        for (const std::string& path : settings.fallbackFonts)
+        {
+            TTF_Font* probe = Readable(path) ? TTF_OpenFontIndex(path.c_str(), 12, 0) : nullptr;
+            if (!probe)
+                continue;
+            TTF_CloseFont(probe);
+            for (FontLanguage language : kLanguages)
+                m_regular[language] = { path, 0, true };
+            Write(LogLevel::Warning,
+                  Format("FontLibrary: no per-language font collection ({0}); every language uses {1}.", tried, path));
+            break;
+        }
+    }
+    if (m_regular.empty())
+    {
+        std::string tried;
+        for (const auto* list : { &settings.cjkFonts, &settings.fallbackFonts })
+            for (const auto& p : *list)
+                tried += (tried.empty() ? "" : ", ") + p;
+        Write(LogLevel::Error, Format("FontLibrary::Initialize() is failed. No font is found; tried: {0}. "
+                                      "Install fonts-noto-cjk or fonts-wqy-microhei, or set the font paths.",
+                                      tried));
+        return false;
+    }
+    if (!fillFromCollection(settings.cjkBoldFonts, m_bold))
+    {
+        m_bold = m_regular;
+        for (auto& [language, face] : m_bold)
+            face.syntheticBold = true;
+    }
+    return true;
+}
+
+void FontLibrary::SetLanguage(FontLanguage language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    ++m_generation;
+    CloseFonts();
+}
+
+const FontFace& FontLibrary::GetFace(bool bold) const
+{
+    static const FontFace kNone;
+    const auto& faces = bold ? m_bold : m_regular;
+    auto it = faces.find(m_language);
+    return it == faces.end() ? kNone : it->second;
+}
+
+TTF_Font* FontLibrary::GetFont(int pixelSize, bool bold)
+{
+    if (!IsReady())
+        return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = m_open.find(key); it != m_open.end())
+        return it->second;
+    const FontFace& face = GetFace(bold);
+    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+    if (!font)
+        Write(LogLevel::Error, Format("FontLibrary::GetFont() is failed. '{0}' face {1} at {2}px: {3}", face.path,
+                                      face.index, pixelSize, TTF_GetError()));
+    else if (bold && face.syntheticBold)
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    m_open[key] = font;
+    return font;
+}
+
+} // namespace Engine

@@ -1,0 +1,80 @@
+#pragma once
+// The fonts of the five languages. Noto Sans CJK holds one face per language (Japanese,
+// Korean, Simplified and Traditional Chinese glyph forms differ); WenQuanYi Micro Hei covers
+// all five when Noto is missing. Paths are settings, checked once at start-up.
+#include <map>
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Engine
+{
+
+enum class FontLanguage
+{
+    Korean,
+    English,
+    ChineseSimplified,
+    ChineseTraditional,
+    Japanese,
+};
+
+struct FontSettings
+{
+    /// Collections with one face per language, tried in order.
+    std::vector<std::string> cjkFonts { "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc" };
+    /// Their bold counterparts; without one, bold is drawn by emboldening the regular face.
+    std::vector<std::string> cjkBoldFonts { "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc" };
+    /// Fonts that cover every language with one face, used when no collection is found.
+    std::vector<std::string> fallbackFonts { "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                             "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc" };
+};
+
+struct FontFace
+{
+    std::string path;
+    long index { 0 };
+    /// Whether bold comes from emboldening this face rather than from a bold file.
+    bool syntheticBold { false };
+};
+
+class FontLibrary
+{
+public:
+    FontLibrary() = default;
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// Finds the fonts named by `settings`. False, with an error naming every path tried, when no
+    /// usable font exists; text then draws nothing.
+    bool Initialize(const FontSettings& settings);
+    bool IsReady() const { return !m_regular.empty(); }
+
+    /// Chooses the face for a language (Japanese text shows Japanese forms, and so on).
+    void SetLanguage(FontLanguage language);
+    FontLanguage GetLanguage() const { return m_language; }
+    /// Changes whenever the face in use changes; caches of rasterised text key on it.
+    unsigned GetGeneration() const { return m_generation; }
+    const FontFace& GetFace(bool bold) const;
+
+    /// The font of the current language at `pixelSize`, opened on first use and owned by the library.
+    /// Null (logged once per size) when it cannot be opened.
+    TTF_Font* GetFont(int pixelSize, bool bold);
+
+    /// The face index of each language in a collection, found by family name ("... JP", "... KR").
+    static std::map<FontLanguage, long> FindLanguageFaces(const std::string& path);
+
+private:
+    void CloseFonts();
+
+    std::map<FontLanguage, FontFace> m_regular;
+    std::map<FontLanguage, FontFace> m_bold;
+    FontLanguage m_language { FontLanguage::English };
+    unsigned m_generation { 1 };
+    bool m_ttfStarted { false };
+    std::map<std::pair<int, bool>, TTF_Font*> m_open;
+};
+
+} // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+// Line breaking for the five languages: between CJK characters, at spaces in Latin text and at
+// "\n", keeping closing punctuation off the start of a line and opening brackets off its end.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+
+/// One line: the code points [begin, end) of the text; trailing spaces and the "\n" are left out.
+struct LineRange
+{
+    size_t begin { 0 };
+    size_t end { 0 };
+    friend bool operator==(const LineRange&, const LineRange&) = default;
+};
+
+class LineBreaker
+{
+public:
+    /// The width of code points [begin, end) of the text, in whatever unit `maxWidth` uses.
+    using Measure = std::function<float(size_t begin, size_t end)>;
+
+    /// Splits `text` into lines no wider than `maxWidth` where a break is allowed; a word wider than
+    /// the whole line is cut between characters. A negative `maxWidth` only breaks at "\n".
+    static std::vector<LineRange> Break(std::u32string_view text, const Measure& measure, float maxWidth);
+
+    /// Whether a line may end between text[index - 1] and text[index] (0 < index < size).
+    static bool CanBreakBefore(std::u32string_view text, size_t index);
+
+    static bool IsCjk(char32_t c);
+    /// Closing punctuation and small kana that must not start a line.
+    static bool IsNoStart(char32_t c);
+    /// Opening brackets that must not end a line.
+    static bool IsNoEnd(char32_t c);
+    static bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+};
+
+/// UTF-8 to code points; malformed bytes become U+FFFD, never a crash.
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view text);
+
+} // namespace Engine
