@@ -1,0 +1,248 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+
+namespace
+{
+
+bool s_open = false;
+bool s_muted = false;
+bool s_saidMuted = false;
+std::string s_driver;
+// The music playing keeps its clip alive: SDL_mixer reads it while it plays.
+std::shared_ptr<MusicClip> s_music;
+
+void Write(LogLevel level, const std::string& text)
+{
+    if (Log::IsEnabled())
+        Log::Write(level, text);
+}
+
+bool TryOpen(const char* driver, const AudioSettings& settings, std::string& reason)
+{
+    // The mixer starts SDL's audio subsystem itself when it is not running, so the driver is chosen
+    // through the hint and the subsystem started here.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver ? driver : "");
+    bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "");
+    if (!started)
+    {
+        reason = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, settings.channels, settings.chunkSize) != 0)
+    {
+        reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+int ToMixVolume(float volume)
+{
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+AudioClip::~AudioClip()
+{
+    // Freeing a chunk halts the channels playing it; after Close the mixer holds none.
+    if (m_chunk)
+        Mix_FreeChunk(m_chunk);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path)
+{
+    if (!s_open)
+    {
+        Write(LogLevel::Error, Format("AudioClip::LoadFile() is failed. '{0}': audio is not open.", path));
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk)
+    {
+        Write(LogLevel::Error, Format("AudioClip::LoadFile() is failed. '{0}': {1}", path, Mix_GetError()));
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(chunk);
+    clip->SetName(path);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadMemory(const void* data, size_t size, const std::string& what)
+{
+    if (!s_open)
+    {
+        Write(LogLevel::Error, Format("AudioClip::LoadMemory() is failed. '{0}': audio is not open.", what));
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk)
+    {
+        Write(LogLevel::Error, Format("AudioClip::LoadMemory() is failed. '{0}': {1}", what, Mix_GetError()));
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(chunk);
+    clip->SetName(what);
+    return clip;
+}
+
+MusicClip::~MusicClip()
+{
+    if (m_music)
+        Mix_FreeMusic(m_music);
+}
+
+std::shared_ptr<MusicClip> MusicClip::LoadFile(const std::string& path)
+{
+    if (!s_open)
+    {
+        Write(LogLevel::Error, Format("MusicClip::LoadFile() is failed. '{0}': audio is not open.", path));
+        return nullptr;
+    }
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music)
+    {
+        Write(LogLevel::Error, Format("MusicClip::LoadFile() is failed. '{0}': {1}", path, Mix_GetError()));
+        return nullptr;
+    }
+    auto clip = std::make_shared<MusicClip>(music, std::vector<uint8_t> {});
+    clip->SetName(path);
+    return clip;
+}
+
+std::shared_ptr<MusicClip> MusicClip::LoadMemory(const void* data, size_t size, const std::string& what)
+{
+    if (!s_open)
+    {
+        Write(LogLevel::Error, Format("MusicClip::LoadMemory() is failed. '{0}': audio is not open.", what));
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music)
+    {
+        Write(LogLevel::Error, Format("MusicClip::LoadMemory() is failed. '{0}': {1}", what, Mix_GetError()));
+        return nullptr;
+    }
+    auto clip = std::make_shared<MusicClip>(music, std::move(bytes));
+    clip->SetName(what);
+    return clip;
+}
+
+bool Audio::Open(const AudioSettings& settings)
+{
+    if (s_open)
+        return true;
+    std::string reason;
+    const char* first = settings.driver.empty() ? nullptr : settings.driver.c_str();
+    if (TryOpen(first, settings, reason))
+    {
+        s_muted = std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") == "dummy";
+    }
+    else
+    {
+        std::string firstReason = reason;
+        if (!TryOpen("dummy", settings, reason))
+        {
+            Write(LogLevel::Error, Format("Audio::Open() is failed. No sound device ({0}) and the dummy driver "
+                                          "cannot start ({1}).",
+                                          firstReason, reason));
+            return false;
+        }
+        s_muted = true;
+        if (!s_saidMuted)
+            Write(LogLevel::Warning, Format("Audio: no sound device ({0}); the game runs muted.", firstReason));
+        s_saidMuted = true;
+    }
+    Mix_AllocateChannels(std::max(1, settings.mixChannels));
+    const char* driver = SDL_GetCurrentAudioDriver();
+    s_driver = driver ? driver : "";
+    s_open = true;
+    return true;
+}
+
+void Audio::Close()
+{
+    if (!s_open)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    s_music.reset();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_open = false;
+    s_muted = false;
+    s_driver.clear();
+}
+
+bool Audio::IsOpen() { return s_open; }
+bool Audio::IsMuted() { return s_open && s_muted; }
+std::string Audio::GetDriverName() { return s_driver; }
+
+int Audio::PlayOneShot(const AudioClip& clip, float volume)
+{
+    if (!s_open || !clip.GetChunk())
+        return -1;
+    int channel = Mix_PlayChannel(-1, clip.GetChunk(), 0);
+    if (channel < 0)
+    {
+        Write(LogLevel::Warning, Format("Audio::PlayOneShot() is failed. '{0}': {1}", clip.GetName(), Mix_GetError()));
+        return -1;
+    }
+    Mix_Volume(channel, ToMixVolume(volume));
+    return channel;
+}
+
+void Audio::StopAllSounds()
+{
+    if (s_open)
+        Mix_HaltChannel(-1);
+}
+
+int Audio::GetPlayingSoundCount() { return s_open ? Mix_Playing(-1) : 0; }
+
+bool Audio::PlayMusic(const std::shared_ptr<MusicClip>& music, bool loop)
+{
+    if (!s_open || !music || !music->GetMusic())
+        return false;
+    if (Mix_PlayMusic(music->GetMusic(), loop ? -1 : 1) != 0)
+    {
+        Write(LogLevel::Error, Format("Audio::PlayMusic() is failed. '{0}': {1}", music->GetName(), Mix_GetError()));
+        return false;
+    }
+    s_music = music;
+    return true;
+}
+
+void Audio::StopMusic()
+{
+    if (!s_open)
+        return;
+    Mix_HaltMusic();
+    s_music.reset();
+}
+
+void Audio::SetMusicVolume(float volume)
+{
+    if (s_open)
+        Mix_VolumeMusic(ToMixVolume(volume));
+}
+
+bool Audio::IsMusicPlaying() { return s_open && Mix_PlayingMusic(); }
+
+} // namespace Engine

@@ -1,0 +1,86 @@
+#pragma once
+// Sound through SDL2_mixer: one music player and one-shot sound effects. Without a sound device
+// the game runs muted on SDL's dummy driver (said once) and every call still works.
+#include "platform/engine/Object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace Engine
+{
+
+/// A sound decoded into memory, for effects. Safe to drop while it plays (playback stops).
+class AudioClip final : public Object
+{
+public:
+    explicit AudioClip(Mix_Chunk* chunk) : m_chunk(chunk) {}
+    ~AudioClip() override;
+    Mix_Chunk* GetChunk() const { return m_chunk; }
+
+    /// Decodes a WAV/OGG/MP3 file; null (logged) on failure or when audio is not open.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
+    /// Decodes a sound from memory; `what` names it in diagnostics.
+    static std::shared_ptr<AudioClip> LoadMemory(const void* data, size_t size, const std::string& what);
+
+private:
+    Mix_Chunk* m_chunk { nullptr };
+};
+
+/// Streamed music. Safe to drop while it plays (the music stops).
+class MusicClip final : public Object
+{
+public:
+    MusicClip(Mix_Music* music, std::vector<uint8_t> bytes) : m_music(music), m_bytes(std::move(bytes)) {}
+    ~MusicClip() override;
+    Mix_Music* GetMusic() const { return m_music; }
+
+    static std::shared_ptr<MusicClip> LoadFile(const std::string& path);
+    /// Keeps a copy of the bytes, since the decoder streams from them while playing.
+    static std::shared_ptr<MusicClip> LoadMemory(const void* data, size_t size, const std::string& what);
+
+private:
+    Mix_Music* m_music { nullptr };
+    std::vector<uint8_t> m_bytes;
+};
+
+struct AudioSettings
+{
+    /// SDL audio driver to try first (empty: SDL's choice); "disk" lets tests hear what played.
+    std::string driver;
+    int frequency { 44100 };
+    int channels { 2 };
+    int chunkSize { 1024 };
+    int mixChannels { 16 };
+};
+
+class Audio
+{
+public:
+    /// Opens the sound device, falling back to the dummy driver (muted) when there is none.
+    /// False only when even that fails; then every call is a quiet no-op.
+    static bool Open(const AudioSettings& settings = {});
+    static void Close();
+    static bool IsOpen();
+    /// True when running on the dummy driver: nothing is heard.
+    static bool IsMuted();
+    /// The SDL driver in use, empty when closed.
+    static std::string GetDriverName();
+
+    /// Plays a clip once at `volume` (0..1); the mixing channel, or -1 when it could not play.
+    static int PlayOneShot(const AudioClip& clip, float volume = 1.0f);
+    static void StopAllSounds();
+    /// How many one-shot channels are playing.
+    static int GetPlayingSoundCount();
+
+    /// Starts music (looping by default), replacing what played; false (logged) on failure.
+    static bool PlayMusic(const std::shared_ptr<MusicClip>& music, bool loop = true);
+    static void StopMusic();
+    static void SetMusicVolume(float volume);
+    static bool IsMusicPlaying();
+};
+
+} // namespace Engine
