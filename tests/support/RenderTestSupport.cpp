@@ -12,7 +12,9 @@ std::unique_ptr<Engine::Renderer> MakeHeadlessRenderer(int width, int height, co
     settings.width = width;
     settings.height = height;
     settings.driver = driver;
-    return Engine::CreateRenderer(settings);
+    auto renderer = Engine::CreateRenderer(settings);
+    PinGlLibraries();
+    return renderer;
 }
 
 Engine::Image SolidImage(int width, int height, std::array<uint8_t, 4> rgba)

@@ -13,6 +13,9 @@ namespace PlumeTest
 /// A headless renderer of `width` × `height` on `driver` (empty: the default GL chain).
 std::unique_ptr<Engine::Renderer> MakeHeadlessRenderer(int width, int height, const std::string& driver = "");
 
+/// Keeps the GL driver libraries loaded until the process ends (so leak reports can name them).
+void PinGlLibraries();
+
 /// A picture of one colour.
 Engine::Image SolidImage(int width, int height, std::array<uint8_t, 4> rgba);
 
