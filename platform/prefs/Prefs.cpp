@@ -2,6 +2,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 
+#include <cstdlib>
+
 namespace Engine
 {
 
@@ -20,7 +22,12 @@ PrefsStore& Prefs::Store()
 {
     auto& store = Current();
     if (!store)
+    {
         store = std::make_unique<FilePrefsStore>(AppFolders::PersistentDataPath() / FilePrefsStore::kFileName);
+        // Unsaved changes reach the disk when the application quits normally.
+        static const bool s_registered = [] { return std::atexit(&Prefs::SaveOnQuit) == 0; }();
+        (void)s_registered;
+    }
     return *store;
 }
 

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Builds the fuzz targets' seed corpora from the shared reference data.
+
+usage: make_corpus.py FIXTURES_DIR OUT_DIR
+Writes OUT_DIR/<target>/ for each target; the fixtures themselves stay where they are.
+"""
+import json
+import pathlib
+import struct
+import sys
+import zlib
+
+GETTER_OF_TYPE = {"int": 0, "short": 1, "long": 2, "float": 3, "double": 4, "bool": 5, "string": 6}
+
+
+def store_file(entries):
+    """A preference store file image (see platform/prefs/file/PrefsFileFormat.h)."""
+    body = bytearray(b"PLUMEPRF") + struct.pack("<II", 1, len(entries))
+    for key, value in sorted((k.encode(), v.encode()) for k, v in entries.items()):
+        body += struct.pack("<I", len(key)) + key + struct.pack("<I", len(value)) + value
+    return bytes(body + struct.pack("<I", zlib.crc32(body)))
+
+
+def main():
+    fixtures = pathlib.Path(sys.argv[1])
+    out = pathlib.Path(sys.argv[2])
+    seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}}
+
+    vectors = json.loads((fixtures / "prefs" / "vectors.json").read_text(encoding="utf-8"))
+    for entry in vectors["entries"]:
+        name = f"{entry['index']:02d}"
+        value = entry["storeValue"]
+        seeds["base64"][f"value{name}"] = value[:-2].encode()
+        seeds["base64"][f"key{name}"] = entry["storeKey"].encode()
+        seeds["encrypt_prefs"][f"entry{name}"] = bytes([GETTER_OF_TYPE[entry["type"]]]) + value.encode()
+        seeds["encrypt_prefs"][f"raw{name}"] = bytes([7]) + value[:-2].encode()
+    seeds["prefs_file"]["vectors"] = store_file({e["storeKey"]: e["storeValue"] for e in vectors["entries"]})
+    seeds["prefs_file"]["plain"] = store_file({"PREFS_KEY_LANGUAGE": "ko", "PREFS_KEY_FUNNEL_STEP": "3", "": ""})
+    seeds["prefs_file"]["empty"] = store_file({})
+
+    for path in sorted((fixtures / "nrbf").glob("*.b64")):
+        seeds["base64"][path.stem] = path.read_bytes().strip()
+    for path in sorted((fixtures / "nrbf").glob("*.bin")):
+        seeds["nrbf"][path.stem] = path.read_bytes()
+
+    for target, files in seeds.items():
+        folder = out / target
+        folder.mkdir(parents=True, exist_ok=True)
+        for name, data in files.items():
+            (folder / name).write_bytes(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
