@@ -249,6 +249,34 @@ struct FieldRead<Weak<T>>
     }
 };
 
+namespace Detail
+{
+/// Loads the asset `name` of `type` through the application's asset registry (defined there).
+std::shared_ptr<void> LoadAssetForField(std::type_index type, const std::string& name, std::string& reason);
+} // namespace Detail
+
+/// An asset reference (a sprite, a font, a template, ...) is the asset's name, loaded through
+/// the asset registry; null clears it.
+template <typename T>
+struct FieldRead<std::shared_ptr<T>>
+{
+    static void Read(std::shared_ptr<T>& target, const nlohmann::json& json, FieldReadContext& context)
+    {
+        if (json.is_null())
+        {
+            target.reset();
+            return;
+        }
+        if (!json.is_string())
+            return context.Fail("expected an asset name (string) or null");
+        std::string reason;
+        auto loaded = Detail::LoadAssetForField(std::type_index(typeid(T)), json.get<std::string>(), reason);
+        if (!loaded)
+            return context.Fail("asset '" + json.get<std::string>() + "' cannot be loaded: " + reason);
+        target = std::static_pointer_cast<T>(loaded);
+    }
+};
+
 template <typename E>
 struct FieldRead<std::vector<E>>
 {
