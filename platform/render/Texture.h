@@ -4,6 +4,7 @@
 #include "platform/engine/Object.h"
 #include "platform/render/Math2D.h"
 
+#include <array>
 #include <memory>
 
 struct SDL_Texture;
@@ -56,11 +57,15 @@ public:
     Vec2 GetNativeSize() const { return { float(m_region.width), float(m_region.height) }; }
     /// Texture coordinates of the region: u0, v0 at the top-left, u1, v1 at the bottom-right.
     void GetUv(float& u0, float& v0, float& u1, float& v1) const;
+    /// Nine-slice borders in region pixels: left, bottom, right, top (all 0: no slicing).
+    const std::array<float, 4>& GetBorder() const { return m_border; }
+    void SetBorder(const std::array<float, 4>& border) { m_border = border; }
 
 private:
     std::shared_ptr<Texture> m_texture;
     RectI m_region;
     Vec2 m_pivot { 0.5f, 0.5f };
+    std::array<float, 4> m_border { 0, 0, 0, 0 };
 };
 
 } // namespace Engine
