@@ -40,6 +40,9 @@ namespace
 
 using nlohmann::json;
 
+/// The registered name of the UI rectangle component that "rect" stands for.
+constexpr const char* kRectTypeName = "Engine.UIRect";
+
 /// Reads one file's tree under a parent, collecting every error instead of stopping at the
 /// first, then resolves the references the fields deferred.
 class Loader final : public FieldReadContext
@@ -111,8 +114,16 @@ public:
         for (auto it = j.begin(); it != j.end(); ++it)
         {
             const std::string& key = it.key();
-            if (key != "name" && key != "active" && key != "components" && key != "children")
+            if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children")
                 Error(path, key, "unknown key");
+        }
+        if (auto rect = j.find("rect"); rect != j.end())
+        {
+            // The UI rectangle is an ordinary component; "rect" only spares writing its type.
+            if (!rect->is_object())
+                Error(path, "rect", "expected an object of UI rectangle fields");
+            else
+                ReadComponent(json { { "type", kRectTypeName }, { "fields", *rect } }, object, path);
         }
         if (auto active = j.find("active"); active != j.end())
         {

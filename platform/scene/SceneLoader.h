@@ -8,6 +8,7 @@
 //                             "fields": { "m_iCount": 3, "m_target": "Canvas/Panel" } } ],
 //           "children": [ { "name": "Panel" } ] } ] }
 //
+// "rect": { ... } is short for the UI rectangle component ("Engine.UIRect") with those fields.
 // Reference paths start at a top-level object of the same file ("Canvas/Panel"). A scene
 // file may hold several top-level objects; a template file holds exactly one, its root.
 // A file with any error loads nothing: every error is reported with the file, the object

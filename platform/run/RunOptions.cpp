@@ -1,0 +1,178 @@
+#include "platform/run/RunOptions.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace Engine
+{
+
+namespace
+{
+
+bool ParseInt(const std::string& text, int& out)
+{
+    auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ParseDouble(const std::string& text, double& out)
+{
+    auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+} // namespace
+
+std::string CanonicalLanguageCode(std::string_view code)
+{
+    std::string lower;
+    for (char c : code)
+        lower.push_back(c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c))));
+    auto starts = [&](std::string_view prefix) {
+        return lower == prefix || (lower.size() > prefix.size() && lower.compare(0, prefix.size(), prefix) == 0 &&
+                                   lower[prefix.size()] == '-');
+    };
+    if (lower == "zh-hant" || lower == "zh-tw" || lower == "zh-hk" || lower == "zh-mo" || starts("zh-hant"))
+        return "zh-Hant";
+    if (starts("zh"))
+        return "zh-Hans";
+    if (starts("ko"))
+        return "ko";
+    if (starts("en"))
+        return "en";
+    if (starts("ja"))
+        return "ja";
+    return "";
+}
+
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error)
+{
+    auto value = [&](size_t& i, std::string& out) {
+        if (i + 1 >= args.size() || (args[i + 1].size() > 1 && args[i + 1].rfind("--", 0) == 0))
+        {
+            error = "option '" + args[i] + "' needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        std::string text;
+        if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--headless")
+            options.headless = true;
+        else if (arg == "--size")
+        {
+            if (!value(i, text))
+                return false;
+            size_t x = text.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+            {
+                error = "--size wants WIDTHxHEIGHT in pixels, each 16..8192 (got '" + text + "')";
+                return false;
+            }
+            options.width = w;
+            options.height = h;
+        }
+        else if (arg == "--frames")
+        {
+            int frames = 0;
+            if (!value(i, text))
+                return false;
+            if (!ParseInt(text, frames) || frames < 1)
+            {
+                error = "--frames wants a whole number of at least 1 (got '" + text + "')";
+                return false;
+            }
+            options.frames = frames;
+        }
+        else if (arg == "--seconds")
+        {
+            double seconds = 0;
+            if (!value(i, text))
+                return false;
+            if (!ParseDouble(text, seconds) || seconds <= 0)
+            {
+                error = "--seconds wants a number above 0 (got '" + text + "')";
+                return false;
+            }
+            options.seconds = seconds;
+        }
+        else if (arg == "--script" || arg == "--screenshot" || arg == "--data-dir" || arg == "--content-dir" ||
+                 arg == "--gallery-dir")
+        {
+            if (!value(i, text))
+                return false;
+            if (text.empty())
+            {
+                error = "option '" + arg + "' needs a non-empty path";
+                return false;
+            }
+            std::filesystem::path path(text);
+            if (arg == "--script")
+                options.script = path;
+            else if (arg == "--screenshot")
+                options.screenshot = path;
+            else if (arg == "--data-dir")
+                options.dataDir = path;
+            else if (arg == "--content-dir")
+                options.contentDir = path;
+            else
+                options.galleryDir = path;
+        }
+        else if (arg == "--lang")
+        {
+            if (!value(i, text))
+                return false;
+            options.language = CanonicalLanguageCode(text);
+            if (options.language.empty())
+            {
+                error = "--lang knows ko, en, zh-Hans, zh-Hant and ja (got '" + text + "')";
+                return false;
+            }
+        }
+        else if (arg == "--scene")
+        {
+            if (!value(i, text))
+                return false;
+            options.scene = text;
+        }
+        else
+        {
+            error = "unknown option '" + arg + "' (see --help)";
+            return false;
+        }
+    }
+    if (options.frames && options.seconds)
+    {
+        error = "--frames and --seconds cannot be used together";
+        return false;
+    }
+    return true;
+}
+
+std::string RunOptionsHelp()
+{
+    return "usage: plume [options]\n"
+           "  --headless           draw offscreen (no window)\n"
+           "  --size WxH           window or screen size in pixels (default 720x1280)\n"
+           "  --frames N           quit cleanly after N frames\n"
+           "  --seconds S          quit cleanly after S seconds of game time\n"
+           "  --script FILE        run input steps from FILE (JSON lines), then quit\n"
+           "  --screenshot FILE    write a PNG of the last frame\n"
+           "  --lang CODE          ko, en, zh-Hans, zh-Hant or ja (default: the system's)\n"
+           "  --scene NAME         the scene to start (default demo)\n"
+           "  --data-dir DIR       persistent data folder (default the XDG data folder)\n"
+           "  --content-dir DIR    the content folder (built-in resources, settings)\n"
+           "  --gallery-dir DIR    where saved pictures go\n"
+           "  --help               this text\n"
+           "Exit status: 0 done, 1 an expectation of the script failed, 2 bad arguments or script.\n";
+}
+
+} // namespace Engine

@@ -1,0 +1,42 @@
+#pragma once
+// The game executable's command line: how it runs (windowed or headless, size, how long), what
+// it reads (data and content folders, an input script, the scene) and what it writes.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+struct RunOptions
+{
+    bool headless { false };
+    int width { 720 };
+    int height { 1280 };
+    /// Quit after this many frames, or after this many seconds of game time; neither: run until closed.
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::optional<std::filesystem::path> script;
+    /// Written after the last frame.
+    std::optional<std::filesystem::path> screenshot;
+    /// A language code ("ko", "en", "zh-Hans", "zh-Hant", "ja"); empty: the system's.
+    std::string language;
+    /// The scene to start with (a name in the built-in resources).
+    std::string scene { "demo" };
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    std::optional<std::filesystem::path> galleryDir;
+    bool help { false };
+};
+
+/// Reads `args` (without the program name). False with a one-line `error` on a bad argument.
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
+/// The --help text.
+std::string RunOptionsHelp();
+
+/// The language codes the game knows, in their canonical spelling; "zh-CN", "zh_TW", "ko-KR", ...
+/// are accepted too. Empty when `code` is none of the five.
+std::string CanonicalLanguageCode(std::string_view code);
+
+} // namespace Engine

@@ -1,0 +1,241 @@
+#include "platform/run/Script.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace Engine
+{
+
+std::string ScriptTarget::ToString() const
+{
+    if (!objectPath.empty())
+        return "'" + objectPath + "'";
+    std::ostringstream out;
+    out << "(" << x << ", " << y << ")";
+    return out.str();
+}
+
+namespace
+{
+
+using nlohmann::json;
+
+class StepReader
+{
+public:
+    StepReader(const json& j, std::string where) : m_json(j), m_where(std::move(where)) {}
+
+    bool Fail(std::string reason)
+    {
+        if (m_error.empty())
+            m_error = m_where + reason;
+        return false;
+    }
+    const std::string& Error() const { return m_error; }
+
+    /// Only `allowed` keys (besides "step") may appear.
+    bool Keys(std::initializer_list<const char*> allowed)
+    {
+        std::set<std::string> known { "step" };
+        for (const char* key : allowed)
+            known.insert(key);
+        for (auto it = m_json.begin(); it != m_json.end(); ++it)
+            if (!known.count(it.key()))
+                return Fail("unknown key '" + it.key() + "'");
+        return true;
+    }
+    bool Has(const char* key) const { return m_json.contains(key); }
+
+    bool Target(const char* key, ScriptTarget& target)
+    {
+        auto it = m_json.find(key);
+        if (it == m_json.end())
+            return Fail(std::string("needs \"") + key + "\"");
+        if (it->is_string() && !it->get<std::string>().empty())
+        {
+            target.objectPath = it->get<std::string>();
+            return true;
+        }
+        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+        {
+            target.x = (*it)[0].get<float>();
+            target.y = (*it)[1].get<float>();
+            if (std::isfinite(target.x) && std::isfinite(target.y))
+                return true;
+        }
+        return Fail(std::string("\"") + key + "\" must be [x, y] or an object path");
+    }
+    bool String(const char* key, std::string& out, bool required = true)
+    {
+        auto it = m_json.find(key);
+        if (it == m_json.end())
+            return required ? Fail(std::string("needs \"") + key + "\"") : true;
+        if (!it->is_string())
+            return Fail(std::string("\"") + key + "\" must be a string");
+        out = it->get<std::string>();
+        return true;
+    }
+    bool Bool(const char* key, bool& out, bool required = false)
+    {
+        auto it = m_json.find(key);
+        if (it == m_json.end())
+            return required ? Fail(std::string("needs \"") + key + "\"") : true;
+        if (!it->is_boolean())
+            return Fail(std::string("\"") + key + "\" must be true or false");
+        out = it->get<bool>();
+        return true;
+    }
+    bool Seconds(const char* key, double& out, bool required)
+    {
+        auto it = m_json.find(key);
+        if (it == m_json.end())
+            return required ? Fail(std::string("needs \"") + key + "\"") : true;
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0 || it->get<double>() > 3600)
+            return Fail(std::string("\"") + key + "\" must be a number of seconds, 0..3600");
+        out = it->get<double>();
+        return true;
+    }
+    bool Frames(const char* key, int& out)
+    {
+        auto it = m_json.find(key);
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 1000000)
+            return Fail(std::string("\"") + key + "\" must be a whole number of frames, 0..1000000");
+        out = it->get<int>();
+        return true;
+    }
+
+private:
+    const json& m_json;
+    std::string m_where;
+    std::string m_error;
+};
+
+bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
+{
+    std::string kind = j["step"].get<std::string>();
+    if (kind == "tap")
+    {
+        step.kind = ScriptStep::Kind::Tap;
+        if (r.Has("at") == r.Has("on"))
+            return r.Fail("tap needs one of \"at\": [x, y] or \"on\": object path");
+        return r.Keys({ "at", "on" }) && r.Target(r.Has("at") ? "at" : "on", step.from);
+    }
+    if (kind == "drag")
+    {
+        step.kind = ScriptStep::Kind::Drag;
+        step.seconds = 0.25;
+        return r.Keys({ "from", "to", "seconds" }) && r.Target("from", step.from) && r.Target("to", step.to) &&
+               r.Seconds("seconds", step.seconds, false);
+    }
+    if (kind == "back")
+    {
+        step.kind = ScriptStep::Kind::Back;
+        return r.Keys({});
+    }
+    if (kind == "type")
+    {
+        step.kind = ScriptStep::Kind::Type;
+        return r.Keys({ "text", "confirm", "ime" }) && r.String("text", step.text) && r.Bool("confirm", step.confirm) &&
+               r.Bool("ime", step.ime);
+    }
+    if (kind == "wait")
+    {
+        step.kind = ScriptStep::Kind::Wait;
+        if (r.Has("seconds") == r.Has("frames"))
+            return r.Fail("wait needs one of \"seconds\" or \"frames\"");
+        return r.Keys({ "seconds", "frames" }) &&
+               (r.Has("seconds") ? r.Seconds("seconds", step.seconds, true) : r.Frames("frames", step.frames));
+    }
+    if (kind == "screenshot")
+    {
+        step.kind = ScriptStep::Kind::Screenshot;
+        std::string file;
+        if (!r.Keys({ "file" }) || !r.String("file", file))
+            return false;
+        if (file.empty())
+            return r.Fail("\"file\" must not be empty");
+        step.file = file;
+        return true;
+    }
+    if (kind == "expect")
+    {
+        if (r.Has("object"))
+        {
+            step.kind = ScriptStep::Kind::ExpectActive;
+            return r.Keys({ "object", "active" }) && r.String("object", step.objectPath) &&
+                   r.Bool("active", step.active, true);
+        }
+        if (r.Has("text"))
+        {
+            step.kind = ScriptStep::Kind::ExpectText;
+            return r.Keys({ "text", "equals" }) && r.String("text", step.objectPath) && r.String("equals", step.text);
+        }
+        return r.Fail("expect needs \"object\" (with \"active\") or \"text\" (with \"equals\")");
+    }
+    return r.Fail("unknown step '" + kind + "'");
+}
+
+} // namespace
+
+bool ParseScript(std::string_view text, std::string name, Script& script, std::string& error)
+{
+    script.name = name;
+    script.steps.clear();
+    int lineNumber = 0;
+    size_t at = 0;
+    while (at <= text.size())
+    {
+        size_t end = text.find('\n', at);
+        std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        at = end == std::string_view::npos ? text.size() + 1 : end + 1;
+        ++lineNumber;
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#')
+            continue;
+        std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+        json j;
+        try
+        {
+            j = json::parse(line);
+        }
+        catch (const json::parse_error&)
+        {
+            error = where + "not a JSON object";
+            return false;
+        }
+        if (!j.is_object() || !j.contains("step") || !j["step"].is_string())
+        {
+            error = where + "expected an object with \"step\"";
+            return false;
+        }
+        ScriptStep step;
+        step.line = lineNumber;
+        StepReader reader(j, where);
+        if (!ReadStep(j, reader, step))
+        {
+            error = reader.Error();
+            return false;
+        }
+        script.steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool LoadScript(const std::filesystem::path& path, Script& script, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = path.string() + ": cannot be opened";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return ParseScript(buffer.str(), path.string(), script, error);
+}
+
+} // namespace Engine

@@ -1,0 +1,75 @@
+#pragma once
+// Input scripts: one JSON object per line, run in order as a player would act.
+//
+//   {"step": "tap", "at": [x, y]}                  or "on": "Canvas/Home/Button"
+//   {"step": "drag", "from": [x, y], "to": "Canvas/Bin", "seconds": 0.5}   (points or object paths)
+//   {"step": "back"}                               the back key, pressed and released
+//   {"step": "type", "text": "한글", "confirm": true, "ime": true}   ime: composed syllable by syllable
+//   {"step": "wait", "seconds": 1.5}               or "frames": 3
+//   {"step": "screenshot", "file": "shot.png"}
+//   {"step": "expect", "object": "Canvas/Panel", "active": false}
+//   {"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"}
+//
+// Points are screen pixels with the origin at the bottom-left, y up (the engine's world space).
+// Blank lines and lines starting with '#' are skipped.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Engine
+{
+
+/// A place on the screen: a point, or the centre of an object's UI rectangle.
+struct ScriptTarget
+{
+    float x { 0 };
+    float y { 0 };
+    /// When set, the target is this object's centre, found when the step runs.
+    std::string objectPath;
+
+    std::string ToString() const;
+};
+
+struct ScriptStep
+{
+    enum class Kind
+    {
+        Tap,
+        Drag,
+        Back,
+        Type,
+        Wait,
+        Screenshot,
+        ExpectActive,
+        ExpectText,
+    };
+
+    Kind kind { Kind::Wait };
+    /// The script line, for messages ("script.jsonl:4").
+    int line { 0 };
+    ScriptTarget from;
+    ScriptTarget to;
+    double seconds { 0 };
+    int frames { 0 };
+    std::string text;
+    bool confirm { false };
+    bool ime { false };
+    std::filesystem::path file;
+    std::string objectPath;
+    bool active { true };
+};
+
+struct Script
+{
+    std::string name;
+    std::vector<ScriptStep> steps;
+};
+
+/// Reads a script's text; false with a one-line `error` ("name:3: unknown step 'jump'").
+bool ParseScript(std::string_view text, std::string name, Script& script, std::string& error);
+bool LoadScript(const std::filesystem::path& path, Script& script, std::string& error);
+
+} // namespace Engine

@@ -1,0 +1,146 @@
+#include "platform/run/RunOptions.h"
+#include "platform/run/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(RunOptionsTest, ReadsEveryOption)
+{
+    Engine::RunOptions options;
+    std::string error;
+    ASSERT_TRUE(Engine::ParseRunOptions({ "--headless", "--size", "360x640", "--frames", "12", "--script", "s.jsonl",
+                                          "--screenshot", "out.png", "--lang", "zh_TW", "--data-dir", "/tmp/d",
+                                          "--scene", "home" },
+                                        options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(360, options.width);
+    EXPECT_EQ(640, options.height);
+    EXPECT_EQ(12, options.frames.value_or(0));
+    EXPECT_FALSE(options.seconds);
+    EXPECT_EQ("s.jsonl", options.script->string());
+    EXPECT_EQ("out.png", options.screenshot->string());
+    EXPECT_EQ("zh-Hant", options.language);
+    EXPECT_EQ("/tmp/d", options.dataDir->string());
+    EXPECT_EQ("home", options.scene);
+
+    Engine::RunOptions defaults;
+    ASSERT_TRUE(Engine::ParseRunOptions({}, defaults, error));
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(720, defaults.width);
+    EXPECT_EQ(1280, defaults.height);
+}
+
+TEST(RunOptionsTest, BadArgumentsGiveOneLine)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        { { "--fly" }, "unknown option '--fly'" },
+        { { "--size", "720" }, "--size wants WIDTHxHEIGHT" },
+        { { "--size", "0x100" }, "each 16..8192" },
+        { { "--size", "72ax1280" }, "got '72ax1280'" },
+        { { "--frames", "-3" }, "--frames wants a whole number" },
+        { { "--frames", "2.5" }, "--frames wants a whole number" },
+        { { "--seconds", "0" }, "--seconds wants a number above 0" },
+        { { "--seconds", "nan" }, "--seconds wants a number above 0" },
+        { { "--seconds" }, "'--seconds' needs a value" },
+        { { "--script", "--headless" }, "'--script' needs a value" },
+        { { "--lang", "fr" }, "--lang knows ko, en, zh-Hans, zh-Hant and ja" },
+        { { "--frames", "3", "--seconds", "1" }, "cannot be used together" },
+    };
+    for (const Case& c : cases)
+    {
+        Engine::RunOptions options;
+        std::string error;
+        EXPECT_FALSE(Engine::ParseRunOptions(c.args, options, error)) << c.args[0];
+        EXPECT_NE(std::string::npos, error.find(c.error)) << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+    }
+}
+
+TEST(RunOptionsTest, LanguageCodes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "ko", "ko" },           { "ko-KR", "ko" },        { "EN_us", "en" }, { "ja", "ja" },
+        { "zh", "zh-Hans" },      { "zh-CN", "zh-Hans" },   { "zh-Hans", "zh-Hans" },
+        { "zh-TW", "zh-Hant" },   { "zh-Hant-HK", "zh-Hant" }, { "kor", "" }, { "", "" },
+    };
+    for (auto [code, canonical] : cases)
+        EXPECT_EQ(canonical, Engine::CanonicalLanguageCode(code)) << code;
+}
+
+TEST(ScriptTest, ReadsEveryStep)
+{
+    const char* text = R"(# a comment, then a blank line
+
+{"step": "tap", "at": [10, 20.5]}
+{"step": "tap", "on": "Canvas/Button"}
+{"step": "drag", "from": [1, 2], "to": "Canvas/Bin", "seconds": 0.5}
+{"step": "back"}
+{"step": "type", "text": "한글", "confirm": true, "ime": true}
+{"step": "wait", "seconds": 1.5}
+{"step": "wait", "frames": 3}
+{"step": "screenshot", "file": "shot.png"}
+{"step": "expect", "object": "Canvas/Panel", "active": false}
+{"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"})";
+    Engine::Script script;
+    std::string error;
+    ASSERT_TRUE(Engine::ParseScript(text, "s.jsonl", script, error)) << error;
+    ASSERT_EQ(10u, script.steps.size());
+    using Kind = Engine::ScriptStep::Kind;
+    const auto& s = script.steps;
+    EXPECT_EQ(Kind::Tap, s[0].kind);
+    EXPECT_EQ(3, s[0].line);
+    EXPECT_FLOAT_EQ(20.5f, s[0].from.y);
+    EXPECT_EQ("Canvas/Button", s[1].from.objectPath);
+    EXPECT_EQ(Kind::Drag, s[2].kind);
+    EXPECT_EQ("Canvas/Bin", s[2].to.objectPath);
+    EXPECT_DOUBLE_EQ(0.5, s[2].seconds);
+    EXPECT_EQ(Kind::Back, s[3].kind);
+    EXPECT_EQ("한글", s[4].text);
+    EXPECT_TRUE(s[4].confirm && s[4].ime);
+    EXPECT_DOUBLE_EQ(1.5, s[5].seconds);
+    EXPECT_EQ(3, s[6].frames);
+    EXPECT_EQ("shot.png", s[7].file.string());
+    EXPECT_EQ(Kind::ExpectActive, s[8].kind);
+    EXPECT_FALSE(s[8].active);
+    EXPECT_EQ(Kind::ExpectText, s[9].kind);
+    EXPECT_EQ("hello", s[9].text);
+}
+
+TEST(ScriptTest, BadLinesNameTheLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { R"({"step": "jump"})", "s:1: unknown step 'jump'" },
+        { "\n{\"step\": \"tap\"", "s:2: not a JSON object" },
+        { R"(["tap"])", "s:1: expected an object with \"step\"" },
+        { R"({"step": "tap"})", "tap needs one of" },
+        { R"({"step": "tap", "at": [1]})", "\"at\" must be [x, y]" },
+        { R"({"step": "tap", "at": [1, 2], "on": "A"})", "tap needs one of" },
+        { R"({"step": "drag", "from": [1, 2]})", "needs \"to\"" },
+        { R"({"step": "wait", "seconds": -1})", "0..3600" },
+        { R"({"step": "wait", "frames": 1.5})", "whole number of frames" },
+        { R"({"step": "wait"})", "wait needs one of" },
+        { R"({"step": "back", "twice": true})", "unknown key 'twice'" },
+        { R"({"step": "expect", "object": "A"})", "needs \"active\"" },
+        { R"({"step": "expect", "object": "A", "active": "yes"})", "must be true or false" },
+        { R"({"step": "expect"})", "expect needs" },
+        { R"({"step": "screenshot", "file": ""})", "must not be empty" },
+        { R"({"step": "type", "text": 5})", "\"text\" must be a string" },
+    };
+    for (auto [text, fragment] : cases)
+    {
+        Engine::Script script;
+        std::string error;
+        EXPECT_FALSE(Engine::ParseScript(text, "s", script, error)) << text;
+        EXPECT_NE(std::string::npos, error.find(fragment)) << text << " -> " << error;
+    }
+}
+
+} // namespace
