@@ -3,10 +3,14 @@
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <limits>
 #include <openssl/evp.h>
+#include <cstring>
 #include <sys/random.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace Engine::Aes
 {
@@ -138,12 +142,15 @@ std::optional<std::vector<uint8_t>> Decrypt(std::span<const uint8_t> key, std::s
 namespace Engine::SecureRandom
 {
 
-bool Fill(std::span<uint8_t> out)
+namespace
+{
+
+bool FillFromSystem(uint8_t* out, size_t size)
 {
     size_t done = 0;
-    while (done < out.size())
+    while (done < size)
     {
-        ssize_t n = getrandom(out.data() + done, out.size() - done, 0);
+        ssize_t n = getrandom(out + done, size - done, 0);
         if (n < 0)
         {
             if (errno == EINTR)
@@ -154,6 +161,48 @@ bool Fill(std::span<uint8_t> out)
         }
         done += size_t(n);
     }
+    return true;
+}
+
+// Small requests (IVs) are served from a buffer filled by one system call: a device save
+// needs about a hundred IVs. Every byte is handed out once; a forked child starts afresh
+// so it never repeats its parent's bytes.
+std::atomic<uint64_t> s_forks { 0 };
+
+void CountFork() { s_forks.fetch_add(1, std::memory_order_relaxed); }
+
+struct Pool
+{
+    uint8_t bytes[4096];
+    size_t used { sizeof bytes };
+    uint64_t forks { 0 };
+};
+
+} // namespace
+
+bool Fill(std::span<uint8_t> out)
+{
+    constexpr size_t kPooledLimit = 64;
+    if (out.size() > kPooledLimit)
+        return FillFromSystem(out.data(), out.size());
+    static const bool s_watching = [] { return ::pthread_atfork(nullptr, nullptr, &CountFork) == 0; }();
+    thread_local Pool pool;
+    uint64_t forks = s_forks.load(std::memory_order_relaxed);
+    if (!s_watching || pool.forks != forks)
+    {
+        pool.forks = forks;
+        pool.used = sizeof pool.bytes;
+    }
+    if (sizeof pool.bytes - pool.used < out.size())
+    {
+        if (!FillFromSystem(pool.bytes, sizeof pool.bytes))
+            return false;
+        pool.used = 0;
+    }
+    std::memcpy(out.data(), pool.bytes + pool.used, out.size());
+    // Wipe what was handed out so it is not left lying in memory.
+    std::memset(pool.bytes + pool.used, 0, out.size());
+    pool.used += out.size();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/engine/Format.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace Engine::Base64
 {
@@ -23,6 +25,22 @@ constexpr std::array<uint8_t, 256> MakeDecodeTable()
 }
 
 constexpr std::array<uint8_t, 256> kDecode = MakeDecodeTable();
+
+// Two output characters per 12 input bits: half the lookups of one table per character.
+// Each entry holds the two characters in memory order.
+constexpr std::array<uint16_t, 4096> MakePairTable()
+{
+    std::array<uint16_t, 4096> table {};
+    for (size_t i = 0; i < 4096; ++i)
+    {
+        auto first = uint16_t(uint8_t(kAlphabet[i >> 6]));
+        auto second = uint16_t(uint8_t(kAlphabet[i & 63]));
+        table[i] = std::endian::native == std::endian::little ? uint16_t(first | second << 8) : uint16_t(first << 8 | second);
+    }
+    return table;
+}
+
+constexpr std::array<uint16_t, 4096> kPairs = MakePairTable();
 
 std::string HexByte(uint8_t b)
 {
@@ -47,10 +65,9 @@ void EncodeAppend(std::string& out, std::span<const uint8_t> bytes)
     for (; i + 3 <= bytes.size(); i += 3)
     {
         uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
-        *p++ = kAlphabet[v >> 18];
-        *p++ = kAlphabet[(v >> 12) & 63];
-        *p++ = kAlphabet[(v >> 6) & 63];
-        *p++ = kAlphabet[v & 63];
+        uint16_t pair[2] = { kPairs[v >> 12], kPairs[v & 0xFFF] };
+        std::memcpy(p, pair, 4);
+        p += 4;
     }
     size_t rest = bytes.size() - i;
     if (rest == 1)

@@ -8,9 +8,17 @@ import json
 import pathlib
 import struct
 import sys
-import zlib
 
 GETTER_OF_TYPE = {"int": 0, "short": 1, "long": 2, "float": 3, "double": 4, "bool": 5, "string": 6}
+
+
+def crc32c(data):
+    crc = 0xFFFFFFFF
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0x82F63B78 if crc & 1 else crc >> 1
+    return crc ^ 0xFFFFFFFF
 
 
 def store_file(entries):
@@ -18,7 +26,7 @@ def store_file(entries):
     body = bytearray(b"PLUMEPRF") + struct.pack("<II", 1, len(entries))
     for key, value in sorted((k.encode(), v.encode()) for k, v in entries.items()):
         body += struct.pack("<I", len(key)) + key + struct.pack("<I", len(value)) + value
-    return bytes(body + struct.pack("<I", zlib.crc32(body)))
+    return bytes(body + struct.pack("<I", crc32c(body)))
 
 
 def main():

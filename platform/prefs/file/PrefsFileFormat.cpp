@@ -13,6 +13,7 @@ namespace
 
 using Tables = std::array<std::array<uint32_t, 256>, 8>;
 
+// CRC-32C (Castagnoli), reflected.
 constexpr Tables MakeTables()
 {
     Tables t {};
@@ -20,7 +21,7 @@ constexpr Tables MakeTables()
     {
         uint32_t c = i;
         for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            c = (c & 1) ? 0x82F63B78u ^ (c >> 1) : c >> 1;
         t[0][i] = c;
     }
     for (uint32_t i = 0; i < 256; ++i)
@@ -30,6 +31,48 @@ constexpr Tables MakeTables()
 }
 
 constexpr Tables kTables = MakeTables();
+
+uint32_t TableCrc(const uint8_t* p, size_t n, uint32_t crc)
+{
+    while (n >= 8)
+    {
+        uint32_t lo = crc ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        crc = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF]
+            ^ kTables[4][lo >> 24] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]];
+        p += 8;
+        n -= 8;
+    }
+    while (n--)
+        crc = kTables[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+#if defined(__x86_64__)
+// The SSE4.2 instruction computes the same polynomial several times faster; the store
+// file is a few hundred kilobytes and is checked on every save.
+__attribute__((target("sse4.2"))) uint32_t HardwareCrc(const uint8_t* p, size_t n, uint32_t crc)
+{
+    uint64_t c = crc;
+    while (n >= 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        c = __builtin_ia32_crc32di(c, word);
+        p += 8;
+        n -= 8;
+    }
+    uint32_t c32 = uint32_t(c);
+    while (n--)
+        c32 = __builtin_ia32_crc32qi(c32, *p++);
+    return c32;
+}
+
+bool HasHardwareCrc()
+{
+    static const bool s_has = __builtin_cpu_supports("sse4.2");
+    return s_has;
+}
+#endif
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -49,23 +92,18 @@ DecodeResult Fail(DecodeStatus status, std::string reason)
 
 } // namespace
 
-uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc)
+uint32_t Crc32c(std::span<const uint8_t> bytes, uint32_t crc)
 {
-    // Slice-by-8: the store file is a few hundred kilobytes and is checked on every save.
-    crc = ~crc;
-    const uint8_t* p = bytes.data();
-    size_t n = bytes.size();
-    while (n >= 8)
-    {
-        uint32_t lo = crc ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-        crc = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF]
-            ^ kTables[4][lo >> 24] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]];
-        p += 8;
-        n -= 8;
-    }
-    while (n--)
-        crc = kTables[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+#if defined(__x86_64__)
+    if (HasHardwareCrc())
+        return ~HardwareCrc(bytes.data(), bytes.size(), ~crc);
+#endif
+    return ~TableCrc(bytes.data(), bytes.size(), ~crc);
+}
+
+uint32_t Crc32cPortable(std::span<const uint8_t> bytes, uint32_t crc)
+{
+    return ~TableCrc(bytes.data(), bytes.size(), ~crc);
 }
 
 void Encode(const Entries& entries, std::vector<uint8_t>& out)
@@ -85,7 +123,7 @@ void Encode(const Entries& entries, std::vector<uint8_t>& out)
         PutU32(out, uint32_t(value.size()));
         out.insert(out.end(), value.begin(), value.end());
     }
-    PutU32(out, Crc32(std::span(out).subspan(start)));
+    PutU32(out, Crc32c(std::span(out).subspan(start)));
 }
 
 DecodeResult Decode(std::span<const uint8_t> bytes)
@@ -99,7 +137,7 @@ DecodeResult Decode(std::span<const uint8_t> bytes)
         return Fail(DecodeStatus::Foreign, Format("unknown version {0}", version));
     size_t body = bytes.size() - 4;
     uint32_t stored = GetU32(bytes.data() + body);
-    if (Crc32(bytes.first(body)) != stored)
+    if (Crc32c(bytes.first(body)) != stored)
         return Fail(DecodeStatus::Damaged, "checksum mismatch");
 
     uint32_t count = GetU32(bytes.data() + 12);

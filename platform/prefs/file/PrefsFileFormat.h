@@ -1,6 +1,6 @@
 #pragma once
 // The preference store's file: a fixed signature, a version, the entries in key order as
-// length-prefixed byte strings, and a CRC-32 of everything before it. All numbers are
+// length-prefixed byte strings, and a CRC-32C of everything before it. All numbers are
 // little-endian 32-bit. Anything that does not parse exactly is damaged or foreign.
 #include <cstdint>
 #include <map>
@@ -35,7 +35,10 @@ void Encode(const Entries& entries, std::vector<uint8_t>& out);
 /// Decodes a whole file. Allocates no more than the input can hold.
 DecodeResult Decode(std::span<const uint8_t> bytes);
 
-/// CRC-32 (IEEE 802.3, reflected) of `bytes`, continuing from `crc` (0 to start).
-uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc = 0);
+/// CRC-32C (Castagnoli) of `bytes`, continuing from `crc` (0 to start); uses the CPU's
+/// instruction where there is one.
+uint32_t Crc32c(std::span<const uint8_t> bytes, uint32_t crc = 0);
+/// The same by table, on any CPU (tests compare the two).
+uint32_t Crc32cPortable(std::span<const uint8_t> bytes, uint32_t crc = 0);
 
 } // namespace Engine::PrefsFile

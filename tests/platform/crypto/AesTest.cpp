@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -83,6 +86,33 @@ TEST(SecureRandom, FillsFreshBytes)
     ASSERT_TRUE(Engine::SecureRandom::Fill(b));
     EXPECT_NE(a, b);
     EXPECT_TRUE(Engine::SecureRandom::Fill({}));
+}
+
+// IVs come from a buffer of OS random bytes; a forked child must not hand out the same
+// bytes as its parent.
+TEST(SecureRandom, AForkedChildDoesNotRepeatItsParentsBytes)
+{
+    std::vector<uint8_t> warm(16);
+    ASSERT_TRUE(Engine::SecureRandom::Fill(warm));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        uint8_t bytes[16];
+        bool ok = Engine::SecureRandom::Fill(bytes) && ::write(fds[1], bytes, 16) == 16;
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::vector<uint8_t> parent(16), fromChild(16);
+    ASSERT_TRUE(Engine::SecureRandom::Fill(parent));
+    ASSERT_EQ(::read(fds[0], fromChild.data(), 16), 16);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(parent, fromChild);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v)
 // Re-seals a hand-edited image so that only the edited structure is wrong.
 void Reseal(std::vector<uint8_t>& bytes)
 {
-    PutU32(bytes, bytes.size() - 4, Crc32(std::span(bytes).first(bytes.size() - 4)));
+    PutU32(bytes, bytes.size() - 4, Crc32c(std::span(bytes).first(bytes.size() - 4)));
 }
 
 TEST(PrefsFileFormat, RoundTripsEntriesWithAnyBytes)
@@ -42,14 +42,23 @@ TEST(PrefsFileFormat, RoundTripsEntriesWithAnyBytes)
     EXPECT_EQ(Decode(Image({})).entries.size(), 0u);
 }
 
-TEST(PrefsFileFormat, Crc32MatchesTheStandardCheckValue)
+TEST(PrefsFileFormat, Crc32cMatchesTheCheckValueOnEveryPath)
 {
     const char* text = "123456789";
-    EXPECT_EQ(Crc32({ reinterpret_cast<const uint8_t*>(text), 9 }), 0xCBF43926u);
-    // Split input continues the same checksum.
-    auto all = Crc32({ reinterpret_cast<const uint8_t*>(text), 9 });
-    auto part = Crc32({ reinterpret_cast<const uint8_t*>(text) + 4, 5 }, Crc32({ reinterpret_cast<const uint8_t*>(text), 4 }));
-    EXPECT_EQ(part, all);
+    std::span check(reinterpret_cast<const uint8_t*>(text), 9);
+    EXPECT_EQ(Crc32c(check), 0xE3069283u);
+    EXPECT_EQ(Crc32cPortable(check), 0xE3069283u);
+    EXPECT_EQ(Crc32c(check.subspan(4), Crc32c(check.first(4))), 0xE3069283u);
+    // The instruction path and the table agree at every length and alignment.
+    std::vector<uint8_t> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 131 + 7);
+    for (size_t offset = 0; offset < 8; ++offset)
+        for (size_t length = 0; length + offset <= bytes.size(); length += 13)
+        {
+            auto part = std::span(bytes).subspan(offset, length);
+            ASSERT_EQ(Crc32c(part), Crc32cPortable(part)) << offset << " " << length;
+        }
 }
 
 TEST(PrefsFileFormat, EveryTruncationIsRejected)

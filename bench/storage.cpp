@@ -1,0 +1,129 @@
+// One full device save: 99 character slots, the user save data and the counts through the
+// encrypted preferences into the file store, then the save. Timed in two parts: the CPU
+// work (encryption, the store's file image) and the durable write. The records' stored
+// texts are the reference fixtures' (a typical character in every slot).
+#include "lib/storage/EncryptPrefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/file/FilePrefsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+std::string ReadText(const char* name)
+{
+    std::ifstream in(std::string(PLUME_SHARED_DIR) + "/fixtures/nrbf/" + name);
+    std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+std::string SlotKey(int slot)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "saveData%03d", slot);
+    return key;
+}
+
+struct DeviceState
+{
+    std::string userText = ReadText("user_typical.b64");
+    std::string slotText = ReadText("char_typical.b64");
+    std::string slotKeys[99];
+    DeviceState()
+    {
+        for (int i = 0; i < 99; ++i)
+            slotKeys[i] = SlotKey(i);
+    }
+};
+
+class StoreFolder
+{
+public:
+    StoreFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "plume-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        m_path = pattern;
+        auto store = std::make_unique<Engine::FilePrefsStore>(m_path / Engine::FilePrefsStore::kFileName);
+        m_store = store.get();
+        Engine::Prefs::SetStore(std::move(store));
+    }
+    ~StoreFolder()
+    {
+        Engine::Prefs::SetStore(nullptr);
+        std::filesystem::remove_all(m_path);
+    }
+    Engine::FilePrefsStore& Store() { return *m_store; }
+
+private:
+    std::filesystem::path m_path;
+    Engine::FilePrefsStore* m_store { nullptr };
+};
+
+void WriteDevice(const DeviceState& state)
+{
+    using Vireo::EncryptPrefs;
+    EncryptPrefs::SetInt("cloudGem", 1500);
+    EncryptPrefs::SetInt("cloudDye", 25);
+    EncryptPrefs::SetString("userData", state.userText);
+    for (const auto& key : state.slotKeys)
+        EncryptPrefs::SetString(key, state.slotText);
+    EncryptPrefs::SetInt("cloudPopupCheckNo", 3);
+}
+
+void BM_DeviceSaveCpu(benchmark::State& bench)
+{
+    DeviceState state;
+    StoreFolder folder;
+    std::vector<uint8_t> image;
+    for (auto _ : bench)
+    {
+        WriteDevice(state);
+        image.clear();
+        folder.Store().Serialize(image);
+        benchmark::DoNotOptimize(image.data());
+    }
+    bench.counters["file_bytes"] = double(image.size());
+}
+BENCHMARK(BM_DeviceSaveCpu)->Unit(benchmark::kMicrosecond);
+
+void BM_DeviceSaveDurableWrite(benchmark::State& bench)
+{
+    DeviceState state;
+    StoreFolder folder;
+    WriteDevice(state);
+    std::vector<uint8_t> image;
+    folder.Store().Serialize(image);
+    for (auto _ : bench)
+        if (!folder.Store().WriteImage(image))
+            bench.SkipWithError("write failed");
+}
+BENCHMARK(BM_DeviceSaveDurableWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_DeviceSaveWhole(benchmark::State& bench)
+{
+    DeviceState state;
+    StoreFolder folder;
+    for (auto _ : bench)
+    {
+        WriteDevice(state);
+        if (!Vireo::EncryptPrefs::Save())
+            bench.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_DeviceSaveWhole)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
