@@ -183,6 +183,8 @@ struct Pool
 bool Fill(std::span<uint8_t> out)
 {
     constexpr size_t kPooledLimit = 64;
+    if (out.empty())
+        return true;
     if (out.size() > kPooledLimit)
         return FillFromSystem(out.data(), out.size());
     static const bool s_watching = [] { return ::pthread_atfork(nullptr, nullptr, &CountFork) == 0; }();
