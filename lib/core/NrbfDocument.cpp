@@ -89,7 +89,13 @@ std::uint32_t NrbfDocument::AddClass(std::string_view name, std::int32_t library
 {
     for (std::size_t i = 0; i < m_classes.size(); ++i)
     {
-        if (Text(m_classes[i].name) == name)
+        const NrbfClass& known = m_classes[i];
+        if (Text(known.name) != name || known.memberCount != members.size())
+            continue;
+        bool same = true;
+        for (std::size_t m = 0; m < members.size() && same; ++m)
+            same = Text(m_memberNames[known.firstMember + m]) == members[m].name;
+        if (same)
             return static_cast<std::uint32_t>(i);
     }
     NrbfClass cls;

@@ -156,7 +156,7 @@ public:
 
     /// The index of the library of that name, added when new.
     std::int32_t AddLibrary(std::string_view name);
-    /// Adds a class; a class already declared under the same name is returned as it is.
+    /// Adds a class; one already declared with the same name and member names is returned as it is.
     std::uint32_t AddClass(std::string_view name, std::int32_t library, std::span<const NrbfMemberSpec> members);
     /// Adds an object of a class with every member null; returns its index.
     std::uint32_t AddClassObject(std::uint32_t classIndex, bool valueType);
