@@ -18,20 +18,28 @@ constexpr std::size_t kSlotsPerInputByte = 8;
 constexpr std::size_t kSlotAllowance = 4096;
 
 // Id to index, open addressing. Ids come from the input, so no id may make a lookup slow.
+// Small graphs stay in the inline slots and cost no allocation.
 class IdTable
 {
 public:
     static constexpr std::uint32_t kStringBit = 0x80000000u;
 
+    IdTable() { Reset(); }
+    IdTable(const IdTable&) = delete;
+    IdTable& operator=(const IdTable&) = delete;
+
     void Reset()
     {
-        m_slots.assign(64, Slot {});
+        m_heap.clear();
+        m_slots = m_inline;
+        m_capacity = kInline;
+        std::fill(m_inline, m_inline + kInline, Slot {});
         m_count = 0;
     }
 
     const std::uint32_t* Find(std::int32_t id) const
     {
-        const std::size_t mask = m_slots.size() - 1;
+        const std::size_t mask = m_capacity - 1;
         for (std::size_t i = Hash(id) & mask;; i = (i + 1) & mask)
         {
             const Slot& slot = m_slots[i];
@@ -45,9 +53,9 @@ public:
     /// False when the id is taken already.
     bool Insert(std::int32_t id, std::uint32_t value)
     {
-        if ((m_count + 1) * 2 > m_slots.size())
+        if ((m_count + 1) * 2 > m_capacity)
             Grow();
-        const std::size_t mask = m_slots.size() - 1;
+        const std::size_t mask = m_capacity - 1;
         for (std::size_t i = Hash(id) & mask;; i = (i + 1) & mask)
         {
             Slot& slot = m_slots[i];
@@ -69,6 +77,7 @@ private:
         std::uint32_t value { 0 };
         bool used { false };
     };
+    static constexpr std::size_t kInline = 64;
 
     static std::size_t Hash(std::int32_t id)
     {
@@ -83,9 +92,10 @@ private:
 
     void Grow()
     {
-        std::vector<Slot> old;
-        old.swap(m_slots);
-        m_slots.assign(old.size() * 2, Slot {});
+        std::vector<Slot> old(m_slots, m_slots + m_capacity);
+        m_heap.assign(m_capacity * 2, Slot {});
+        m_slots = m_heap.data();
+        m_capacity = m_heap.size();
         m_count = 0;
         for (const Slot& slot : old)
         {
@@ -94,7 +104,10 @@ private:
         }
     }
 
-    std::vector<Slot> m_slots;
+    Slot m_inline[kInline];
+    std::vector<Slot> m_heap;
+    Slot* m_slots { m_inline };
+    std::size_t m_capacity { kInline };
     std::size_t m_count { 0 };
 };
 
@@ -118,8 +131,6 @@ public:
         m_error.clear();
         // Texts are kept as positions in a copy of the input; only repaired text is added.
         m_doc.TextStore().assign(reinterpret_cast<const char*>(m_begin), static_cast<std::size_t>(m_end - m_begin));
-        m_ids.Reset();
-        m_libraryIds.Reset();
         if (!ReadGraph())
             return false;
         if (consumed)
@@ -245,7 +256,17 @@ private:
         const std::uint8_t* p = m_begin + offset;
         const std::uint8_t* end = p + length;
         bool valid = true;
-        for (const std::uint8_t* q = p; q < end;)
+        const std::uint8_t* q = p;
+        // ASCII eight bytes at a time: names and most texts are all ASCII.
+        while (end - q >= 8)
+        {
+            std::uint64_t word = 0;
+            std::memcpy(&word, q, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            q += 8;
+        }
+        while (q < end)
         {
             if (*q < 0x80)
             {

@@ -3,6 +3,7 @@
 #include "lib/core/NrbfReader.h"
 #include "lib/core/NrbfRecordType.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -59,7 +60,12 @@ private:
 class Encoder
 {
 public:
-    Encoder(const NrbfDocument& document, std::vector<std::uint8_t>& out) : m_doc(document), m_out(out) {}
+    Encoder(const NrbfDocument& document, std::vector<std::uint8_t>& out, std::size_t start)
+        : m_doc(document), m_out(out), m_size(start)
+    {
+    }
+
+    void Trim() { m_out.resize(m_size); }
 
     void Run()
     {
@@ -94,15 +100,23 @@ private:
         throw EncodeFailure {};
     }
 
-    void U8(std::uint8_t value) { m_out.push_back(value); }
-    void U8(NrbfRecordType type) { m_out.push_back(static_cast<std::uint8_t>(type)); }
+    // Output goes through a cursor into room made ahead; the vector is trimmed at the end.
+    std::uint8_t* Room(std::size_t count)
+    {
+        if (m_size + count > m_out.size())
+            m_out.resize(std::max(m_out.size() * 2, m_size + count + 256));
+        std::uint8_t* at = m_out.data() + m_size;
+        m_size += count;
+        return at;
+    }
+
+    void U8(std::uint8_t value) { *Room(1) = value; }
+    void U8(NrbfRecordType type) { *Room(1) = static_cast<std::uint8_t>(type); }
 
     template <typename T>
     void Raw(T value)
     {
-        const std::size_t at = m_out.size();
-        m_out.resize(at + sizeof(T));
-        std::memcpy(m_out.data() + at, &value, sizeof(T));
+        std::memcpy(Room(sizeof(T)), &value, sizeof(T));
     }
 
     void I32(std::int32_t value) { Raw(value); }
@@ -116,10 +130,8 @@ private:
             length >>= 7;
         }
         U8(static_cast<std::uint8_t>(length));
-        const std::size_t at = m_out.size();
-        m_out.resize(at + text.size());
         if (!text.empty())
-            std::memcpy(m_out.data() + at, text.data(), text.size());
+            std::memcpy(Room(text.size()), text.data(), text.size());
     }
 
     void Text(NrbfText text) { Text(m_doc.Text(text)); }
@@ -444,6 +456,7 @@ private:
 
     const NrbfDocument& m_doc;
     std::vector<std::uint8_t>& m_out;
+    std::size_t m_size;
     std::int32_t m_nextId { 1 };
     std::vector<std::int32_t> m_objectIds;
     std::vector<std::int32_t> m_libraryIds;
@@ -457,11 +470,13 @@ private:
 bool NrbfWriter::Encode(const NrbfDocument& document, std::vector<std::uint8_t>& out, std::string* error)
 {
     const std::size_t start = out.size();
-    out.reserve(start + document.TextSize() + document.AllValues().size() * 5 + 64);
-    Encoder encoder(document, out);
+    // Room for the usual stream up front; the encoder grows it when a graph needs more.
+    out.resize(start + document.TextSize() + document.AllValues().size() * 5 + 64);
+    Encoder encoder(document, out, start);
     try
     {
         encoder.Run();
+        encoder.Trim();
     }
     catch (const EncodeFailure&)
     {

@@ -66,14 +66,14 @@ public:
             LogFailure(Source::File, error, szFilePath);
             return std::nullopt;
         }
-        return Decode<T>(bytes, "file " + szFilePath, nullptr);
+        return Decode<T>(bytes, szFilePath, nullptr);
     }
 
     /// Reads one graph of type T from the bytes; none on any failure.
     template <typename T>
     static std::optional<T> DeSerialize(std::span<const std::uint8_t> buffer)
     {
-        return Decode<T>(buffer, ByteArrayName(buffer.size()), nullptr);
+        return Decode<T>(buffer, {}, nullptr);
     }
 
     /// Reads one graph from the stream's current position and leaves the stream just after it
@@ -102,7 +102,8 @@ private:
     };
 
     template <typename T>
-    static std::optional<T> Decode(std::span<const std::uint8_t> bytes, const std::string& input,
+    // `input` names the source for the log line; empty for plain bytes.
+    static std::optional<T> Decode(std::span<const std::uint8_t> bytes, std::string_view input,
                                    std::size_t* consumed)
     {
         NrbfDocument& document = ScratchDocument();
@@ -116,7 +117,7 @@ private:
         }
         ReleaseScratch(document);
         if (!value)
-            LogFailure(Source::Stream, error, input);
+            LogFailure(Source::Stream, error, input.empty() ? ByteArrayName(bytes.size()) : std::string(input));
         return value;
     }
 
