@@ -249,6 +249,39 @@ private:
         return length;
     }
 
+    // The length of the broken sequence at `p`: the longest start of a well-formed sequence
+    // (at least one byte), which becomes one replacement character as the Unicode standard advises.
+    static std::size_t InvalidPrefix(const std::uint8_t* p, const std::uint8_t* end)
+    {
+        const std::uint8_t b0 = p[0];
+        std::size_t length = 0;
+        std::uint8_t lo = 0x80, hi = 0xBF;
+        if (b0 >= 0xC2 && b0 <= 0xDF)
+            length = 2;
+        else if (b0 >= 0xE0 && b0 <= 0xEF)
+        {
+            length = 3;
+            lo = b0 == 0xE0 ? 0xA0 : 0x80;
+            hi = b0 == 0xED ? 0x9F : 0xBF;
+        }
+        else if (b0 >= 0xF0 && b0 <= 0xF4)
+        {
+            length = 4;
+            lo = b0 == 0xF0 ? 0x90 : 0x80;
+            hi = b0 == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return 1;
+        std::size_t k = 1;
+        if (p + k < end && p[k] >= lo && p[k] <= hi)
+        {
+            ++k;
+            while (k < length && p + k < end && p[k] >= 0x80 && p[k] <= 0xBF)
+                ++k;
+        }
+        return k;
+    }
+
     // Valid UTF-8 stays where it is in the input copy. Invalid bytes become U+FFFD, as the
     // .NET decoder reads them, so what we show and write back is what the peer would.
     NrbfText Utf8Text(std::size_t offset, std::uint32_t length)
@@ -291,7 +324,7 @@ private:
             if (n == 0)
             {
                 repaired.append("\xEF\xBF\xBD");
-                ++q;
+                q += InvalidPrefix(q, end);
                 continue;
             }
             repaired.append(reinterpret_cast<const char*>(q), n);

@@ -1,0 +1,64 @@
+#include "lib/core/UtilFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace Vireo
+{
+
+namespace
+{
+
+// "{0:0.##}": at most two decimals, trailing zeros and a bare point dropped.
+std::string TwoDecimals(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::string text(buffer);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+} // namespace
+
+std::string UtilFile::FileLengthToString(std::int64_t fileLength)
+{
+    if (static_cast<float>(fileLength) < KILO_BYTE_SIZE)
+        return std::to_string(fileLength) + " Bytes";
+    if (static_cast<float>(fileLength) < MEGA_BYTE_SIZE)
+        return TwoDecimals(static_cast<float>(fileLength) / KILO_BYTE_SIZE) + " KB";
+    if (static_cast<double>(fileLength) < GIGA_BYTE_SIZE)
+        return TwoDecimals(static_cast<float>(fileLength) / MEGA_BYTE_SIZE) + " MB";
+    if (static_cast<double>(fileLength) < TERA_BYTE_SIZE)
+        return TwoDecimals(static_cast<double>(fileLength) / GIGA_BYTE_SIZE) + " GB";
+    return TwoDecimals(static_cast<double>(fileLength) / TERA_BYTE_SIZE) + " TB";
+}
+
+bool UtilFile::ReadText(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+void UtilFile::WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw std::runtime_error("SaveObjectToJson() could not open " + path + ".");
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out)
+        throw std::runtime_error("SaveObjectToJson() could not write " + path + ".");
+}
+
+} // namespace Vireo
