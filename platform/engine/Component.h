@@ -72,6 +72,7 @@ private:
     bool m_started { false };
     bool m_destroyQueued { false };
     bool m_inWorld { false };
+    size_t m_worldIndex { 0 };
 };
 
 } // namespace Engine

@@ -162,6 +162,7 @@ public:
     void AddToWorld(Component& c)
     {
         c.m_inWorld = true;
+        c.m_worldIndex = m_components.size();
         m_components.push_back(&c);
     }
     void RemoveFromWorld(Component& c)
@@ -169,9 +170,8 @@ public:
         if (!c.m_inWorld)
             return;
         c.m_inWorld = false;
-        auto it = std::find(m_components.begin(), m_components.end(), &c);
-        if (it != m_components.end())
-            *it = nullptr;
+        if (c.m_worldIndex < m_components.size() && m_components[c.m_worldIndex] == &c)
+            m_components[c.m_worldIndex] = nullptr;
         m_componentsDirty = true;
     }
     void BringIntoWorld(SceneObject& object)
@@ -485,6 +485,8 @@ public:
         if (m_componentsDirty)
         {
             m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
+            for (size_t i = 0; i < m_components.size(); ++i)
+                m_components[i]->m_worldIndex = i;
             m_componentsDirty = false;
         }
         CollectRoutines();
