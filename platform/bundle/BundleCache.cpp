@@ -1,5 +1,6 @@
 #include "platform/bundle/BundleCache.h"
 
+#include "platform/app/AppFolders.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -37,7 +38,7 @@ std::filesystem::path BundleCache::GetRoot()
 {
     if (!RootOverride().empty())
         return RootOverride();
-    return std::filesystem::temp_directory_path() / "plume" / "BundleCache";
+    return AppFolders::PersistentDataPath() / "BundleCache";
 }
 
 void BundleCache::SetRoot(std::filesystem::path root) { RootOverride() = std::move(root); }
