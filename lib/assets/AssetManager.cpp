@@ -161,7 +161,7 @@ void AssetManager::FrameStep()
         AsyncAssetRequest::UpdateRequests();
 }
 
-std::shared_ptr<Engine::Object> AssetManager::LoadAssetErased(std::type_index type, const std::string& name)
+std::shared_ptr<Engine::Object> AssetManager::LoadAssetErased(const Engine::AssetTypeId& type, const std::string& name)
 {
     if (name.empty())
         return nullptr;
@@ -169,7 +169,7 @@ std::shared_ptr<Engine::Object> AssetManager::LoadAssetErased(std::type_index ty
     if (!entry)
     {
         DebugEmpty::LogErrorFormat("AssetManager.LoadAsset<{0}>( <color=#ff0000ff>'{1}'</color> ) - failed. not exist is asset!",
-                                   Engine::AssetTypes::NameOf(type), name);
+                                   Engine::AssetTypes::NameOf(type.type), name);
         return nullptr;
     }
     return entry->Load(type);
@@ -198,7 +198,7 @@ void AssetManager::Unload(const std::string& name)
 // ---------------------------------------------------------------------------------------------
 // ManagedAsset
 
-std::shared_ptr<Engine::Object> ManagedAsset::Load(std::type_index type)
+std::shared_ptr<Engine::Object> ManagedAsset::Load(const Engine::AssetTypeId& type)
 {
     if (!HasMemoryObject())
         Caching(type);
@@ -293,14 +293,14 @@ void ManagedAssetFromBundle::LoadFromJson(const std::string& json)
     }
 }
 
-void ManagedAssetFromBundle::Caching(std::type_index type)
+void ManagedAssetFromBundle::Caching(const Engine::AssetTypeId& type)
 {
     auto bundle = BundleManager::LoadBundle(bundleName);
     if (!bundle)
     {
         DebugEmpty::LogErrorFormat(
             "ManagedAssetFromBundle.Caching<{0}>() is failed. name = '{1}', assetPath = '{2}', bundleName = '{3}'",
-            Engine::AssetTypes::NameOf(type), name, assetPath, bundleName);
+            Engine::AssetTypes::NameOf(type.type), name, assetPath, bundleName);
         return;
     }
     std::string error;
@@ -315,7 +315,7 @@ void ManagedAssetFromBundle::StartAssetLoad(const std::shared_ptr<Engine::Bundle
         s_dictAssetRequests.emplace_back(self, operation);
 }
 
-void ManagedAssetFromBundle::LoadAsync(std::type_index type)
+void ManagedAssetFromBundle::LoadAsync(const Engine::AssetTypeId& type)
 {
     auto pending = [this](const auto& list) {
         return std::any_of(list.begin(), list.end(), [this](const auto& pair) { return pair.first.get() == this; });
@@ -435,21 +435,24 @@ std::shared_ptr<ManagedAsset> ManagedAssetFromResource::AddManagedResource(const
     return entry;
 }
 
-void ManagedAssetFromResource::Caching(std::type_index type)
+void ManagedAssetFromResource::Caching(const Engine::AssetTypeId& type)
 {
+    if (!HasMemoryObject())
+        m_loadedType = type;
     SetMemoryObject(ResourceStore::Load(type, resourceName));
     if (!HasMemoryObject())
         m_error = Engine::Format("Caching<{0}>() is failed. '{1}' is not exist resource.",
-                                 Engine::AssetTypes::NameOf(type), resourceName);
+                                 Engine::AssetTypes::NameOf(type.type), resourceName);
 }
 
-void ManagedAssetFromResource::LoadAsync(std::type_index type)
+void ManagedAssetFromResource::LoadAsync(const Engine::AssetTypeId& type)
 {
     bool pending = std::any_of(s_dictResourceRequests.begin(), s_dictResourceRequests.end(),
                                [this](const auto& pair) { return pair.first.get() == this; });
     if (HasMemoryObject() || pending)
         return;
     m_progress = 0;
+    m_loadedType = type;
     if (auto self = std::static_pointer_cast<ManagedAssetFromResource>(Find(name)))
         s_dictResourceRequests.emplace_back(self, ResourceStore::LoadAsync(type, resourceName));
 }
@@ -482,7 +485,7 @@ void ManagedAssetFromResource::ClearRequests()
 
 void ManagedAssetFromResource::Release()
 {
-    ResourceStore::Unload(m_memoryObject);
+    ResourceStore::Unload(m_loadedType, resourceName);
     m_progress = 0;
 }
 

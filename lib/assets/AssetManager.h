@@ -65,9 +65,9 @@ public:
     template <typename T>
     static std::shared_ptr<T> LoadAsset(const std::string& name)
     {
-        return std::dynamic_pointer_cast<T>(LoadAssetErased(typeid(T), name));
+        return std::dynamic_pointer_cast<T>(LoadAssetErased(Engine::AssetTypeId::Of<T>(), name));
     }
-    static std::shared_ptr<Engine::Object> LoadAssetErased(std::type_index type, const std::string& name);
+    static std::shared_ptr<Engine::Object> LoadAssetErased(const Engine::AssetTypeId& type, const std::string& name);
     template <typename T>
     static std::shared_ptr<AssetRequest<T>> LoadAssetAsync(const std::string& name);
     /// Loads a template and makes a copy of it (a new root); null when the template does not load.
@@ -112,11 +112,11 @@ public:
     /// The held object (reading it counts as a use for the memory scopes).
     const std::shared_ptr<Engine::Object>& asset() { return memoryObject(); }
     /// Starts this entry's asynchronous load as `type` unless one runs or an object is held.
-    virtual void LoadAsync(std::type_index type) = 0;
+    virtual void LoadAsync(const Engine::AssetTypeId& type) = 0;
     /// Loads synchronously as `type`.
-    virtual void Caching(std::type_index type) = 0;
-    /// The held object as the given type, loading it first when none is held.
-    std::shared_ptr<Engine::Object> Load(std::type_index type);
+    virtual void Caching(const Engine::AssetTypeId& type) = 0;
+    /// The held object, loading it first as `type` when none is held.
+    std::shared_ptr<Engine::Object> Load(const Engine::AssetTypeId& type);
 
     static std::shared_ptr<ManagedAsset> GetManagedAsset(const std::string& name);
     static std::string FindBundleName(const std::string& szKeyword);
@@ -139,10 +139,10 @@ public:
 
     const std::string bundleName;
     const std::string assetPath;
-    std::type_index assetType { typeid(void) };
+    Engine::AssetTypeId assetType;
 
-    void LoadAsync(std::type_index type) override;
-    void Caching(std::type_index type) override;
+    void LoadAsync(const Engine::AssetTypeId& type) override;
+    void Caching(const Engine::AssetTypeId& type) override;
     /// Registers the rows of the asset-information table (the last row of a name wins).
     static void LoadFromJson(const std::string& json);
     static void UpdateRequests();
@@ -171,8 +171,8 @@ public:
 
     const std::string resourceName;
 
-    void LoadAsync(std::type_index type) override;
-    void Caching(std::type_index type) override;
+    void LoadAsync(const Engine::AssetTypeId& type) override;
+    void Caching(const Engine::AssetTypeId& type) override;
     /// Registers a resource entry; null when the name is empty, unsafe or already registered.
     static std::shared_ptr<ManagedAsset> AddManagedResource(const std::string& resourceName,
                                                             const std::string& managedName = {});
@@ -184,6 +184,8 @@ protected:
     std::string ClassName() const override { return "Vireo.AssetManager.ManagedAssetFromResource"; }
 
 private:
+    /// The type the held object was loaded as (the store keys its cache by it).
+    Engine::AssetTypeId m_loadedType;
     using Self = std::shared_ptr<ManagedAssetFromResource>;
     static inline std::vector<std::pair<Self, std::shared_ptr<Engine::AssetLoadOperation>>> s_dictResourceRequests;
     static inline std::vector<Self> s_listRemoveRequests;
@@ -251,7 +253,7 @@ protected:
                 End(Engine::Format("first Update() is failed. reqAssetName = '{0}'", reqAssetName));
                 return;
             }
-            managedAsset->LoadAsync(typeid(T));
+            managedAsset->LoadAsync(Engine::AssetTypeId::Of<T>());
         }
         if (!managedAsset)
             return;

@@ -64,12 +64,24 @@ std::shared_ptr<Template> LoadTemplateAsset(AssetLoadContext& context)
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> AssetLoadContext::Read(std::string_view path) const { return m_registry.ReadFile(path); }
+std::optional<std::vector<uint8_t>> AssetLoadContext::Read(std::string_view path) const
+{
+    if (m_source)
+        return IsSafeAssetPath(path) ? m_source->Read(path) : std::nullopt;
+    return m_registry.ReadFile(path);
+}
 
-bool AssetLoadContext::Exists(std::string_view path) const { return m_registry.FileExists(path); }
+bool AssetLoadContext::Exists(std::string_view path) const
+{
+    if (m_source)
+        return IsSafeAssetPath(path) && m_source->Exists(path);
+    return m_registry.FileExists(path);
+}
 
 std::optional<std::filesystem::path> AssetLoadContext::LocalPath(std::string_view path) const
 {
+    if (m_source)
+        return IsSafeAssetPath(path) ? m_source->LocalPath(path) : std::nullopt;
     return m_registry.LocalPath(path);
 }
 
@@ -145,6 +157,43 @@ std::shared_ptr<void> AssetRegistry::LoadErased(std::type_index type, std::strin
     }
     m_cache.emplace(std::move(key), made);
     return made;
+}
+
+std::shared_ptr<void> AssetRegistry::LoadFromSource(std::type_index type, std::string_view name,
+                                                    const AssetSource& source, std::string& reason)
+{
+    std::function<std::shared_ptr<void>(AssetLoadContext&)> make;
+    {
+        std::lock_guard lock(m_mutex);
+        auto loader = m_loaders.find(type);
+        if (loader == m_loaders.end())
+        {
+            reason = "no loader for this asset type";
+            return nullptr;
+        }
+        make = loader->second.make;
+    }
+    if (!IsSafeAssetPath(name, &reason))
+        return nullptr;
+    AssetLoadContext context(*this, std::string(name), source);
+    std::shared_ptr<void> made;
+    try
+    {
+        made = make(context);
+    }
+    catch (const std::exception& e)
+    {
+        context.Fail(Format("the loader threw: {0}", e.what()));
+    }
+    if (!made)
+        reason = context.GetReason().empty() ? "the loader made nothing" : context.GetReason();
+    return made;
+}
+
+bool AssetRegistry::HasLoader(std::type_index type) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_loaders.contains(type);
 }
 
 std::shared_ptr<void> AssetRegistry::FindErased(std::type_index type, std::string_view name) const

@@ -29,6 +29,11 @@ class AssetLoadContext
 {
 public:
     AssetLoadContext(const AssetRegistry& registry, std::string name) : m_registry(registry), m_name(std::move(name)) {}
+    /// A context whose files come from `source` alone (an asset inside one bundle).
+    AssetLoadContext(const AssetRegistry& registry, std::string name, const AssetSource& source)
+        : m_registry(registry), m_name(std::move(name)), m_source(&source)
+    {
+    }
 
     const std::string& GetName() const { return m_name; }
     /// Reads the first source's file at `path` (relative, with its extension).
@@ -48,6 +53,7 @@ private:
     const AssetRegistry& m_registry;
     std::string m_name;
     std::string m_reason;
+    const AssetSource* m_source { nullptr };
 };
 
 class AssetRegistry
@@ -91,6 +97,11 @@ public:
     /// Loads by type id (scene-file readers); `reason` says why on failure.
     std::shared_ptr<void> LoadErased(std::type_index type, std::string_view name, std::string& reason);
     std::shared_ptr<void> FindErased(std::type_index type, std::string_view name) const;
+    /// Makes the asset `name` with this registry's loader of `type`, reading its files from
+    /// `source` only, and does not cache it (bundles keep what they made themselves).
+    std::shared_ptr<void> LoadFromSource(std::type_index type, std::string_view name, const AssetSource& source,
+                                         std::string& reason);
+    bool HasLoader(std::type_index type) const;
 
     /// Drops every cached asset named `name` (of any type); holders keep theirs alive. Answers
     /// whether something was cached.

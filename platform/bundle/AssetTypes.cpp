@@ -2,8 +2,6 @@
 
 #include "platform/bundle/BundleManifest.h"
 #include "platform/engine/Format.h"
-#include "platform/engine/Template.h"
-#include "platform/scene/SceneLoader.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -39,19 +37,6 @@ struct Registry
                                       return BundleManifest::Parse(
                                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                           error);
-                                  } });
-        // Templates are template files; a file with errors gives none (its errors are logged).
-        types.emplace(std::type_index(typeid(Template)),
-                      TypeEntry { "Engine.Template",
-                                  [](const std::string& name, std::span<const uint8_t> bytes, std::string& error)
-                                      -> std::shared_ptr<Object> {
-                                      SceneFileResult result;
-                                      auto loaded = LoadTemplateText(
-                                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                          name, &result);
-                                      if (!loaded && !result.errors.empty())
-                                          error = result.errors.front().ToString();
-                                      return loaded;
                                   } });
     }
 };

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -28,6 +29,25 @@ public:
 
 private:
     std::string m_text;
+};
+
+/// An asset type as type-erased code passes it around: its id and how to see a loaded object
+/// of it as an engine object.
+struct AssetTypeId
+{
+    std::type_index type { typeid(void) };
+    std::shared_ptr<Object> (*toObject)(const std::shared_ptr<void>&) { nullptr };
+
+    template <typename T>
+    static AssetTypeId Of()
+    {
+        static_assert(std::is_base_of_v<Object, T>, "assets are engine objects");
+        return { std::type_index(typeid(T)),
+                 [](const std::shared_ptr<void>& made) -> std::shared_ptr<Object> {
+                     return std::static_pointer_cast<T>(made);
+                 } };
+    }
+    friend bool operator==(const AssetTypeId& a, const AssetTypeId& b) { return a.type == b.type; }
 };
 
 class AssetTypes

@@ -1,5 +1,6 @@
 #include "platform/bundle/Bundle.h"
 
+#include "platform/assets/AssetRegistry.h"
 #include "platform/bundle/SafeName.h"
 #include "platform/engine/Format.h"
 
@@ -54,6 +55,23 @@ public:
 private:
     std::span<const uint8_t> m_bytes;
     size_t m_pos { 0 };
+};
+
+/// A bundle seen as an asset source while one of its assets is made.
+class BundleSource final : public AssetSource
+{
+public:
+    explicit BundleSource(const Bundle& bundle) : m_bundle(bundle) {}
+    std::string Describe() const override { return Format("bundle '{0}'", m_bundle.GetName()); }
+    bool Exists(std::string_view path) const override { return m_bundle.Contains(std::string(path)); }
+    std::optional<std::vector<uint8_t>> Read(std::string_view path) const override
+    {
+        return m_bundle.LoadBytes(std::string(path));
+    }
+    std::optional<std::filesystem::path> LocalPath(std::string_view) const override { return std::nullopt; }
+
+private:
+    const Bundle& m_bundle;
 };
 
 } // namespace
@@ -151,13 +169,36 @@ std::optional<std::vector<uint8_t>> Bundle::LoadBytes(const std::string& assetNa
     return std::vector<uint8_t>(begin, begin + std::ptrdiff_t(it->second.size));
 }
 
-std::shared_ptr<Object> Bundle::LoadAssetErased(std::type_index type, const std::string& assetName,
+std::shared_ptr<Object> Bundle::LoadAssetErased(const AssetTypeId& type, const std::string& assetName,
                                                 std::string& error) const
 {
     if (!m_loaded)
     {
         error = Format("bundle '{0}' is unloaded; cannot load '{1}'", m_name, assetName);
         return nullptr;
+    }
+    auto& registry = GetAssets();
+    if (registry.HasLoader(type.type))
+    {
+        BundleSource source(*this);
+        std::string reason;
+        auto made = registry.LoadFromSource(type.type, assetName, source, reason);
+        if (!made)
+        {
+            error = Format("bundle '{0}': '{1}' as {2}: {3}", m_name, assetName, AssetTypes::NameOf(type.type), reason);
+            return nullptr;
+        }
+        auto object = type.toObject(made);
+        if (object && object->GetName().empty())
+        {
+            std::string_view stem = assetName;
+            if (auto slash = stem.rfind('/'); slash != std::string_view::npos)
+                stem.remove_prefix(slash + 1);
+            if (auto dot = stem.find('.'); dot != std::string_view::npos && dot > 0)
+                stem = stem.substr(0, dot);
+            object->SetName(std::string(stem));
+        }
+        return object;
     }
     auto it = m_index.find(assetName);
     if (it == m_index.end())
@@ -166,10 +207,10 @@ std::shared_ptr<Object> Bundle::LoadAssetErased(std::type_index type, const std:
         return nullptr;
     }
     std::span<const uint8_t> bytes(m_bytes.data() + m_dataStart + it->second.offset, size_t(it->second.size));
-    return AssetTypes::LoadErased(type, assetName, bytes, error);
+    return AssetTypes::LoadErased(type.type, assetName, bytes, error);
 }
 
-std::shared_ptr<AssetLoadOperation> Bundle::LoadAssetAsyncErased(std::type_index type, const std::string& assetName)
+std::shared_ptr<AssetLoadOperation> Bundle::LoadAssetAsyncErased(const AssetTypeId& type, const std::string& assetName)
 {
     // The operation keeps the bundle alive until it has run.
     auto self = shared_from_this();

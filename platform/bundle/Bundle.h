@@ -50,21 +50,24 @@ public:
 
     /// A copy of one asset's bytes; none when absent or unloaded.
     std::optional<std::vector<uint8_t>> LoadBytes(const std::string& assetName) const;
-    /// Loads one asset as a T; null with `error` set when absent, unloaded or not a T.
+    /// Loads one asset as a T; null with `error` set when absent, unloaded or not a T. Types
+    /// with a loader in the asset registry are made by it from the bundle's files (`assetName`
+    /// is then an asset name: "ui/button" for ui/button.png and its description); any other
+    /// type by its byte loader from the entry named exactly `assetName`.
     template <typename T>
     std::shared_ptr<T> LoadAsset(const std::string& assetName, std::string& error) const
     {
-        return std::dynamic_pointer_cast<T>(LoadAssetErased(typeid(T), assetName, error));
+        return std::dynamic_pointer_cast<T>(LoadAssetErased(AssetTypeId::Of<T>(), assetName, error));
     }
-    std::shared_ptr<Object> LoadAssetErased(std::type_index type, const std::string& assetName,
+    std::shared_ptr<Object> LoadAssetErased(const AssetTypeId& type, const std::string& assetName,
                                             std::string& error) const;
     /// Starts an asynchronous load of one asset as a T (it completes when first polled).
     template <typename T>
     std::shared_ptr<AssetLoadOperation> LoadAssetAsync(const std::string& assetName)
     {
-        return LoadAssetAsyncErased(typeid(T), assetName);
+        return LoadAssetAsyncErased(AssetTypeId::Of<T>(), assetName);
     }
-    std::shared_ptr<AssetLoadOperation> LoadAssetAsyncErased(std::type_index type, const std::string& assetName);
+    std::shared_ptr<AssetLoadOperation> LoadAssetAsyncErased(const AssetTypeId& type, const std::string& assetName);
 
     /// Drops the bundle's bytes. Objects already loaded from it are independent of them.
     void Unload();

@@ -64,8 +64,8 @@ TEST(ContentBuildTest, WritesBundlesManifestAndStartUpFiles)
     ASSERT_NE(table, nullptr) << error;
     auto rows = nlohmann::json::parse(table->GetText());
     EXPECT_EQ(rows.size(), 7u);
-    EXPECT_EQ(rows["y/deep/three.txt"],
-              (nlohmann::json { { "bundleName", "Y" }, { "assetPath", "y/deep/three.txt" }, { "managedName", "y/deep/three.txt" } }));
+    EXPECT_EQ(rows["y/deep/three"],
+              (nlohmann::json { { "bundleName", "Y" }, { "assetPath", "y/deep/three" }, { "managedName", "y/deep/three" } }));
 
     // Building the same content again gives the same hashes (versions only change with content).
     auto again = folder.Build();
@@ -96,17 +96,32 @@ TEST(ContentBuildTest, RefusesBadListsWithTheReason)
         { "bundle a fast\n", "unknown option" },
         { "bundle Standalones\n", "manifest bundle" },
         { "bundle vireo_assetinfo\n a.txt\n", "written by the build" },
+        { "bundle a\n a.txt\nbundle b\n a.json\n", "split over bundles" },
     };
     for (const auto& c : cases)
     {
         PlumeTest::ContentFolder folder("bad");
         folder.Write("a.txt", "a");
+        folder.Write("a.json", "{}");
         folder.Write("bundles.txt", c.list);
         auto result = folder.Build();
         EXPECT_FALSE(result.ok) << c.list;
         EXPECT_NE(result.error.find(c.fragment), std::string::npos) << c.list << " -> " << result.error;
         EXPECT_FALSE(std::filesystem::exists(folder.PlatformDir() / "Standalones")) << "nothing written: " << c.list;
     }
+}
+
+TEST(ContentBuildTest, AssetNamesDropTheExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "ui/button.png", "ui/button" },          { "ui/button.sprite.json", "ui/button" },
+        { "ui/icons.sheet.json", "ui/icons" },     { "cards/card.template.json", "cards/card" },
+        { "home.scene.json", "home" },             { "data/table.v2.csv", "data/table.v2" },
+        { "noext", "noext" },                      { "dir.d/file", "dir.d/file" },
+        { "ui/.hidden", "ui/.hidden" },
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(Tools::LogicalAssetName(path), name) << path;
 }
 
 } // namespace

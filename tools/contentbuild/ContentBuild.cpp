@@ -94,6 +94,21 @@ bool Expand(const fs::path& contentDir, const std::string& pattern, std::vector<
 
 } // namespace
 
+std::string LogicalAssetName(const std::string& path)
+{
+    for (const char* suffix : { ".template.json", ".scene.json", ".sprite.json", ".sheet.json" })
+    {
+        std::string_view tail(suffix);
+        if (path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0)
+            return path.substr(0, path.size() - tail.size());
+    }
+    auto slash = path.rfind('/');
+    auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == (slash == std::string::npos ? 0 : slash + 1))
+        return path;
+    return path.substr(0, dot);
+}
+
 uint32_t Crc32(const std::vector<uint8_t>& bytes)
 {
     static const auto table = [] {
@@ -230,11 +245,21 @@ ContentBuildResult BuildContent(const ContentBuildOptions& options)
             }
         }
 
-    // AssetInfo.txt: one row per asset, keyed by its logical name.
+    // AssetInfo.txt: one row per asset name (a picture and its description are one asset), so
+    // the files of one asset must share a bundle.
     nlohmann::ordered_json assetInfo = nlohmann::ordered_json::object();
+    std::map<std::string, std::string> bundleOfName;
     for (const auto& spec : specs)
         for (const auto& file : assetsOfBundle[spec.name])
-            assetInfo[file] = { { "bundleName", spec.name }, { "assetPath", file }, { "managedName", file } };
+        {
+            std::string name = LogicalAssetName(file);
+            auto [it, added] = bundleOfName.emplace(name, spec.name);
+            if (!added && it->second != spec.name)
+                return fail(Engine::Format("the files of asset '{0}' are split over bundles '{1}' and '{2}'", name,
+                                           it->second, spec.name));
+            if (added)
+                assetInfo[name] = { { "bundleName", spec.name }, { "assetPath", name }, { "managedName", name } };
+        }
 
     std::map<std::string, std::vector<uint8_t>> packed;
     for (const auto& spec : specs)

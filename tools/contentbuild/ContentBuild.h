@@ -10,6 +10,8 @@
 //     path/under/content.ext        one asset
 //     path/under/*.png              every matching file of that folder
 //     path/under/folder/            every file below that folder
+// Assets are named by path without extension ("ui/button" for ui/button.png and its
+// ui/button.sprite.json); "AssetInfo.txt" has one row per asset name.
 // "stream": the bundle is listed in "streamingBundleList" (taken from the streaming-assets
 // folder even when the rest comes from a server). "preload": marked for preloading.
 #include <cstdint>
@@ -56,6 +58,10 @@ bool ParseBundleList(const std::string& text, const std::string& fileName, std::
 /// Runs the whole build. Fails, writing nothing, on unsafe or duplicate names, unknown
 /// dependencies, dependency cycles, patterns that match nothing and unreadable files.
 ContentBuildResult BuildContent(const ContentBuildOptions& options);
+
+/// The asset name of a content file: its path without the extension (".template.json",
+/// ".scene.json", ".sprite.json" and ".sheet.json" count as one extension).
+std::string LogicalAssetName(const std::string& path);
 
 /// The CRC-32 (IEEE) of `bytes`, as "BundleInfo.txt" records it.
 uint32_t Crc32(const std::vector<uint8_t>& bytes);

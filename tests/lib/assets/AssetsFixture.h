@@ -6,6 +6,7 @@
 #include "lib/assets/BundleManager.h"
 #include "lib/assets/ResourceStore.h"
 #include "platform/app/AppFolders.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/bundle/BundleCache.h"
 #include "platform/bundle/RuntimePlatform.h"
 #include "platform/net/WebRequest.h"
@@ -29,8 +30,8 @@ protected:
     {
         EngineFixture::SetUp();
         WriteStandardContent(m_content);
-        m_content.Write("bundles.txt", ReadContent("bundles.txt") + "bundle tpl\n  tpl/Box.json\n");
-        m_content.Write("tpl/Box.json", R"({ "objects": [ { "name": "Box", "children": [ { "name": "Lid" } ] } ] })");
+        m_content.Write("bundles.txt", ReadContent("bundles.txt") + "bundle tpl\n  tpl/Box.template.json\n");
+        m_content.Write("tpl/Box.template.json", R"({ "objects": [ { "name": "Box", "children": [ { "name": "Lid" } ] } ] })");
         auto result = m_content.Build();
         ASSERT_TRUE(result.ok) << result.error;
         std::filesystem::create_directories(m_content.Root() / "resources" / "ui");
@@ -45,7 +46,6 @@ protected:
         EngineFixture::TearDown();
         Engine::AppFolders::Reset();
         Engine::BundleCache::SetRoot({});
-        Vireo::ResourceStore::SetRoot({});
         Engine::SetRuntimePlatformNameOverride({});
         m_server.reset();
     }
@@ -56,7 +56,7 @@ protected:
         Engine::AppFolders::SetContentPath(m_content.Root());
         Engine::AppFolders::SetPersistentDataPath(m_content.Root() / "data");
         Engine::BundleCache::SetRoot({});
-        Vireo::ResourceStore::SetRoot({});
+        Engine::UseBuiltInResources();
     }
     void UseServer()
     {

@@ -342,7 +342,7 @@ TEST_F(BundleManagerTest, SettingsReadWhatIsThereAndDefaultTheRest)
     EXPECT_EQ(Vireo::BundleSettings::FromJson("nope").preDownloadCapacity, 0);
     EXPECT_TRUE(capture.Contains("BundleSettings.Load() is failed", Engine::LogLevel::Error));
     std::filesystem::remove(m_content.Root() / "resources" / "Vireo.BundleSettings.json");
-    Vireo::ResourceStore::Clear();
+    Engine::GetAssets().UnloadAll();
     auto missing = Vireo::BundleSettings::Load();
     EXPECT_EQ(missing.downloadBaseUrl, "");
     EXPECT_FALSE(missing.loadFromStreamingAssets);
