@@ -305,8 +305,10 @@ TEST_F(BundleManagerTest, DownloadAllBundlesCachesEveryBundle)
         return true;
     }));
     for (const auto& bundle : ManagedBundle::All())
+    {
         if (bundle->name() != "ui")
             EXPECT_TRUE(Engine::BundleCache::IsVersionCached(bundle->downloadUrl(), bundle->hash())) << bundle->name();
+    }
 }
 
 TEST_F(BundleManagerTest, PlatformFolders)
