@@ -1,0 +1,149 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiFields.h"
+
+#include <cmath>
+
+namespace Engine
+{
+
+void Graphic::Describe(TypeBuilder<Graphic>& type)
+{
+    type.Name("Engine.Graphic").Field("m_color", &Graphic::m_color).Field("m_raycastTarget", &Graphic::m_raycastTarget);
+}
+
+UIRect* Graphic::GetRect() const { return GetSceneObject() ? GetSceneObject()->GetComponent<UIRect>() : nullptr; }
+
+void UIImage::Describe(TypeBuilder<UIImage>& type)
+{
+    type.Name("Engine.UIImage")
+        .Base<Graphic>()
+        .Field("m_sprite", &UIImage::m_sprite)
+        .Field("m_preserveAspect", &UIImage::m_preserveAspect);
+}
+
+void UIImage::SetNativeSize()
+{
+    UIRect* rect = GetRect();
+    if (rect && m_sprite)
+        rect->SetSize(m_sprite->GetNativeSize());
+}
+
+void UIImage::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local, float alpha, UISystem&)
+{
+    Color color = m_color * m_tint;
+    color.a *= alpha;
+    if (color.a <= 0)
+        return;
+    if (!m_sprite || !m_sprite->GetTexture())
+    {
+        list.AddRect(world, local, color);
+        return;
+    }
+    Rect target = local;
+    if (m_preserveAspect)
+    {
+        Vec2 native = m_sprite->GetNativeSize();
+        if (native.x > 0 && native.y > 0 && local.width > 0 && local.height > 0)
+        {
+            float scale = std::min(local.width / native.x, local.height / native.y);
+            float w = native.x * scale, h = native.y * scale;
+            target = { local.x + (local.width - w) * 0.5f, local.y + (local.height - h) * 0.5f, w, h };
+        }
+    }
+    list.AddSprite(*m_sprite, world, target, color);
+}
+
+void UIText::Describe(TypeBuilder<UIText>& type)
+{
+    type.Name("Engine.UIText")
+        .Base<Graphic>()
+        .Field("m_text", &UIText::m_text)
+        .Field("m_fontSize", &UIText::m_fontSize)
+        .Field("m_alignment", &UIText::m_alignment)
+        .Field("m_wrap", &UIText::m_wrap)
+        .Field("m_richText", &UIText::m_richText)
+        .Field("m_bold", &UIText::m_bold)
+        .Field("m_lineSpacing", &UIText::m_lineSpacing);
+}
+
+namespace
+{
+
+float ScreenScale(const Affine2D& world)
+{
+    // The length of the element's up axis on screen: how many pixels one canvas unit of text takes.
+    return std::sqrt(world.c * world.c + world.d * world.d);
+}
+
+TextStyle StyleFor(const UIText& text, float scale, float width)
+{
+    TextStyle style;
+    style.pixelSize = std::max(1, int(std::lround(float(text.m_fontSize) * scale)));
+    style.color = text.m_color * text.m_tint;
+    style.wrap = text.m_wrap;
+    style.maxWidth = text.m_wrap ? std::floor(width * scale + 0.5f) : -1.0f;
+    style.rich = text.m_richText;
+    style.bold = text.m_bold;
+    style.lineSpacing = text.m_lineSpacing;
+    int column = int(text.m_alignment) % 3;
+    style.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
+    return style;
+}
+
+} // namespace
+
+Vec2 UIText::GetPreferredSize()
+{
+    UISystem* ui = UISystem::Get();
+    TextCache* cache = ui ? ui->GetTextCache() : nullptr;
+    if (!cache)
+        return {};
+    float scale = 1.0f;
+    float width = 0;
+    if (UIRect* rect = GetRect())
+    {
+        scale = ScreenScale(rect->GetWorldMatrix().ToAffine2D());
+        width = rect->GetSize().x;
+    }
+    if (scale <= 0)
+        return {};
+    TextMetrics metrics = cache->GetRasterizer().Measure(m_text, StyleFor(*this, scale, width));
+    return { metrics.width / scale, metrics.height / scale };
+}
+
+void UIText::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local, float alpha, UISystem& ui)
+{
+    TextCache* cache = ui.GetTextCache();
+    if (!cache || m_text.empty())
+        return;
+    float scale = ScreenScale(world);
+    if (scale <= 1e-4f)
+        return;
+    TextStyle style = StyleFor(*this, scale, local.width);
+    const TextCache::Entry& entry = cache->Get(m_text, style);
+    if (!entry.texture)
+        return;
+    float alphaOut = style.color.a * alpha;
+    if (alphaOut <= 0)
+        return;
+    // The block was drawn at screen scale; back in local units it is its pixel size / scale.
+    float w = entry.metrics.width / scale, h = std::ceil(entry.metrics.height) / scale;
+    int column = int(m_alignment) % 3, row = int(m_alignment) / 3;
+    float x = column == 0 ? local.x : column == 1 ? local.x + (local.width - w) * 0.5f : local.XMax() - w;
+    float y = row == 0 ? local.YMax() - h : row == 1 ? local.y + (local.height - h) * 0.5f : local.y;
+    // Whole pixels keep glyphs from being resampled when the element is not rotated.
+    if (world.b == 0 && world.c == 0)
+    {
+        Vec2 origin = world.Apply({ x, y });
+        x += (std::round(origin.x) - origin.x) / world.a;
+        y += (std::round(origin.y) - origin.y) / world.d;
+    }
+    list.AddTexture(entry.texture, world, { x, y, w, h }, { 1, 1, 1, alphaOut });
+}
+
+} // namespace Engine

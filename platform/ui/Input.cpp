@@ -1,0 +1,231 @@
+#include "platform/ui/Input.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/text/LineBreaker.h"
+#include "platform/ui/UISystem.h"
+
+#include <SDL.h>
+
+namespace Engine
+{
+
+namespace
+{
+int s_backPending = 0;
+bool s_backThisFrame = false;
+std::shared_ptr<TouchKeyboard> s_keyboard;
+
+std::string CutToLimit(const std::string& text, int limit)
+{
+    if (limit <= 0)
+        return text;
+    std::u32string cps = DecodeUtf8(text);
+    if (int(cps.size()) <= limit)
+        return text;
+    cps.resize(size_t(limit));
+    return EncodeUtf8(cps);
+}
+} // namespace
+
+bool TouchKeyboard::s_showEditingField = true;
+
+bool BackKey::WasPressedThisFrame() { return s_backThisFrame; }
+
+void BackKey::Inject() { ++s_backPending; }
+
+void BackKey::BeginFrame()
+{
+    s_backThisFrame = s_backPending > 0;
+    if (s_backPending > 0)
+        --s_backPending;
+}
+
+void BackKey::Reset()
+{
+    s_backPending = 0;
+    s_backThisFrame = false;
+}
+
+std::shared_ptr<TouchKeyboard> TouchKeyboard::Open(std::string text, KeyboardType type, bool, bool multiLine)
+{
+    CloseActive(KeyboardStatus::Canceled);
+    auto keyboard = std::make_shared<TouchKeyboard>();
+    keyboard->m_text = std::move(text);
+    keyboard->m_type = type;
+    keyboard->m_multiLine = multiLine;
+    s_keyboard = keyboard;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_StartTextInput();
+    return keyboard;
+}
+
+std::shared_ptr<TouchKeyboard> TouchKeyboard::GetActive() { return s_keyboard; }
+
+void TouchKeyboard::CloseActive(KeyboardStatus status)
+{
+    if (!s_keyboard)
+        return;
+    s_keyboard->m_status = status;
+    s_keyboard->m_composition.clear();
+    s_keyboard.reset();
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_StopTextInput();
+}
+
+void TouchKeyboard::InjectText(const std::string& utf8)
+{
+    if (!s_keyboard)
+        return;
+    // Committed text ends the composition it came from.
+    s_keyboard->m_composition.clear();
+    s_keyboard->m_text = CutToLimit(s_keyboard->m_text + utf8, s_keyboard->m_characterLimit);
+}
+
+void TouchKeyboard::InjectComposition(const std::string& utf8)
+{
+    if (s_keyboard)
+        s_keyboard->m_composition = utf8;
+}
+
+void TouchKeyboard::InjectBackspace()
+{
+    if (!s_keyboard || !s_keyboard->m_composition.empty())
+        return; // the IME deletes inside its composition itself
+    std::u32string cps = DecodeUtf8(s_keyboard->m_text);
+    if (!cps.empty())
+        cps.pop_back();
+    s_keyboard->m_text = EncodeUtf8(cps);
+}
+
+void TouchKeyboard::InjectReturn()
+{
+    if (!s_keyboard)
+        return;
+    if (s_keyboard->m_multiLine)
+        InjectText("\n");
+    else
+        InjectConfirm();
+}
+
+void TouchKeyboard::InjectConfirm()
+{
+    if (s_keyboard)
+    {
+        // A composition still open when confirming is kept, as a phone keyboard does.
+        s_keyboard->m_text = CutToLimit(s_keyboard->m_text + s_keyboard->m_composition, s_keyboard->m_characterLimit);
+        CloseActive(KeyboardStatus::Done);
+    }
+}
+
+void TouchKeyboard::InjectCancel() { CloseActive(KeyboardStatus::Canceled); }
+
+void PlatformInput::PollEvents()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+}
+
+namespace
+{
+
+Vec2 WindowToWorld(int x, int y, Uint32 windowId)
+{
+    // Window points → renderer pixels (they differ on high-density screens), then y up.
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    UISystem* ui = UISystem::Get();
+    float px = float(x), py = float(y);
+    int height = 0;
+    if (ui && ui->GetRenderer())
+    {
+        Vec2I output = ui->GetRenderer()->GetOutputSize();
+        height = output.y;
+        if (window)
+        {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            if (w > 0 && h > 0)
+            {
+                px = px * float(output.x) / float(w);
+                py = py * float(output.y) / float(h);
+            }
+        }
+    }
+    return { px, float(height) - py };
+}
+
+} // namespace
+
+void PlatformInput::HandleEvent(const SDL_Event& event)
+{
+    UISystem* ui = UISystem::Get();
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        RequestQuit();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !ui)
+            break;
+        ui->GetPointer().Inject({ event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                  WindowToWorld(event.button.x, event.button.y, event.button.windowID), false });
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !ui)
+            break;
+        ui->GetPointer().InjectMove(WindowToWorld(event.motion.x, event.motion.y, event.motion.windowID));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    {
+        if (!ui || !ui->GetRenderer())
+            break;
+        Vec2I output = ui->GetRenderer()->GetOutputSize();
+        Vec2 position { event.tfinger.x * float(output.x), (1.0f - event.tfinger.y) * float(output.y) };
+        PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
+                               : event.type == SDL_FINGERUP ? PointerAction::Up
+                                                            : PointerAction::Move;
+        ui->GetPointer().Inject({ action, position, true });
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (event.key.repeat)
+            break;
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+        {
+            // An open keyboard takes the back key first, as a phone's does.
+            if (TouchKeyboard::GetActive())
+                TouchKeyboard::InjectCancel();
+            else
+                BackKey::Inject();
+        }
+        else if (TouchKeyboard::GetActive())
+        {
+            if (event.key.keysym.sym == SDLK_BACKSPACE)
+                TouchKeyboard::InjectBackspace();
+            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+            {
+                if (event.key.keysym.mod & KMOD_CTRL)
+                    TouchKeyboard::InjectConfirm();
+                else
+                    TouchKeyboard::InjectReturn();
+            }
+        }
+        break;
+    case SDL_TEXTINPUT:
+        TouchKeyboard::InjectText(event.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        TouchKeyboard::InjectComposition(event.edit.text);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,100 @@
+#include "platform/ui/Layout.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UiFields.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+
+namespace
+{
+int Depth(const SceneObject* object)
+{
+    int depth = 0;
+    for (const SceneObject* at = object; at; at = at->GetParent())
+        ++depth;
+    return depth;
+}
+} // namespace
+
+void LayoutGroup::LayoutAll()
+{
+    auto groups = FindComponents<LayoutGroup>();
+    // A parent's layout sizes its children before they lay out their own.
+    std::stable_sort(groups.begin(), groups.end(), [](LayoutGroup* a, LayoutGroup* b) {
+        return Depth(a->GetSceneObject()) < Depth(b->GetSceneObject());
+    });
+    for (LayoutGroup* group : groups)
+        if (group->IsActiveAndEnabled())
+            group->ApplyLayout();
+}
+
+void GridLayout::Describe(TypeBuilder<GridLayout>& type)
+{
+    type.Name("Engine.GridLayout")
+        .Field("m_cellSize", &GridLayout::m_cellSize)
+        .Field("m_spacing", &GridLayout::m_spacing)
+        .Field("m_paddingLeft", &GridLayout::m_paddingLeft)
+        .Field("m_paddingRight", &GridLayout::m_paddingRight)
+        .Field("m_paddingTop", &GridLayout::m_paddingTop)
+        .Field("m_paddingBottom", &GridLayout::m_paddingBottom)
+        .Field("m_constraint", &GridLayout::m_constraint)
+        .Field("m_constraintCount", &GridLayout::m_constraintCount)
+        .Field("m_fitHeight", &GridLayout::m_fitHeight);
+}
+
+int GridLayout::ColumnCount(int childCount) const
+{
+    if (m_constraint == GridConstraint::FixedColumnCount)
+        return std::max(1, m_constraintCount);
+    if (m_constraint == GridConstraint::FixedRowCount)
+    {
+        int rows = std::max(1, m_constraintCount);
+        return std::max(1, (childCount + rows - 1) / rows);
+    }
+    UIRect* rect = GetComponent<UIRect>();
+    float width = rect ? rect->GetSize().x : 0;
+    float step = m_cellSize.x + m_spacing.x;
+    if (step <= 0)
+        return 1;
+    int fit = int(std::floor((width - m_paddingLeft - m_paddingRight + m_spacing.x) / step + 1e-4f));
+    return std::max(1, fit);
+}
+
+void GridLayout::ApplyLayout()
+{
+    UIRect* own = GetComponent<UIRect>();
+    if (!own)
+        return;
+    std::vector<UIRect*> cells;
+    for (SceneObject* child : GetSceneObject()->GetChildren())
+        if (child && child->IsActiveSelf())
+            if (UIRect* rect = child->GetComponent<UIRect>())
+                cells.push_back(rect);
+    int columns = ColumnCount(int(cells.size()));
+    int rows = cells.empty() ? 0 : (int(cells.size()) + columns - 1) / columns;
+    if (m_fitHeight)
+    {
+        float height = m_paddingTop + m_paddingBottom + rows * m_cellSize.y + std::max(0, rows - 1) * m_spacing.y;
+        Vec2 size = own->GetSize();
+        own->SetSize({ size.x, height });
+    }
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        int column = int(i) % columns, row = int(i) / columns;
+        UIRect* cell = cells[i];
+        cell->m_anchorMin = cell->m_anchorMax = { 0, 1 };
+        cell->m_sizeDelta = m_cellSize;
+        cell->m_anchoredPosition = {
+            m_paddingLeft + column * (m_cellSize.x + m_spacing.x) + cell->m_pivot.x * m_cellSize.x,
+            -(m_paddingTop + row * (m_cellSize.y + m_spacing.y) + (1 - cell->m_pivot.y) * m_cellSize.y),
+        };
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,85 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Graphic.h"
+
+namespace Engine
+{
+
+void TextField::Describe(TypeBuilder<TextField>& type)
+{
+    type.Name("Engine.TextField")
+        .Field("m_text", &TextField::m_text)
+        .Field("m_textComponent", &TextField::m_textComponent)
+        .Field("m_placeholder", &TextField::m_placeholder)
+        .Field("m_characterLimit", &TextField::m_characterLimit)
+        .Field("m_multiLine", &TextField::m_multiLine)
+        .Field("m_interactable", &TextField::m_interactable)
+        .Field("m_onEndEdit", &TextField::m_onEndEdit)
+        .Operation("ActivateInputField", &TextField::ActivateInputField);
+}
+
+void TextField::SetText(std::string text)
+{
+    m_text = std::move(text);
+    if (m_keyboard)
+        m_keyboard->SetText(m_text);
+    Show(m_text);
+}
+
+void TextField::Show(const std::string& shown)
+{
+    if (UIText* text = m_textComponent.Get())
+        text->m_text = shown;
+    if (Graphic* placeholder = m_placeholder.Get())
+        placeholder->SetEnabled(shown.empty());
+}
+
+void TextField::EnableStep() { Show(m_text); }
+
+void TextField::ActivateInputField()
+{
+    if (!m_interactable || !IsActiveAndEnabled())
+        return;
+    m_keyboard = TouchKeyboard::Open(m_text, KeyboardType::Default, false, m_multiLine);
+    m_keyboard->m_characterLimit = m_characterLimit;
+}
+
+void TextField::DeactivateInputField()
+{
+    if (m_keyboard && TouchKeyboard::GetActive() == m_keyboard)
+        TouchKeyboard::InjectConfirm();
+}
+
+void TextField::OnPointerClick(PointerEventData&)
+{
+    if (!m_keyboard)
+        ActivateInputField();
+}
+
+void TextField::FrameStep()
+{
+    if (!m_keyboard)
+        return;
+    m_text = m_keyboard->GetText();
+    if (!m_keyboard->IsDone())
+    {
+        Show(m_text + m_keyboard->GetComposition());
+        return;
+    }
+    m_keyboard.reset();
+    Show(m_text);
+    Weak<TextField> self(this);
+    m_onEndEdit.Raise();
+    if (self && m_endEditListener)
+        m_endEditListener(m_text);
+}
+
+void TextField::DisableStep()
+{
+    if (m_keyboard && TouchKeyboard::GetActive() == m_keyboard)
+        TouchKeyboard::CloseActive(KeyboardStatus::Canceled);
+    m_keyboard.reset();
+}
+
+} // namespace Engine

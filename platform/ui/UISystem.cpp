@@ -1,0 +1,328 @@
+#include "platform/ui/UISystem.h"
+
+#include "platform/capture/ScreenCapture.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UIRect.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace Engine
+{
+
+namespace
+{
+UISystem* s_instance = nullptr;
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Rect WorldBounds(const Affine2D& world, const Rect& local)
+{
+    Vec2 corners[4] = { world.Apply({ local.x, local.y }), world.Apply({ local.XMax(), local.y }),
+                        world.Apply({ local.XMax(), local.YMax() }), world.Apply({ local.x, local.YMax() }) };
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Vec2& c : corners)
+    {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+} // namespace
+
+struct VisitState
+{
+    Matrix3D world;
+    Vec2 size;
+    Vec2 pivot;
+    size_t batch;
+    float alpha;
+    int clip;
+    bool hitTesting;
+    bool blocksRaycasts;
+};
+
+UISystem::UISystem(Renderer* renderer, FontLibrary* fonts) : m_renderer(renderer), m_fonts(fonts)
+{
+    if (s_instance && Log::IsEnabled())
+        Log::Write(LogLevel::Assert, "UISystem: a second system replaces the first.");
+    s_instance = this;
+    if (m_renderer && m_fonts)
+        m_textCache = std::make_unique<TextCache>(*m_renderer, *m_fonts);
+    m_hooks.push_back(AddStageHook(FrameStage::Events, [this] {
+        BackKey::BeginFrame();
+        if (m_eventSource)
+            m_eventSource();
+        else if (m_renderer)
+            PlatformInput::PollEvents();
+        m_pointer.Process(*this);
+    }));
+    m_hooks.push_back(AddStageHook(FrameStage::Layout, [] { LayoutGroup::LayoutAll(); }));
+    m_hooks.push_back(AddStageHook(FrameStage::Draw, [this] { Draw(); }));
+}
+
+UISystem::~UISystem()
+{
+    for (StageHookId id : m_hooks)
+        RemoveStageHook(id);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+UISystem* UISystem::Get() { return s_instance; }
+
+void UISystem::Collect()
+{
+    m_batches.clear();
+    m_clipRects.clear();
+    for (Canvas* canvas : FindComponents<Canvas>())
+    {
+        if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas())
+            continue;
+        m_batches.push_back({ canvas->m_sortingOrder, m_batches.size(), {} });
+        VisitState state;
+        state.size = { float(Screen::GetWidth()), float(Screen::GetHeight()) };
+        state.pivot = { 0, 0 };
+        state.batch = m_batches.size() - 1;
+        state.alpha = 1;
+        state.clip = -1;
+        state.hitTesting = false;
+        state.blocksRaycasts = true;
+        Visit(*canvas->GetSceneObject(), state);
+    }
+    // Equal orders keep hierarchy order.
+    std::stable_sort(m_batches.begin(), m_batches.end(), [](const Batch& a, const Batch& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+}
+
+void UISystem::Visit(SceneObject& object, const VisitState& parent)
+{
+    if (!object.IsActiveInHierarchy())
+        return;
+    VisitState state = parent;
+    Canvas* canvas = nullptr;
+    for (Canvas* c : object.GetComponents<Canvas>())
+        if (c->IsEnabled())
+        {
+            canvas = c;
+            break;
+        }
+    bool isRoot = canvas && canvas->IsRootCanvas();
+    if (isRoot)
+    {
+        float scale = canvas->GetScaleFactor();
+        state.world = Matrix3D::Trs({ Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0 }, {}, { scale, scale, 1 });
+        state.size = { Screen::GetWidth() / scale, Screen::GetHeight() / scale };
+        state.pivot = { 0.5f, 0.5f };
+    }
+    else if (UIRect* rect = object.GetComponent<UIRect>())
+    {
+        state.world = parent.world * rect->ComputeLocalMatrix(parent.size, parent.pivot);
+        state.size = { parent.size.x * (rect->m_anchorMax.x - rect->m_anchorMin.x) + rect->m_sizeDelta.x,
+                       parent.size.y * (rect->m_anchorMax.y - rect->m_anchorMin.y) + rect->m_sizeDelta.y };
+        state.pivot = rect->m_pivot;
+    }
+    if (canvas && !isRoot && canvas->m_overrideSorting)
+    {
+        m_batches.push_back({ canvas->m_sortingOrder, m_batches.size(), {} });
+        state.batch = m_batches.size() - 1;
+    }
+    if (canvas)
+        for (PointerHitTester* tester : object.GetComponents<PointerHitTester>())
+            if (tester->IsEnabled())
+                state.hitTesting = true;
+    for (CanvasGroup* group : object.GetComponents<CanvasGroup>())
+        if (group->IsEnabled())
+        {
+            state.alpha *= std::clamp(group->m_alpha, 0.0f, 1.0f);
+            state.blocksRaycasts = state.blocksRaycasts && group->m_blocksRaycasts;
+        }
+
+    Affine2D world = state.world.ToAffine2D();
+    Rect local { -state.pivot.x * state.size.x, -state.pivot.y * state.size.y, state.size.x, state.size.y };
+    Mask* mask = nullptr;
+    for (Mask* m : object.GetComponents<Mask>())
+        if (m->IsEnabled())
+            mask = m;
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+    {
+        if (!graphic->IsActiveAndEnabled())
+            continue;
+        // A mask that hides its own graphic still takes hits with it.
+        bool drawn = !(mask && !mask->m_showMaskGraphic);
+        m_batches[state.batch].items.push_back({ graphic, world, local, drawn ? state.alpha : 0.0f, state.clip,
+                                                 state.hitTesting && state.blocksRaycasts });
+    }
+    if (mask)
+    {
+        Rect bounds = WorldBounds(world, local);
+        if (state.clip >= 0)
+            bounds = Rect::Intersect(m_clipRects[state.clip], bounds);
+        m_clipRects.push_back(bounds);
+        state.clip = int(m_clipRects.size()) - 1;
+    }
+    for (SceneObject* child : object.GetChildren())
+        if (child && !child->IsDestroyed())
+            Visit(*child, state);
+}
+
+const DrawList& UISystem::BuildDrawList()
+{
+    m_drawList.Clear();
+    Collect();
+    int currentClip = -1;
+    for (const Batch& batch : m_batches)
+    {
+        for (const Item& item : batch.items)
+        {
+            if (!item.graphic || item.alpha <= 0)
+                continue;
+            if (item.clip != currentClip)
+            {
+                if (currentClip >= 0)
+                    m_drawList.PopClip();
+                if (item.clip >= 0)
+                    m_drawList.PushClip(m_clipRects[item.clip]);
+                currentClip = item.clip;
+            }
+            item.graphic->BuildDraw(m_drawList, item.world, item.local, item.alpha, *this);
+        }
+    }
+    if (currentClip >= 0)
+        m_drawList.PopClip();
+    AddEditingField();
+    return m_drawList;
+}
+
+void UISystem::AddEditingField()
+{
+    // On the desktop the keyboard is invisible: show what is being typed in a bar at the bottom.
+    auto keyboard = TouchKeyboard::GetActive();
+    if (!keyboard || !TouchKeyboard::s_showEditingField)
+        return;
+    float width = float(Screen::GetWidth());
+    float scale = width / 720.0f;
+    float height = 96 * scale;
+    m_drawList.AddRect(Affine2D {}, { 0, 0, width, height }, { 0.05f, 0.05f, 0.08f, 0.92f });
+    m_drawList.AddRect(Affine2D {}, { 0, height - 2 * scale, width, 2 * scale }, { 0.4f, 0.6f, 1, 1 });
+    if (!m_textCache)
+        return;
+    TextStyle style;
+    style.pixelSize = std::max(8, int(32 * scale));
+    style.color = Color::White();
+    style.rich = false;
+    style.wrap = false;
+    // The newest text matters most; a long text shows its end.
+    std::string shown = keyboard->GetText() + keyboard->GetComposition() + "|";
+    const TextCache::Entry& entry = m_textCache->Get(shown, style);
+    if (!entry.texture)
+        return;
+    float margin = 16 * scale;
+    float x = std::min(margin, width - margin - entry.metrics.width);
+    float y = std::round((height - entry.metrics.height) * 0.5f);
+    m_drawList.PushClip({ margin, 0, width - 2 * margin, height });
+    m_drawList.AddTexture(entry.texture, Affine2D {}, { std::round(x), y, entry.metrics.width, std::ceil(entry.metrics.height) },
+                          Color::White());
+    m_drawList.PopClip();
+}
+
+Graphic* UISystem::Raycast(Vec2 point)
+{
+    Collect();
+    for (auto batch = m_batches.rbegin(); batch != m_batches.rend(); ++batch)
+    {
+        for (auto item = batch->items.rbegin(); item != batch->items.rend(); ++item)
+        {
+            Graphic* graphic = item->graphic;
+            if (!item->raycastable || !graphic || !graphic->m_raycastTarget)
+                continue;
+            if (item->clip >= 0 && !m_clipRects[item->clip].Contains(point))
+                continue;
+            Affine2D inverse;
+            if (!item->world.Inverse(inverse))
+                continue;
+            if (graphic->HitsLocalPoint(inverse.Apply(point), item->local))
+                return graphic;
+        }
+    }
+    return nullptr;
+}
+
+void UISystem::RequestScreenshot(std::string path, std::function<void(bool)> done)
+{
+    m_screenshots.emplace_back(std::move(path), std::move(done));
+}
+
+void UISystem::RequestCapture(std::function<void(std::optional<Image>)> receive)
+{
+    m_captures.push_back(std::move(receive));
+}
+
+void UISystem::Draw()
+{
+    m_timings = {};
+    uint64_t rasterizedBefore = m_textCache ? m_textCache->GetRasterizeCount() : 0;
+    if (m_renderer)
+    {
+        Vec2I size = m_renderer->GetOutputSize();
+        if (size.x > 0 && size.y > 0)
+            Screen::SetSize(size.x, size.y);
+    }
+    auto start = std::chrono::steady_clock::now();
+    BuildDrawList();
+    m_timings.buildSeconds = SecondsSince(start);
+    if (m_textCache)
+        m_timings.textRasterized = m_textCache->GetRasterizeCount() - rasterizedBefore;
+
+    auto screenshots = std::move(m_screenshots);
+    auto captures = std::move(m_captures);
+    m_screenshots.clear();
+    m_captures.clear();
+    if (!m_renderer)
+    {
+        for (auto& [path, done] : screenshots)
+        {
+            if (Log::IsEnabled())
+                Log::Write(LogLevel::Error, Format("UISystem: screenshot '{0}' is not taken; nothing draws.", path));
+            if (done)
+                done(false);
+        }
+        for (auto& receive : captures)
+            receive(std::nullopt);
+        return;
+    }
+    m_renderer->BeginFrame(m_clearColor);
+    DrawStats stats = m_renderer->Submit(m_drawList);
+    m_timings.submitSeconds = stats.submitSeconds;
+    m_timings.quads = stats.quads;
+    m_timings.batches = stats.batches;
+    for (auto& [path, done] : screenshots)
+    {
+        bool ok = ScreenCapture::CapturePng(*m_renderer, path);
+        if (done)
+            done(ok);
+    }
+    for (auto& receive : captures)
+        receive(ScreenCapture::CaptureImage(*m_renderer));
+    auto presentStart = std::chrono::steady_clock::now();
+    m_renderer->Present();
+    m_timings.presentSeconds = SecondsSince(presentStart);
+    if (m_textCache)
+        m_textCache->EndFrame();
+}
+
+} // namespace Engine

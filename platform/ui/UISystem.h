@@ -1,0 +1,109 @@
+#pragma once
+// The UI's part of the frame: lays out the live canvases, builds one draw list in drawing
+// order (canvases by sorting order, then depth first, parents before children, later siblings
+// on top), submits it once, and answers which raycast target is under a point.
+#include "platform/engine/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/TextRasterizer.h"
+#include "platform/ui/PointerEvents.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+class Graphic;
+class SceneObject;
+
+/// Where one frame's time went, for benchmarks that time the engine's own work and the drawing apart.
+struct UIFrameTimings
+{
+    double buildSeconds { 0 };  ///< layout and building the draw list
+    double submitSeconds { 0 }; ///< handing the list to the device
+    double presentSeconds { 0 };
+    int quads { 0 };
+    int batches { 0 };
+    uint64_t textRasterized { 0 }; ///< texts drawn into pictures this frame
+};
+
+class UISystem
+{
+public:
+    /// Hooks the UI into the frame (events, layout, draw). `renderer` may be null (layout and
+    /// pointer events only, nothing drawn); `fonts` may be null (text draws nothing). Both must
+    /// outlive the system. Only one system exists at a time.
+    UISystem(Renderer* renderer, FontLibrary* fonts);
+    ~UISystem();
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    /// The live system, or null.
+    static UISystem* Get();
+
+    Renderer* GetRenderer() const { return m_renderer; }
+    /// Shared cache of rasterised text; null without a renderer or fonts.
+    TextCache* GetTextCache() const { return m_textCache.get(); }
+    PointerDispatcher& GetPointer() { return m_pointer; }
+
+    Color m_clearColor { 0.1f, 0.1f, 0.12f, 1 };
+
+    /// Builds the frame's draw list from the live canvases (the draw stage calls it).
+    const DrawList& BuildDrawList();
+    const DrawList& GetDrawList() const { return m_drawList; }
+    /// The draw stage: screen size from the renderer, build, submit, pending captures, present.
+    void Draw();
+    const UIFrameTimings& GetLastTimings() const { return m_timings; }
+
+    /// The topmost raycast target under a world point on a canvas with a hit-tester, or null.
+    Graphic* Raycast(Vec2 point);
+
+    /// Writes the next drawn frame to a PNG; `done` (optional) learns whether it worked.
+    void RequestScreenshot(std::string path, std::function<void(bool)> done = {});
+    /// Hands the next drawn frame to `receive` as a picture (empty on failure).
+    void RequestCapture(std::function<void(std::optional<Image>)> receive);
+
+    /// Runs a function when the frame's events are handled (the input layer feeds the pointer here).
+    void SetEventSource(std::function<void()> source) { m_eventSource = std::move(source); }
+
+private:
+    struct Item
+    {
+        Graphic* graphic;
+        Affine2D world;
+        Rect local;
+        float alpha;
+        int clip; // index into m_clipRects, -1 for none
+        bool raycastable;
+    };
+    struct Batch
+    {
+        int order;
+        size_t sequence;
+        std::vector<Item> items;
+    };
+
+    void Collect();
+    void AddEditingField();
+    void Visit(SceneObject& object, const struct VisitState& state);
+
+    Renderer* m_renderer { nullptr };
+    FontLibrary* m_fonts { nullptr };
+    std::unique_ptr<TextCache> m_textCache;
+    PointerDispatcher m_pointer;
+    DrawList m_drawList;
+    std::vector<Batch> m_batches;
+    std::vector<Rect> m_clipRects;
+    UIFrameTimings m_timings;
+    std::vector<std::pair<std::string, std::function<void(bool)>>> m_screenshots;
+    std::vector<std::function<void(std::optional<Image>)>> m_captures;
+    std::function<void()> m_eventSource;
+    std::vector<StageHookId> m_hooks;
+};
+
+} // namespace Engine
