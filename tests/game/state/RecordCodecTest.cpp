@@ -225,4 +225,43 @@ TEST(RecordCodecTest, ARecordOfAnotherTypeIsNone)
                                  Engine::LogLevel::Error));
 }
 
+// Streams that read as graphs but not as records: each fault is one edit of a fixture.
+TEST(RecordCodecTest, MalformedRecordsAreNoneWithTheirReason)
+{
+    struct Case
+    {
+        const char* what;
+        const char* fixture;
+        std::size_t offset;
+        std::vector<std::uint8_t> replacement;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "list size past its capacity", "char_typical", 0x301, { 17, 0, 0, 0 }, "size is outside its items array" },
+        { "negative list size", "char_typical", 0x301, { 0xFF, 0xFF, 0xFF, 0xFF }, "size is outside its items array" },
+        { "element of another class", "char_typical", 0x4fd, { 'Q' }, "not a Plume.Position" },
+        { "repeated dye key", "user_typical", 0x909, { 0xE8, 0x03, 0, 0 }, "holds key 1000 twice" },
+        { "repeated reservation slot", "reserve_several", 0x5fa, { 0, 0, 0, 0 }, "holds slot 0 twice" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = ReadBytes(FixturePath(std::string(c.fixture) + ".bin"));
+        ASSERT_LE(c.offset + c.replacement.size(), bytes.size());
+        std::copy(c.replacement.begin(), c.replacement.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.offset));
+        Engine::LogCapture capture;
+        bool decoded = false;
+        const std::string fixture = c.fixture;
+        if (fixture.starts_with("char"))
+            decoded = Vireo::Serializer::DeSerialize<Plume::CharacterData>(std::span(bytes)).has_value();
+        else if (fixture.starts_with("user"))
+            decoded = Vireo::Serializer::DeSerialize<Plume::UserSaveData>(std::span(bytes)).has_value();
+        else
+            decoded = Vireo::Serializer::DeSerialize<Plume::ShopReservations>(std::span(bytes)).has_value();
+        EXPECT_FALSE(decoded);
+        EXPECT_TRUE(capture.Contains(c.reason, Engine::LogLevel::Error));
+        EXPECT_TRUE(capture.Contains("DeSerialize Error!! \n", Engine::LogLevel::Error));
+    }
+}
+
 } // namespace
