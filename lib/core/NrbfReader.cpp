@@ -14,7 +14,7 @@ namespace
 
 // Value slots a stream may make per byte of input, beyond a small allowance: runs of nulls
 // are the only records that stand for more slots than their bytes.
-constexpr std::size_t kSlotsPerInputByte = 8;
+constexpr std::size_t kSlotsPerInputByte = 4;
 constexpr std::size_t kSlotAllowance = 4096;
 
 // Id to index, open addressing. Ids come from the input, so no id may make a lookup slow.
@@ -111,17 +111,54 @@ private:
     std::size_t m_count { 0 };
 };
 
-struct DecodeFailure
+// Working tables of one decode, kept per thread so that small graphs allocate nothing here.
+struct Scratch
 {
+    struct Frame
+    {
+        std::uint32_t object;
+        std::uint32_t next;
+        std::uint32_t tallestChild;
+    };
+
+    std::vector<NrbfText> strings;
+    std::vector<std::uint32_t> pending;
+    std::vector<std::uint8_t> state;
+    std::vector<std::uint8_t> height;
+    std::vector<Frame> stack;
+
+    void Clear()
+    {
+        strings.clear();
+        pending.clear();
+        state.clear();
+        height.clear();
+        stack.clear();
+    }
+
+    /// After a big graph the tables are let go rather than held by the thread.
+    void Trim()
+    {
+        constexpr std::size_t kKeep = 1 << 14;
+        if (strings.capacity() > kKeep || pending.capacity() > kKeep || state.capacity() > kKeep)
+            *this = Scratch {};
+    }
 };
+
+Scratch& ThreadScratch()
+{
+    thread_local Scratch scratch;
+    return scratch;
+}
 
 class Decoder
 {
 public:
     Decoder(std::span<const std::uint8_t> bytes, NrbfDocument& document, std::string& error)
         : m_begin(bytes.data()), m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_doc(document),
-          m_error(error)
+          m_error(error), m_strings(ThreadScratch().strings), m_pending(ThreadScratch().pending)
     {
+        ThreadScratch().Clear();
         m_slotBudget = bytes.size() * kSlotsPerInputByte + kSlotAllowance;
     }
 
@@ -131,7 +168,9 @@ public:
         m_error.clear();
         // Texts are kept as positions in a copy of the input; only repaired text is added.
         m_doc.TextStore().assign(reinterpret_cast<const char*>(m_begin), static_cast<std::size_t>(m_end - m_begin));
-        if (!ReadGraph())
+        const bool ok = ReadGraph();
+        ThreadScratch().Trim();
+        if (!ok)
             return false;
         if (consumed)
             *consumed = static_cast<std::size_t>(m_pos - m_begin);
@@ -979,15 +1018,12 @@ private:
         const auto& objects = m_doc.Objects();
         const auto& values = m_doc.AllValues();
         constexpr std::uint8_t kNew = 0, kOpen = 1, kDone = 2;
-        std::vector<std::uint8_t> state(objects.size(), kNew);
-        std::vector<std::uint8_t> height(objects.size(), 0);
-        struct Frame
-        {
-            std::uint32_t object;
-            std::uint32_t next;
-            std::uint32_t tallestChild;
-        };
-        std::vector<Frame> stack;
+        using Frame = Scratch::Frame;
+        std::vector<std::uint8_t>& state = ThreadScratch().state;
+        std::vector<std::uint8_t>& height = ThreadScratch().height;
+        std::vector<Frame>& stack = ThreadScratch().stack;
+        state.assign(objects.size(), kNew);
+        height.assign(objects.size(), 0);
         stack.push_back(Frame { m_doc.Root(), 0, 0 });
         state[m_doc.Root()] = kOpen;
         while (!stack.empty())
@@ -1033,8 +1069,8 @@ private:
     std::size_t m_slotBudget { 0 };
     IdTable m_ids;
     IdTable m_libraryIds;
-    std::vector<NrbfText> m_strings;
-    std::vector<std::uint32_t> m_pending;
+    std::vector<NrbfText>& m_strings;
+    std::vector<std::uint32_t>& m_pending;
 };
 
 } // namespace
