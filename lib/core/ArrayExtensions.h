@@ -2,6 +2,7 @@
 // Null-safe and clamped element access for arrays (any indexable container with size()).
 #include "lib/core/CollectionDetail.h"
 
+#include <iterator>
 #include <type_traits>
 
 namespace Vireo
@@ -13,8 +14,9 @@ struct ArrayExtensions
     template <typename C, CollectionDetail::IndexLike I>
     static typename C::value_type SafeGetAt(const C* array, I iIndex, typename C::value_type defaultValue = {})
     {
-        int64_t index = CollectionDetail::ToIndex(iIndex);
-        if (!array || index < 0 || index >= int64_t(array->size()))
+        // One unsigned comparison covers negative indexes too.
+        auto index = static_cast<uint64_t>(CollectionDetail::ToIndex(iIndex));
+        if (!array || index >= array->size())
             return defaultValue;
         return (*array)[size_t(index)];
     }

@@ -56,8 +56,11 @@ public:
     class iterator
     {
     public:
+        using iterator_category = std::input_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
         iterator() = default;
         explicit iterator(ShuffleSequence* owner) : m_owner(owner)
         {
