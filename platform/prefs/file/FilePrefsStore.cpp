@@ -79,8 +79,9 @@ bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out, std::string&
 
 } // namespace
 
-FilePrefsStore::FilePrefsStore(fs::path path)
+FilePrefsStore::FilePrefsStore(fs::path path, Access access)
     : m_path(std::move(path))
+    , m_access(access)
 {
     Load();
 }
@@ -115,6 +116,12 @@ void FilePrefsStore::Load()
 
 void FilePrefsStore::SetAside(const std::string& reason)
 {
+    m_loadError = Format("'{0}' {1}", m_path.string(), reason);
+    if (m_access == Access::ReadOnly)
+    {
+        m_loadResult = LoadResult::Rejected;
+        return;
+    }
     std::string stamp = UtcStamp();
     std::error_code ec;
     fs::path target;
@@ -184,6 +191,11 @@ void FilePrefsStore::Serialize(std::vector<uint8_t>& out) const { PrefsFile::Enc
 
 bool FilePrefsStore::WriteImage(std::span<const uint8_t> image)
 {
+    if (m_access == Access::ReadOnly)
+    {
+        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. '{0}' is open read-only.", m_path.string()));
+        return false;
+    }
     if (m_loadResult == LoadResult::Unreadable)
     {
         Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. '{0}' could not be read at start and is "

@@ -21,10 +21,17 @@ public:
         SetAside,   // damaged or foreign: renamed aside, the store starts empty
         Unreadable, // could not be read nor moved aside: the store starts empty and refuses
                     // to save, so the file is never overwritten
+        Rejected,   // read-only: the file is damaged, foreign or unreadable and was left as it is
+    };
+
+    enum class Access
+    {
+        ReadWrite,
+        ReadOnly, // tools that only look: nothing is moved or written, Save() refuses
     };
 
     /// Opens the store in `path`, reading it at once.
-    explicit FilePrefsStore(std::filesystem::path path);
+    explicit FilePrefsStore(std::filesystem::path path, Access access = Access::ReadWrite);
 
     void SetString(std::string_view key, std::string_view value) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
@@ -37,6 +44,8 @@ public:
     void ForEach(const std::function<void(const std::string& key, const std::string& value)>& visit) const override;
 
     LoadResult GetLoadResult() const { return m_loadResult; }
+    /// Why the file was not loaded (empty when it was, or when there was none).
+    const std::string& GetLoadError() const { return m_loadError; }
     /// Where a damaged or foreign file was moved to (empty unless SetAside).
     const std::filesystem::path& GetSetAsidePath() const { return m_setAsidePath; }
     const std::filesystem::path& GetPath() const { return m_path; }
@@ -51,6 +60,8 @@ private:
     void SetAside(const std::string& reason);
 
     std::filesystem::path m_path;
+    Access m_access { Access::ReadWrite };
+    std::string m_loadError;
     PrefsFile::Entries m_entries;
     LoadResult m_loadResult { LoadResult::Missing };
     std::filesystem::path m_setAsidePath;

@@ -141,6 +141,26 @@ TEST(FilePrefsStore, DamagedOrForeignFileIsKeptAsideAndNeverOverwritten)
     }
 }
 
+TEST(FilePrefsStore, ReadOnlyLeavesEverythingAsItIs)
+{
+    TempFolder folder;
+    fs::path path = folder / FilePrefsStore::kFileName;
+    WriteAll(path, "not a store");
+    FilePrefsStore rejected(path, FilePrefsStore::Access::ReadOnly);
+    EXPECT_EQ(rejected.GetLoadResult(), FilePrefsStore::LoadResult::Rejected);
+    EXPECT_NE(rejected.GetLoadError().find("is foreign"), std::string::npos) << rejected.GetLoadError();
+    EXPECT_TRUE(SetAsideFiles(folder.Path()).empty());
+    EXPECT_EQ(ReadAll(path), "not a store");
+
+    fs::remove(path);
+    FilePrefsStore empty(path, FilePrefsStore::Access::ReadOnly);
+    empty.SetString("k", "v");
+    Engine::LogCapture capture;
+    EXPECT_FALSE(empty.Save());
+    EXPECT_TRUE(capture.Contains("is open read-only", Engine::LogLevel::Error));
+    EXPECT_FALSE(fs::exists(path));
+}
+
 TEST(FilePrefsStore, RepeatedDamageKeepsEveryCopy)
 {
     TempFolder folder;
