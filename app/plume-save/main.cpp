@@ -461,7 +461,12 @@ Json BackupEntry(const Entry& entry)
     {
         std::string error;
         auto typed = DecryptValue(entry.storeValue, error);
-        if (typed && (typed->type != "string" || IsUtf8(typed->text)))
+        // A record that does not decode would not pass import's checks: keep it raw.
+        std::string reason;
+        auto record = RecordTypeOfKey(entry.name);
+        bool usable = typed && (typed->type != "string" || IsUtf8(typed->text))
+            && (!record || StoredTextToJson(*record, typed->text, reason));
+        if (usable)
         {
             Json out { { "key", entry.name }, { "type", typed->type }, { "value", typed->value } };
             if (typed->bits)
