@@ -1,7 +1,10 @@
 // One full device save: 99 character slots, the user save data and the counts through the
 // encrypted preferences into the file store, then the save. Timed in two parts: the CPU
-// work (encryption, the store's file image) and the durable write. The records' stored
-// texts are the reference fixtures' (a typical character in every slot).
+// work (records to their text form, encryption, the store's file image) and the durable
+// write. Every slot holds the typical character (12 models, 3 positions, 2 messages).
+#include "game/state/CharacterData.h"
+#include "game/state/UserSaveData.h"
+#include "lib/core/Serializer.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
@@ -18,13 +21,18 @@
 namespace
 {
 
-std::string ReadText(const char* name)
+template <typename T>
+T ReadRecord(const char* name)
 {
-    std::ifstream in(std::string(PLUME_SHARED_DIR) + "/fixtures/nrbf/" + name);
-    std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
+    std::ifstream in(std::string(PLUME_SHARED_DIR) + "/fixtures/nrbf/" + name, std::ios::binary);
+    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    auto record = Vireo::Serializer::DeSerialize<T>(std::span<const uint8_t>(bytes));
+    if (!record)
+    {
+        std::fprintf(stderr, "cannot read the fixture %s\n", name);
+        std::abort();
+    }
+    return *record;
 }
 
 std::string SlotKey(int slot)
@@ -36,13 +44,17 @@ std::string SlotKey(int slot)
 
 struct DeviceState
 {
-    std::string userText = ReadText("user_typical.b64");
-    std::string slotText = ReadText("char_typical.b64");
+    Plume::UserSaveData user = ReadRecord<Plume::UserSaveData>("user_typical.bin");
+    Plume::CharacterData slots[99];
     std::string slotKeys[99];
     DeviceState()
     {
+        auto typical = ReadRecord<Plume::CharacterData>("char_typical.bin");
         for (int i = 0; i < 99; ++i)
+        {
+            slots[i] = typical;
             slotKeys[i] = SlotKey(i);
+        }
     }
 };
 
@@ -76,9 +88,9 @@ void WriteDevice(const DeviceState& state)
     using Vireo::EncryptPrefs;
     EncryptPrefs::SetInt("cloudGem", 1500);
     EncryptPrefs::SetInt("cloudDye", 25);
-    EncryptPrefs::SetString("userData", state.userText);
-    for (const auto& key : state.slotKeys)
-        EncryptPrefs::SetString(key, state.slotText);
+    EncryptPrefs::SetString("userData", Plume::CustomCloudData::ToCloudString(state.user));
+    for (int i = 0; i < 99; ++i)
+        EncryptPrefs::SetString(state.slotKeys[i], Plume::CustomCloudData::ToCloudString(state.slots[i]));
     EncryptPrefs::SetInt("cloudPopupCheckNo", 3);
 }
 

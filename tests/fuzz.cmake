@@ -24,7 +24,7 @@ foreach(_src IN LISTS _fuzz_sources)
   else()
     add_executable(${_exe} "${_src}" "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzMain.cpp")
   endif()
-  target_link_libraries(${_exe} PRIVATE vireo plume_warnings)
+  target_link_libraries(${_exe} PRIVATE plume_game plume_warnings)
   set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/fuzz")
 
   set(_inputs "${PLUME_FUZZ_CORPUS_DIR}/${_name}")
