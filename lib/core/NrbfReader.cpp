@@ -16,14 +16,15 @@ namespace
 // are the only records that stand for more slots than their bytes.
 constexpr std::size_t kSlotsPerInputByte = 4;
 constexpr std::size_t kSlotAllowance = 4096;
+// Marks a string among the ids, which otherwise map to objects.
+constexpr std::uint32_t kStringBit = 0x80000000u;
 
 // Id to index, open addressing. Ids come from the input, so no id may make a lookup slow.
 // Small graphs stay in the inline slots and cost no allocation.
+template <std::size_t kInline>
 class IdTable
 {
 public:
-    static constexpr std::uint32_t kStringBit = 0x80000000u;
-
     IdTable() { Reset(); }
     IdTable(const IdTable&) = delete;
     IdTable& operator=(const IdTable&) = delete;
@@ -33,7 +34,8 @@ public:
         m_heap.clear();
         m_slots = m_inline;
         m_capacity = kInline;
-        std::fill(m_inline, m_inline + kInline, Slot {});
+        for (Slot& slot : m_inline)
+            slot.used = false;
         m_count = 0;
     }
 
@@ -71,13 +73,13 @@ public:
     }
 
 private:
+    // Left uninitialised until Reset: only `used` is read before a slot is written.
     struct Slot
     {
-        std::int32_t id { 0 };
-        std::uint32_t value { 0 };
-        bool used { false };
+        std::int32_t id;
+        std::uint32_t value;
+        bool used;
     };
-    static constexpr std::size_t kInline = 64;
 
     static std::size_t Hash(std::int32_t id)
     {
@@ -93,7 +95,7 @@ private:
     void Grow()
     {
         std::vector<Slot> old(m_slots, m_slots + m_capacity);
-        m_heap.assign(m_capacity * 2, Slot {});
+        m_heap.assign(m_capacity * 2, Slot { 0, 0, false });
         m_slots = m_heap.data();
         m_capacity = m_heap.size();
         m_count = 0;
@@ -594,7 +596,7 @@ private:
             if (!I32(metadataId))
                 return false;
             const std::uint32_t* found = m_ids.Find(metadataId);
-            if (!found || (*found & IdTable::kStringBit) ||
+            if (!found || (*found & kStringBit) ||
                 m_doc.Objects()[*found].kind != NrbfObject::Kind::Class)
                 return Fail(Engine::Format("A class record refers to undefined class metadata {0} (offset {1}).",
                                            metadataId, Offset()));
@@ -923,7 +925,7 @@ private:
     {
         m_strings.push_back(text);
         const auto index = static_cast<std::uint32_t>(m_strings.size() - 1);
-        if (index >= IdTable::kStringBit || !m_ids.Insert(id, index | IdTable::kStringBit))
+        if (index >= kStringBit || !m_ids.Insert(id, index | kStringBit))
             return Fail(Engine::Format("Object id {0} is defined twice (offset {1}).", id, Offset()));
         return true;
     }
@@ -994,8 +996,8 @@ private:
             const std::uint32_t* found = m_ids.Find(id);
             if (!found)
                 return Fail(Engine::Format("A reference to undefined object id {0}.", id));
-            if (*found & IdTable::kStringBit)
-                value = NrbfValue::String(m_strings[*found & ~IdTable::kStringBit]);
+            if (*found & kStringBit)
+                value = NrbfValue::String(m_strings[*found & ~kStringBit]);
             else
             {
                 value.object = *found;
@@ -1005,7 +1007,7 @@ private:
         const std::uint32_t* root = m_ids.Find(rootId);
         if (!root)
             return Fail(Engine::Format("The root object id {0} is not defined.", rootId));
-        if (*root & IdTable::kStringBit)
+        if (*root & kStringBit)
             return Fail("The root is a string, not an object.");
         m_doc.SetRoot(*root);
         return true;
@@ -1067,8 +1069,8 @@ private:
     NrbfDocument& m_doc;
     std::string& m_error;
     std::size_t m_slotBudget { 0 };
-    IdTable m_ids;
-    IdTable m_libraryIds;
+    IdTable<64> m_ids;
+    IdTable<4> m_libraryIds;
     std::vector<NrbfText>& m_strings;
     std::vector<std::uint32_t>& m_pending;
 };
