@@ -264,4 +264,53 @@ TEST(RecordCodecTest, MalformedRecordsAreNoneWithTheirReason)
     }
 }
 
+TEST(RecordCodecTest, JsonOfAnotherShapeIsRefusedNamingTheMember)
+{
+    const Json character = Json::parse(R"({"m_iSkinIndex": 1, "m_listEquippedModelUIDs": [1],
+        "m_lstModelPositions": [{"m_uID": 1, "m_fX": 0.5, "m_fY": "Infinity"}],
+        "m_lstModelMessages": [{"m_uID": 1, "m_szMesssage": null}]})");
+    struct Case
+    {
+        const char* what;
+        const char* pointer; // the member to replace
+        Json value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "skin as text", "/m_iSkinIndex", "1", "m_iSkinIndex is not a 32-bit integer" },
+        { "skin past 32 bits", "/m_iSkinIndex", 2147483648LL, "m_iSkinIndex is not a 32-bit integer" },
+        { "fractional id", "/m_listEquippedModelUIDs/0", 1.5, "m_listEquippedModelUIDs is not a 32-bit integer" },
+        { "list as object", "/m_listEquippedModelUIDs", Json::object(), "m_listEquippedModelUIDs is not an array" },
+        { "float as word", "/m_lstModelPositions/0/m_fX", "big", "m_fX is not a number" },
+        { "bad float bits", "/m_lstModelPositions/0/m_fX_bits", "0xZZ", "m_fX_bits is not a hexadecimal" },
+        { "message as number", "/m_lstModelMessages/0/m_szMesssage", 3, "m_szMesssage is not a string" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Json json = character;
+        json[Json::json_pointer(c.pointer)] = c.value;
+        Plume::CharacterData record;
+        std::string error;
+        EXPECT_FALSE(Plume::RecordJson::FromJson(json, record, error));
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+    }
+    Json missing = character;
+    missing.erase("m_lstModelMessages");
+    Plume::CharacterData record;
+    std::string error;
+    EXPECT_FALSE(Plume::RecordJson::FromJson(missing, record, error));
+    EXPECT_NE(std::string::npos, error.find("m_lstModelMessages is missing")) << error;
+
+    Plume::UserSaveData user;
+    EXPECT_FALSE(Plume::RecordJson::FromJson(
+        Json::parse(R"({"m_listUserBagItemIDs": [], "m_dicUserDyeIDs": [[1, 2], [1, 3]]})"), user, error));
+    EXPECT_NE(std::string::npos, error.find("holds key 1 twice")) << error;
+    Plume::ShopReservations reservations;
+    EXPECT_FALSE(Plume::RecordJson::FromJson(Json::parse(R"([[2, {"m_iID": 5}]])"), reservations, error));
+    EXPECT_NE(std::string::npos, error.find("m_iOption is missing")) << error;
+    EXPECT_FALSE(Plume::RecordJson::FromJson(Json::parse(R"([[2]])"), reservations, error));
+    EXPECT_NE(std::string::npos, error.find("not a [key, value] pair")) << error;
+}
+
 } // namespace
