@@ -17,6 +17,8 @@ struct Message
     Message(std::int32_t uID, std::optional<std::string> szMessage) : m_uID(uID), m_szMesssage(std::move(szMessage))
     {
     }
+    std::int32_t uniqueID() const { return m_uID; }
+    operator std::string() const { return m_szMesssage.value_or(std::string()); }
 
     bool operator==(const Message&) const = default;
 };

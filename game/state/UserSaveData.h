@@ -4,7 +4,11 @@
 #include "lib/core/NrbfCodec.h"
 #include "lib/core/OrderedMap.h"
 
+#include "game/state/CharacterParts.h"
+
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <optional>
 #include <vector>
 
@@ -18,6 +22,18 @@ struct UserSaveData : CustomCloudData
     std::optional<Vireo::OrderedMap<std::int32_t, std::int32_t>> m_dicUserDyeIDs { std::in_place };
 
     bool operator==(const UserSaveData&) const = default;
+
+    // Behaviour (UserSaveDataOperations.cpp).
+    /// The bag list; an empty one when the stored record said null.
+    const std::vector<std::int32_t>& userBagItemIDs() const;
+    /// The record of a text (empty for none or unreadable text), completed by MakeDefaultUserData.
+    static std::shared_ptr<UserSaveData> ToCloudData(std::string_view szCloudString, const CharacterPartsPtr& partsDB,
+                                                     std::vector<int>* listNotUserItemIDs);
+    /// Appends every beginning model not yet owned to the bag and rebuilds
+    /// `listNotUserItemIDs` with the shop models not owned, in catalogue order.
+    static std::shared_ptr<UserSaveData> MakeDefaultUserData(std::shared_ptr<UserSaveData> userCloudData,
+                                                             const CharacterPartsPtr& partsDB,
+                                                             std::vector<int>* listNotUserItemIDs);
 };
 
 } // namespace Plume
