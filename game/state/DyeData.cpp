@@ -1,6 +1,6 @@
 #include "game/state/DyeData.h"
 
-#include "game/state/MathFields.h"
+#include "platform/ui/UiFields.h"
 
 namespace Plume
 {

@@ -1,6 +1,6 @@
 #include "game/view/ObjectPart.h"
 
-#include "game/state/MathFields.h"
+#include "platform/ui/UiFields.h"
 #include "platform/engine/Engine.h"
 
 namespace Plume
@@ -11,6 +11,17 @@ int ObjectPart::randomDyeIndex() const
     if (m_listDyeData.empty())
         return 0;
     return Engine::GetRandom().Range(0, static_cast<int>(m_listDyeData.size()));
+}
+
+Engine::Vec2 ObjectPart::position() const
+{
+    const Engine::UIRect* rect = m_transform.Get();
+    return rect ? rect->m_anchoredPosition : Engine::Vec2 {};
+}
+
+void ObjectPart::CreationStep()
+{
+    m_transform = GetComponent<Engine::UIRect>();
 }
 
 void ObjectPart::Describe(Engine::TypeBuilder<ObjectPart>& type)
@@ -24,6 +35,7 @@ void ObjectPart::Describe(Engine::TypeBuilder<ObjectPart>& type)
         .Field("m_IconScale", &ObjectPart::m_IconScale)
         .Field("m_IconOffset", &ObjectPart::m_IconOffset)
         .Field("m_isOnlyMainView", &ObjectPart::m_isOnlyMainView)
+        .Field("m_txtMessage", &ObjectPart::m_txtMessage)
         .Field("m_iSortingOrder", &ObjectPart::m_iSortingOrder);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Math2D.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
 
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
     bool isMultiDeployable() const { return m_isMultiDeployable; }
     Engine::Vec2 defaultPosition() const { return m_defaultPosition; }
     bool isOnlyMainView() const { return m_isOnlyMainView; }
+    /// The rectangle's anchored position; (0, 0) without a rectangle.
+    Engine::Vec2 position() const;
+    /// Whether a message text element exists.
+    bool isMsgEditable() const { return static_cast<bool>(m_txtMessage); }
 
     static void Describe(Engine::TypeBuilder<ObjectPart>& type);
 
@@ -41,10 +47,14 @@ public:
     float m_IconScale { 0.1f };
     Engine::Vec2 m_IconOffset {};
     bool m_isOnlyMainView { false };
-    // FIXME: m_txtMessage and m_transform join once the UI widgets exist.
+    Engine::Weak<Engine::UIText> m_txtMessage;
     int m_iSortingOrder { 0 };
+    Engine::Weak<Engine::UIRect> m_transform;
 
     int m_iCurrentDyeIndex { -1 };
+
+protected:
+    void CreationStep() override;
 };
 
 } // namespace Plume

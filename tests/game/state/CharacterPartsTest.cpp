@@ -1,6 +1,9 @@
 #include "support/CatalogueBuilder.h"
 #include "game/state/CharacterParts.h"
 #include "game/state/CharacterPartsLoader.h"
+#include "game/state/SceneMain.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/assets/AssetSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 
@@ -204,18 +207,23 @@ TEST(CharacterPartsLoaderTest, MissingOrBrokenFile)
     std::filesystem::remove(path);
 }
 
-TEST(CharacterPartsLoaderTest, ShippedCatalogueLoadsWithUniqueIdentifiers)
+TEST(CharacterPartsLoaderTest, ShippedCatalogueLoadsAsAnAssetWithItsTemplates)
 {
-    auto file = std::filesystem::path(PLUME_SOURCE_DIR) / "content/catalogue/CharacterParts.json";
-    std::string error;
-    auto parts = Plume::CharacterPartsLoader::LoadFile(file, nullptr, &error);
-    ASSERT_NE(nullptr, parts) << error;
+    Engine::AssetRegistry assets;
+    assets.AddSource(std::make_shared<Engine::FolderSource>(std::filesystem::path(PLUME_SOURCE_DIR) / "content/resources"));
+    Engine::ComponentRegistry::Register<Plume::ObjectPart>();
+    Plume::SceneMain::RegisterCatalogueLoader(assets);
     Engine::LogCapture capture;
+    auto parts = assets.Load<Plume::CharacterParts>("catalogue/CharacterParts");
+    ASSERT_NE(nullptr, parts) << (capture.Entries().empty() ? "" : capture.Entries().back().text);
     parts->Initialize();
     EXPECT_FALSE(capture.Contains("is already exist"));
     std::set<std::string> guids;
     for (const auto& model : parts->listModels())
+    {
         EXPECT_TRUE(guids.insert(model->guid()).second) << model->guid();
+        EXPECT_NE(nullptr, model->templatePart()) << model->guid();
+    }
     for (const auto& part : parts->listParts())
     {
         if (part->isExistDefaulModel())

@@ -1,0 +1,78 @@
+#include "game/state/DamagedEntries.h"
+
+#include "lib/core/DebugEmpty.h"
+#include "platform/app/AppFolders.h"
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace Plume
+{
+
+namespace
+{
+
+// UTC calendar date of .NET ticks (100 ns since 0001-01-01).
+std::string StampOfTicks(int64_t ticks)
+{
+    int64_t seconds = ticks / 10000000;
+    int64_t days = seconds / 86400;
+    int64_t rest = seconds % 86400;
+    // Days since 0001-01-01 to a civil date (proleptic Gregorian).
+    int64_t z = days + 719468 - 719162; // shift to days since 1970-01-01, then to the era epoch
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t y = yoe + era * 400;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2)
+        ++y;
+    char text[96];
+    std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", static_cast<long long>(y),
+                  static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(rest / 3600),
+                  static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
+    return text;
+}
+
+} // namespace
+
+std::filesystem::path DamagedEntries::KeepAside(std::string_view key, std::string_view text)
+{
+    std::error_code error;
+    std::filesystem::path folder = Engine::AppFolders::PersistentDataPath() / FOLDER_NAME;
+    std::filesystem::create_directories(folder, error);
+    std::string stem = std::string(key) + "_" + StampOfTicks(Engine::GetClock().UtcNowTicks());
+    std::filesystem::path path = folder / (stem + ".txt");
+    for (int n = 1; std::filesystem::exists(path, error); ++n)
+        path = folder / (stem + "_" + std::to_string(n) + ".txt");
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+    {
+        Vireo::DebugEmpty::LogErrorFormat("DamagedEntries.KeepAside({0}) is failed. cannot write '{1}'", key,
+                                          path.string());
+        return {};
+    }
+    Vireo::DebugEmpty::LogWarningFormat("The stored text of '{0}' cannot be read; it is kept in '{1}'", key,
+                                        path.string());
+    return path;
+}
+
+std::vector<std::filesystem::path> DamagedEntries::List(const std::filesystem::path& dataFolder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder / FOLDER_NAME, error))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace Plume

@@ -1,0 +1,58 @@
+#include "game/state/SceneMain.h"
+
+#include "game/state/CharacterPartsLoader.h"
+#include "game/state/UserManager.h"
+#include "game/view/ObjectPart.h"
+#include "lib/core/DebugEmpty.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/engine/Template.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Plume
+{
+
+void SceneMain::Describe(Engine::TypeBuilder<SceneMain>& type)
+{
+    // The catalogue field names an asset: the registry must know how to make one first.
+    RegisterCatalogueLoader(Engine::GetAssets());
+    Engine::ComponentRegistry::Register<ObjectPart>();
+    type.Name("Plume.SceneMain").Field("m_characterParts", &SceneMain::m_characterParts);
+}
+
+void SceneMain::RegisterCatalogueLoader(Engine::AssetRegistry& assets)
+{
+    assets.SetLoader<CharacterParts>("Plume.CharacterParts", [](Engine::AssetLoadContext& context) -> CharacterPartsPtr {
+        std::string path = context.GetName() + ".json";
+        auto bytes = context.Read(path);
+        if (!bytes)
+        {
+            context.Fail("no file '" + path + "' in any source");
+            return nullptr;
+        }
+        auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        if (json.is_discarded())
+        {
+            context.Fail("'" + path + "' is not valid JSON");
+            return nullptr;
+        }
+        std::string error;
+        auto parts = CharacterPartsLoader::LoadJson(
+            json, path, [&context](const std::string& name) { return context.Load<Engine::Template>(name); }, &error);
+        if (!parts)
+            context.Fail(error);
+        return parts;
+    });
+}
+
+void SceneMain::CreationStep()
+{
+    UserManager::SetCharacterParts(m_characterParts);
+}
+
+void SceneMain::StartStep()
+{
+    // FIXME: the bundle-then-asset start-up routine joins here once the asset manager exists.
+}
+
+} // namespace Plume

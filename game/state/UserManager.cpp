@@ -1,0 +1,473 @@
+#include "game/state/UserManager.h"
+
+#include "game/state/CharacterViewLink.h"
+#include "game/view/ObjectPart.h"
+#include "lib/core/DebugEmpty.h"
+#include "lib/storage/EncryptPrefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
+
+#include <algorithm>
+
+namespace Plume
+{
+
+using Vireo::DebugEmpty;
+using Vireo::EncryptPrefs;
+using Vireo::EventEx;
+
+namespace
+{
+
+struct Counters
+{
+    std::unique_ptr<Vireo::ObEncInt> gem { std::make_unique<Vireo::ObEncInt>(0) };
+    std::unique_ptr<Vireo::ObEncInt> dye { std::make_unique<Vireo::ObEncInt>(0) };
+    std::unique_ptr<Vireo::ObEncInt> popupCheckNo { std::make_unique<Vireo::ObEncInt>(0) };
+};
+
+Counters& TheCounters()
+{
+    static Counters counters;
+    return counters;
+}
+
+bool InSlotRange(int iSlot) { return iSlot >= 0 && iSlot < UserManager::MAX_CLOUD_SAVE_SLOT; }
+
+} // namespace
+
+void UserManager::Describe(Engine::TypeBuilder<UserManager>& type)
+{
+    type.Name("Plume.UserManager")
+        .Field("startGem", &UserManager::startGem)
+        .Field("startDye", &UserManager::startDye)
+        .Field("cloudSaveEnabled", &UserManager::cloudSaveEnabled)
+        .Field("autoSignIn", &UserManager::autoSignIn)
+        .Field("autoCloudLoad", &UserManager::autoCloudLoad)
+        .Field("m_mainViewToSave", &UserManager::m_mainViewToSave);
+    // Tests restart the process state through the engine's reset.
+    Engine::AddResetHook([] { UserManager::ResetClassState(); });
+}
+
+void UserManager::ResetClassState()
+{
+    s_characterParts.reset();
+    s_onCharacterParts = {};
+    onEquippedModel = {};
+    onUnequippedModel = {};
+    onUnequippedModels = {};
+    onCloudLoadComplete = {};
+    onChangedBagItems = {};
+    onDyeBagItemID = {};
+    onSelectSkinIndex = {};
+    onRefreshRandomShopList = {};
+    onReserveRandomShopItem = {};
+    onPurchasedRandomShopSlot = {};
+    s_isCloudLoaded = false;
+    TheCounters() = Counters {};
+    s_userSaveData = std::make_shared<UserSaveData>();
+    cloudUserString.reset();
+    cloudCharString = {};
+    cloudPopupCheckNo.reset();
+    s_arrCharSaveData = {};
+    s_listShopItemIDs.clear();
+    s_dicPartModelList.clear();
+    s_iSkinIndex = -1;
+    s_fShopRefreshTime = 0.0f;
+    s_listRandomShopIDs.reset();
+    s_dicReservedIDs.reset();
+    s_listRandomShopBuySlots.clear();
+    s_viewToSave.Reset();
+    s_showGlobalPopup = nullptr;
+    s_openGiftBox = nullptr;
+}
+
+// ---- life cycle ------------------------------------------------------------------------
+
+void UserManager::CreationStep()
+{
+    s_viewToSave = m_mainViewToSave;
+}
+
+void UserManager::StartStep()
+{
+    InitializeCloudStore();
+}
+
+void UserManager::QuitStep()
+{
+    SaveLocalDevice();
+}
+
+void UserManager::DestructionStep()
+{
+    for (Engine::CloudHandlerId id : m_cloudHandlers)
+        Engine::CloudSave::Get().RemoveHandler(id);
+    m_cloudHandlers.clear();
+}
+
+CharacterViewLink* UserManager::ViewToSave()
+{
+    // A scene reference to an object names its first component; the view may be another one.
+    Engine::Component* component = s_viewToSave.Get();
+    if (!component)
+        return nullptr;
+    if (auto* link = dynamic_cast<CharacterViewLink*>(component))
+        return link;
+    for (auto* other : component->GetSceneObject()->GetComponents<Engine::Component>())
+        if (auto* link = dynamic_cast<CharacterViewLink*>(other))
+            return link;
+    return nullptr;
+}
+
+// ---- catalogue -------------------------------------------------------------------------
+
+void UserManager::SetCharacterParts(CharacterPartsPtr characterParts)
+{
+    s_characterParts = std::move(characterParts);
+    if (s_characterParts)
+        s_characterParts->Initialize();
+    if (!s_onCharacterParts.IsEmpty())
+        s_onCharacterParts.Invoke(s_characterParts);
+}
+
+void UserManager::AddDelegateCharacterParts(const On<CharacterPartsPtr>& onCharacterParts, bool callbackNow)
+{
+    if (onCharacterParts.IsEmpty())
+        return;
+    if (EventEx::Combine(s_onCharacterParts, onCharacterParts) && callbackNow)
+        onCharacterParts.Invoke(s_characterParts);
+}
+
+void UserManager::DelDelegateCharacterParts(const On<CharacterPartsPtr>& onCharacterParts)
+{
+    EventEx::Remove(s_onCharacterParts, onCharacterParts);
+}
+
+// ---- currencies ------------------------------------------------------------------------
+
+Vireo::ObEncInt& UserManager::userGem() { return *TheCounters().gem; }
+Vireo::ObEncInt& UserManager::userDye() { return *TheCounters().dye; }
+Vireo::ObEncInt& UserManager::userPopupCheckNo() { return *TheCounters().popupCheckNo; }
+
+void UserManager::SetUserGem(int iGemAmount, bool saveToCloud)
+{
+    userGem().Value(iGemAmount);
+    if (saveToCloud)
+        SaveCloudStore();
+    else
+        SaveLocalDevice();
+}
+
+void UserManager::AddUserGem(int iAddAmount, bool saveToCloud)
+{
+    SetUserGem(userGem().Value() + iAddAmount, saveToCloud);
+}
+
+void UserManager::SetUserDye(int iDyeAmout)
+{
+    userDye().Value(iDyeAmout);
+    SaveLocalDevice();
+}
+
+void UserManager::AddUserDye(int iAddAmount)
+{
+    SetUserDye(userDye().Value() + iAddAmount);
+}
+
+void UserManager::OnUserDataLoadComplete()
+{
+    s_isCloudLoaded = true;
+    if (userPopupCheckNo().Value() <= 0)
+    {
+        SetUserDye(startDye);
+        SetUserGem(startGem, false);
+    }
+    InitializeBagItemIDs(s_userSaveData && s_userSaveData->m_listUserBagItemIDs ? &*s_userSaveData->m_listUserBagItemIDs
+                                                                              : nullptr,
+                         s_characterParts);
+    if (!onCloudLoadComplete.IsEmpty())
+        onCloudLoadComplete.Invoke();
+}
+
+// ---- equipment -------------------------------------------------------------------------
+
+void UserManager::RequestEquipParts(std::string_view modelGUID, DataResponseDelegate<PartModelPtr> callback)
+{
+    if (!s_characterParts)
+    {
+        if (callback)
+            callback(false, "CharacterParts is null", nullptr);
+        return;
+    }
+    RequestEquipParts(s_characterParts->GetModelData(modelGUID), std::move(callback));
+}
+
+void UserManager::RequestEquipParts(const PartModelPtr& modelData, DataResponseDelegate<PartModelPtr> callback)
+{
+    const ObjectPart* objectPart = modelData ? modelData->templatePart() : nullptr;
+    if (!objectPart)
+    {
+        if (callback)
+            callback(false,
+                     modelData ? Engine::Format("the object template of model {0} is missing", modelData->uniqueID())
+                               : std::string("null data requested"),
+                     modelData);
+        return;
+    }
+    if (ResponseEquipParts(EquipData(modelData, objectPart->defaultPosition(), std::string()), callback))
+        RequestSaveCharacter(0);
+}
+
+void UserManager::RequestEquipParts(const PartModelPtr& modelData, Engine::Vec2 position,
+                                    DataResponseDelegate<PartModelPtr> callback)
+{
+    if (ResponseEquipParts(EquipData(modelData, position, std::string()), callback))
+        RequestSaveCharacter(0);
+}
+
+void UserManager::RequestEquipParts(const EquipData& equipData, DataResponseDelegate<PartModelPtr> callback)
+{
+    EquipData copy = equipData;
+    if (ResponseEquipParts(copy, callback))
+        RequestSaveCharacter(0);
+}
+
+void UserManager::RequestUnequipParts(const PartDataPtr& unequipPart, bool bAll, DataResponseDelegate<PartDataPtr> callback)
+{
+    if (ResponseUnequipParts(unequipPart, bAll, callback))
+        RequestSaveCharacter(0);
+}
+
+void UserManager::RequestUnequipAll(BasicResponseDelegate callback)
+{
+    ResponseUnequipAll(callback);
+    RequestSaveCharacter(0);
+}
+
+bool UserManager::ResponseEquipParts(const EquipData& equipData, const DataResponseDelegate<PartModelPtr>& callback)
+{
+    if (!equipData.modelData())
+    {
+        if (callback)
+            callback(false, "null data requested", nullptr);
+        return false;
+    }
+    if (!onEquippedModel.IsEmpty())
+        onEquippedModel.Invoke(equipData);
+    if (callback)
+        callback(true, "", equipData.modelData());
+    selectedSkinIndex(selectedSkinIndex());
+    return true;
+}
+
+bool UserManager::ResponseUnequipParts(const PartDataPtr& unequipPart, bool bAll,
+                                       const DataResponseDelegate<PartDataPtr>& callback)
+{
+    if (!unequipPart)
+    {
+        if (callback)
+            callback(false, "null data requested", unequipPart);
+        return false;
+    }
+    if (!onUnequippedModel.IsEmpty())
+        onUnequippedModel.Invoke(unequipPart, bAll);
+    if (callback)
+        callback(true, "", unequipPart);
+    selectedSkinIndex(selectedSkinIndex());
+    return true;
+}
+
+bool UserManager::ResponseUnequipAll(const BasicResponseDelegate& callback)
+{
+    if (!onUnequippedModels.IsEmpty())
+        onUnequippedModels.Invoke(s_characterParts ? s_characterParts->listParts() : std::vector<PartDataPtr> {});
+    if (callback)
+        callback(true, "");
+    selectedSkinIndex(selectedSkinIndex());
+    return true;
+}
+
+// ---- bag and dye -----------------------------------------------------------------------
+
+std::vector<PartModelPtr>* UserManager::GetBagModels(const PartData* partData)
+{
+    if (!partData)
+        return nullptr;
+    return &s_dicPartModelList[partData];
+}
+
+bool UserManager::IsInBag(int uniqueID)
+{
+    if (!s_userSaveData || !s_userSaveData->m_listUserBagItemIDs)
+        return false;
+    const auto& bag = *s_userSaveData->m_listUserBagItemIDs;
+    return std::find(bag.begin(), bag.end(), uniqueID) != bag.end();
+}
+
+bool UserManager::AddBagItem(int uniqueID, int iDyeIndex)
+{
+    if (!s_userSaveData)
+        return false;
+    if (IsInBag(uniqueID))
+    {
+        DebugEmpty::LogFormat("AddBagItem({0}) is failed. already exist item", uniqueID);
+        return false;
+    }
+    PartModelPtr model = s_characterParts ? s_characterParts->GetModelData(uniqueID) : nullptr;
+    if (!model)
+    {
+        DebugEmpty::LogFormat("AddBagItem({0}) is failed. not exist model", uniqueID);
+        return false;
+    }
+    userGem().Value(userGem().Value() - model->price());
+    if (!s_userSaveData->m_listUserBagItemIDs)
+        s_userSaveData->m_listUserBagItemIDs.emplace();
+    s_userSaveData->m_listUserBagItemIDs->push_back(uniqueID);
+    if (iDyeIndex >= 0)
+    {
+        if (!s_userSaveData->m_dicUserDyeIDs)
+            s_userSaveData->m_dicUserDyeIDs.emplace();
+        s_userSaveData->m_dicUserDyeIDs->Set(uniqueID, iDyeIndex);
+    }
+    SaveLocalDevice();
+    std::erase(s_listShopItemIDs, uniqueID);
+    if (auto* list = GetBagModels(model->partData().get()))
+        list->push_back(model);
+    if (!onChangedBagItems.IsEmpty())
+        onChangedBagItems.Invoke();
+    return true;
+}
+
+bool UserManager::DyeBagItem(int uniqueID, int iDyeIndex)
+{
+    if (!s_userSaveData)
+        return false;
+    if (!IsInBag(uniqueID))
+    {
+        DebugEmpty::LogFormat("DyeBagItem({0}) is failed. not exist in bag", uniqueID);
+        return false;
+    }
+    if (userDye().Value() <= 0)
+        return false;
+    userDye().Value(userDye().Value() - 1);
+    if (!s_userSaveData->m_dicUserDyeIDs)
+        s_userSaveData->m_dicUserDyeIDs.emplace();
+    s_userSaveData->m_dicUserDyeIDs->Set(uniqueID, iDyeIndex);
+    SaveLocalDevice();
+    if (!onDyeBagItemID.IsEmpty())
+        onDyeBagItemID.Invoke(uniqueID);
+    if (s_showGlobalPopup)
+        s_showGlobalPopup("Okay", "DYE_FINISHED");
+    else
+        DebugEmpty::Log("DyeBagItem() - no global popup to show 'DYE_FINISHED'");
+    return true;
+}
+
+int UserManager::GetDyeBagItem(int uniqueID)
+{
+    if (!s_userSaveData || !s_userSaveData->m_dicUserDyeIDs)
+        return -1;
+    const int32_t* dye = s_userSaveData->m_dicUserDyeIDs->Find(uniqueID);
+    return dye ? *dye : -1;
+}
+
+void UserManager::InitializeBagItemIDs(const std::vector<int>* listBagItems, const CharacterPartsPtr& partsDB)
+{
+    s_dicPartModelList.clear();
+    if (!listBagItems || !partsDB)
+        return;
+    for (int uniqueID : *listBagItems)
+    {
+        PartModelPtr model = partsDB->GetModelData(uniqueID);
+        if (!model)
+            continue;
+        if (auto* list = GetBagModels(model->partData().get()))
+            list->push_back(model);
+    }
+    if (!onChangedBagItems.IsEmpty())
+        onChangedBagItems.Invoke();
+}
+
+// ---- skin ------------------------------------------------------------------------------
+
+int UserManager::selectedSkinIndex()
+{
+    if (s_iSkinIndex < 0)
+        s_iSkinIndex = EncryptPrefs::GetInt(PREFS_KEY_SKIN_INDEX, 0);
+    return s_iSkinIndex;
+}
+
+void UserManager::selectedSkinIndex(int value)
+{
+    if (value != s_iSkinIndex)
+    {
+        s_iSkinIndex = value;
+        EncryptPrefs::SetInt(PREFS_KEY_SKIN_INDEX, s_iSkinIndex);
+    }
+    if (!onSelectSkinIndex.IsEmpty())
+        onSelectSkinIndex.Invoke(s_iSkinIndex);
+}
+
+// ---- character slots -------------------------------------------------------------------
+
+bool UserManager::SaveCharacterSlot(int iSlot, CharacterDataPtr characterData)
+{
+    if (!InSlotRange(iSlot))
+        return false;
+    s_arrCharSaveData[iSlot] = std::move(characterData);
+    SaveLocalDevice();
+    return true;
+}
+
+CharacterDataPtr UserManager::LoadCharacterSlot(int iSlot)
+{
+    return InSlotRange(iSlot) ? s_arrCharSaveData[iSlot] : nullptr;
+}
+
+void UserManager::RequestSaveCharacter(int iSlot)
+{
+    RequestSaveCharacter(iSlot, ViewToSave());
+}
+
+void UserManager::RequestSaveCharacter(int iSlot, const CharacterViewLink* characterView)
+{
+    if (CharacterDataPtr record = CharacterData::CreateSaveData(characterView))
+        SaveCharacterSlot(iSlot, std::move(record));
+}
+
+void UserManager::RequestLoadCharacter(int iSlot)
+{
+    CharacterDataPtr record = LoadCharacterSlot(iSlot);
+    std::vector<EquipData> equips = CharacterData::GetPartEquipData(record.get(), s_characterParts);
+    if (!record)
+        record = CharacterData::CreateSaveData(&equips);
+    if (auto* view = ViewToSave())
+        view->SetCharacterData(record, s_characterParts);
+    if (iSlot >= 1)
+    {
+        SaveCharacterSlot(0, record);
+        selectedSkinIndex(record->skinIndex());
+    }
+}
+
+void UserManager::RequestDeleteCharacter(int iSlot)
+{
+    SaveCharacterSlot(iSlot, nullptr);
+}
+
+void UserManager::RequestChangeParts(int iSlot, const PartViewLink* partView)
+{
+    if (!partView)
+        return;
+    PartModelPtr model = partView->CurrentModel();
+    CharacterDataPtr record = LoadCharacterSlot(iSlot);
+    if (!model || !record)
+        return;
+    if (!partView->HasCurrentObject())
+        record->SetModel(model->uniqueID(), Engine::Vec2 {}, std::string(), false);
+    else
+        record->SetModel(model->uniqueID(), partView->CurrentPosition(), partView->CurrentMessage(), false);
+}
+
+} // namespace Plume

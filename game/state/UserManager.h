@@ -1,0 +1,217 @@
+#pragma once
+// The single owner of everything the player has: the catalogue reference, gems, dye items,
+// the popup-check number, the bag and dye choices, the 99 character slots, the chosen skin
+// and the random shop. All of it is class-wide: any component calls the static operations.
+// The component instance only receives the engine's life-cycle calls and carries the
+// settings made in the scene.
+#include "game/state/CharacterData.h"
+#include "game/state/CharacterParts.h"
+#include "game/state/EquipData.h"
+#include "game/state/ShopItem.h"
+#include "game/state/ShopRandomItem.h"
+#include "game/state/UserSaveData.h"
+#include "lib/core/EventEx.h"
+#include "lib/storage/ObTypes.h"
+#include "platform/cloud/CloudSave.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Plume
+{
+
+class CharacterViewLink;
+class PartViewLink;
+
+using CharacterDataPtr = std::shared_ptr<CharacterData>;
+using UserSaveDataPtr = std::shared_ptr<UserSaveData>;
+
+class UserManager : public Engine::Component
+{
+public:
+    template <typename... A>
+    using On = Vireo::EventEx::On<A...>;
+    using BasicResponseDelegate = std::function<void(bool success, const std::string& extendedInfo)>;
+    template <typename T>
+    using DataResponseDelegate = std::function<void(bool success, const std::string& extendedInfo, T responseData)>;
+
+    static constexpr int MAX_CLOUD_SAVE_SLOT = 99;
+    static constexpr const char* CLOUD_SAVE_SLOT_PREFIX = "saveData";
+    static constexpr const char* LOCAL_SAVE_KEY_GEM = "cloudGem";
+    static constexpr const char* LOCAL_SAVE_KEY_DYE = "cloudDye";
+    static constexpr const char* LOCAL_SAVE_KEY_POPUP_CHECK_NO = "cloudPopupCheckNo";
+    static constexpr const char* LOCAL_SAVE_KEY_USER_DATA = "userData";
+    static constexpr const char* PREFS_KEY_SKIN_INDEX = "PREFS_KEY_SKIN_INDEX";
+    static constexpr const char* RESERVE_FILE_NAME = "SaveReserve.dat";
+    static constexpr float SHOP_REFRESH_TIME = 180.0f;
+    static constexpr int SHOP_LIST_DYE_ID = -100;
+    static constexpr int SHOP_LIST_GIFT_ID = -200;
+    static constexpr int SHOP_LIST_EMPTY_ID = -300;
+    static constexpr float SHOP_DYE_RATE = 0.1f;
+    static constexpr float SHOP_GIFT_RATE = 0.02f;
+    // NOTE: the sum is taken in single precision (0.12000000476837158); the draw depends on it.
+    static constexpr float SHOP_TOTAL_ETC_RATE = SHOP_DYE_RATE + SHOP_GIFT_RATE;
+
+    // ---- scene-set fields ------------------------------------------------------------
+    int startGem { 0 };
+    int startDye { 0 };
+    bool cloudSaveEnabled { true };
+    bool autoSignIn { true };
+    bool autoCloudLoad { true };
+    /// The home screen's main character view (a component implementing CharacterViewLink).
+    Engine::Weak<Engine::Component> m_mainViewToSave;
+
+    static void Describe(Engine::TypeBuilder<UserManager>& type);
+
+    // ---- catalogue -------------------------------------------------------------------
+    static const CharacterPartsPtr& characterParts() { return s_characterParts; }
+    /// Stores the catalogue, initialises it when present, then raises s_onCharacterParts.
+    static void SetCharacterParts(CharacterPartsPtr characterParts);
+    /// Adds the handler (not twice); when it was added and `callbackNow`, calls it alone at once.
+    static void AddDelegateCharacterParts(const On<CharacterPartsPtr>& onCharacterParts, bool callbackNow);
+    static void DelDelegateCharacterParts(const On<CharacterPartsPtr>& onCharacterParts);
+
+    // ---- currencies and counters -----------------------------------------------------
+    static Vireo::ObEncInt& userGem();
+    static Vireo::ObEncInt& userDye();
+    static Vireo::ObEncInt& userPopupCheckNo();
+    static void SetUserGem(int iGemAmount, bool saveToCloud);
+    static void AddUserGem(int iAddAmount, bool saveToCloud = false);
+    static void SetUserDye(int iDyeAmout);
+    static void AddUserDye(int iAddAmount);
+    static bool isCloudLoaded() { return s_isCloudLoaded; }
+
+    // ---- equipment -------------------------------------------------------------------
+    static void RequestEquipParts(std::string_view modelGUID, DataResponseDelegate<PartModelPtr> callback);
+    static void RequestEquipParts(const PartModelPtr& modelData, DataResponseDelegate<PartModelPtr> callback);
+    static void RequestEquipParts(const PartModelPtr& modelData, Engine::Vec2 position,
+                                  DataResponseDelegate<PartModelPtr> callback);
+    static void RequestEquipParts(const EquipData& equipData, DataResponseDelegate<PartModelPtr> callback);
+    static void RequestUnequipParts(const PartDataPtr& unequipPart, bool bAll, DataResponseDelegate<PartDataPtr> callback);
+    static void RequestUnequipAll(BasicResponseDelegate callback);
+
+    // ---- bag and dye -----------------------------------------------------------------
+    /// The part's bag list (created empty on first request), or null for no part. The list
+    /// is the user manager's; it changes with purchases and loads.
+    static std::vector<PartModelPtr>* GetBagModels(const PartData* partData);
+    static bool IsInBag(int uniqueID);
+    static bool AddBagItem(int uniqueID, int iDyeIndex);
+    static bool DyeBagItem(int uniqueID, int iDyeIndex);
+    static int GetDyeBagItem(int uniqueID);
+    static const UserSaveDataPtr& userSaveData() { return s_userSaveData; }
+    static const std::vector<int>& listShopItemIDs() { return s_listShopItemIDs; }
+
+    // ---- skin ------------------------------------------------------------------------
+    static int selectedSkinIndex();
+    static void selectedSkinIndex(int value);
+
+    // ---- character slots -------------------------------------------------------------
+    static bool SaveCharacterSlot(int iSlot, CharacterDataPtr characterData);
+    static CharacterDataPtr LoadCharacterSlot(int iSlot);
+    static void RequestSaveCharacter(int iSlot);
+    static void RequestLoadCharacter(int iSlot);
+    static void RequestDeleteCharacter(int iSlot);
+    static void RequestChangeParts(int iSlot, const PartViewLink* partView);
+
+    // ---- random shop -----------------------------------------------------------------
+    static float shopRefreshTime() { return s_fShopRefreshTime; }
+    static const std::optional<std::vector<ShopRandomItem>>& listRandomShopIDs() { return s_listRandomShopIDs; }
+    /// The reservations, read from the reserve file on first use.
+    static const ShopReservations& dicReservedShopIDs();
+    static const std::optional<std::vector<ShopRandomItem>>& RefreshRandomShopList(int iCount, bool bForceRefresh = false);
+    static int IndexRandomShopID(int iID);
+    static bool ReserveShopItem(int iSlot);
+    static bool ReservePartItem(int uniqueID);
+    static bool IsReservedShopItem(int iSlot);
+    static bool IsReservedPartItem(int uniqueID);
+    static bool IsSlotPurchased(int iSlot);
+    static bool PurchasePartItem(int uniqueID, int iDyeIndex = -1);
+    static bool PurchaseShopItem(int iSlot, int iPrice);
+    static std::filesystem::path szReserveSavePath();
+
+    // ---- device and cloud ------------------------------------------------------------
+    void InitializeCloudStore();
+    static void SaveLocalDevice();
+    static void PullLocalDevice();
+    static void SaveCloudStore();
+    static void PullCloudStore();
+    static std::string GetCharSaveKey(int iSlot);
+    void OnCloudStoreInitializeComplete();
+    void OnCloudStoreLoadComplete(bool bResult);
+    void OnCloudStoreSaveComplete(bool bResult);
+    void OnCloudStoreNewCloudValues(const std::vector<std::string>& internalIDs);
+
+    // ---- events ----------------------------------------------------------------------
+    static inline On<CharacterPartsPtr> s_onCharacterParts;
+    static inline On<EquipData> onEquippedModel;
+    static inline On<PartDataPtr, bool> onUnequippedModel;
+    static inline On<std::vector<PartDataPtr>> onUnequippedModels;
+    static inline On<> onCloudLoadComplete;
+    static inline On<> onChangedBagItems;
+    static inline On<int> onDyeBagItemID;
+    static inline On<int> onSelectSkinIndex;
+    static inline On<std::vector<ShopRandomItem>> onRefreshRandomShopList;
+    static inline On<int> onReserveRandomShopItem;
+    static inline On<int> onPurchasedRandomShopSlot;
+
+    /// Shows a global popup by name with a message key; set by the UI layer. Without it the
+    /// request is only logged.
+    static inline std::function<void(const std::string& popupName, const std::string& messageKey)> s_showGlobalPopup;
+    /// Opens the gift box; false when it cannot open. Set by the gift box; without it a gift
+    /// slot cannot be bought.
+    static inline std::function<bool()> s_openGiftBox;
+
+    /// Forgets every piece of class-wide state, as a new process would start (tests).
+    static void ResetClassState();
+
+protected:
+    void CreationStep() override;
+    void StartStep() override;
+    void QuitStep() override;
+    void DestructionStep() override;
+
+private:
+    static bool ResponseEquipParts(const EquipData& equipData, const DataResponseDelegate<PartModelPtr>& callback);
+    static bool ResponseUnequipParts(const PartDataPtr& unequipPart, bool bAll, const DataResponseDelegate<PartDataPtr>& callback);
+    static bool ResponseUnequipAll(const BasicResponseDelegate& callback);
+    static void RequestSaveCharacter(int iSlot, const CharacterViewLink* characterView);
+    static void InitializeBagItemIDs(const std::vector<int>* listBagItems, const CharacterPartsPtr& partsDB);
+    void OnUserDataLoadComplete();
+    static void SaveReserve();
+    /// A special item kind by the shop's rates (unused by the draw).
+    static ShopItem::TYPE PickRandomShopItem(bool bExistNone = true);
+    static ShopReservations& Reservations();
+    static CharacterViewLink* ViewToSave();
+    /// Decodes one stored text; an undecodable one is kept aside before it can be overwritten.
+    template <typename T>
+    static std::optional<T> DecodeStored(const std::string& key, const std::string& text);
+
+    static inline CharacterPartsPtr s_characterParts;
+    static inline bool s_isCloudLoaded { false };
+    static inline UserSaveDataPtr s_userSaveData { std::make_shared<UserSaveData>() };
+    static inline std::shared_ptr<Engine::CloudString> cloudUserString;
+    static inline std::array<std::shared_ptr<Engine::CloudString>, MAX_CLOUD_SAVE_SLOT> cloudCharString {};
+    static inline std::shared_ptr<Engine::CloudInt> cloudPopupCheckNo;
+    static inline std::array<CharacterDataPtr, MAX_CLOUD_SAVE_SLOT> s_arrCharSaveData {};
+    static inline std::vector<int> s_listShopItemIDs;
+    static inline std::map<const PartData*, std::vector<PartModelPtr>> s_dicPartModelList;
+    static inline int s_iSkinIndex { -1 };
+    static inline float s_fShopRefreshTime { 0.0f };
+    static inline std::optional<std::vector<ShopRandomItem>> s_listRandomShopIDs;
+    static inline std::optional<ShopReservations> s_dicReservedIDs;
+    static inline std::vector<int> s_listRandomShopBuySlots;
+    static inline Engine::Weak<Engine::Component> s_viewToSave;
+
+    std::vector<Engine::CloudHandlerId> m_cloudHandlers;
+    Engine::CloudHandlerId m_initializeHandler { 0 };
+};
+
+} // namespace Plume
