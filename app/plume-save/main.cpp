@@ -11,6 +11,7 @@
 // exit with status 2; a record or store that cannot be read exits with status 1.
 #include "app/plume-save/Records.h"
 
+#include "game/state/DamagedEntries.h"
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/app/AppFolders.h"
@@ -364,6 +365,20 @@ int CommandDump()
         // A plain key never hides an encrypted entry of the same name.
         std::string shown = out.contains(key) ? "(plain) " + key : key;
         out[shown] = IsUtf8(entry->storeValue) ? Json(entry->storeValue) : Json { { "base64", Engine::Base64::Encode(entry->storeValue) } };
+    }
+    // Stored texts the game could not decode, kept aside before anything overwrote them.
+    auto kept = Plume::DamagedEntries::List(Engine::AppFolders::PersistentDataPath());
+    if (!kept.empty())
+    {
+        Json list = Json::array();
+        for (const auto& file : kept)
+        {
+            std::ifstream in(file, std::ios::binary);
+            std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+            list.push_back({ { "file", file.filename().string() },
+                             { "text", IsUtf8(text) ? Json(text) : Json { { "base64", Engine::Base64::Encode(text) } } } });
+        }
+        out["(kept aside)"] = list;
     }
     std::cout << Dump(out) << "\n";
     return 0;
