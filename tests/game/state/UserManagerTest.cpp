@@ -559,3 +559,39 @@ TEST_F(UserManagerTest, DefaultUserDataKeepsUnknownIdentifiersAndAddsNewBeginnin
 }
 
 } // namespace
+
+namespace
+{
+
+class UserManagerWithoutCloudTest : public PlumeTest::GameStateFixture
+{
+};
+
+TEST_F(UserManagerWithoutCloudTest, StartUpCompletesFromTheDeviceCopyAndUploadsOnlyFail)
+{
+    Engine::CloudSave::SetService(nullptr);
+    StartGame(SmallCatalogue(), 4);
+    EXPECT_TRUE(UserManager::isCloudLoaded());
+    Engine::LogCapture capture;
+    UserManager::SetUserGem(9, true);
+    EXPECT_TRUE(capture.Contains("OnCloudStoreSaveComplete(False)"));
+    EXPECT_EQ(9, EncryptPrefs::GetInt("cloudGem")) << "the device copy is written all the same";
+}
+
+TEST(ShopItemTest, IdentifiersAndTypes)
+{
+    using T = Plume::ShopItem::TYPE;
+    const std::pair<T, int> table[] = { { T::DYE, -100 }, { T::GIFT, -200 }, { T::EMPTY, -300 }, { T::NONE, 0 } };
+    for (auto [type, id] : table)
+    {
+        EXPECT_EQ(id, Plume::ShopItem::GetIdToType(type));
+        EXPECT_EQ(type, Plume::ShopItem::GetTypeToId(id));
+    }
+    EXPECT_EQ(T::NONE, Plume::ShopItem::GetTypeToId(-150));
+    EXPECT_EQ(T::NONE, Plume::ShopItem::GetTypeToId(7));
+    Plume::ShopItem item { T::GIFT, "gift", 3, {} };
+    EXPECT_EQ(-200, item.id());
+    item.ShowObject(true); // without a scene object: nothing
+}
+
+} // namespace
