@@ -46,8 +46,10 @@ struct NetDriver
 
     static NetDriver& Get()
     {
-        static NetDriver driver;
-        return driver;
+        // NOTE: never destroyed: requests held in class-wide state may outlive any static
+        // destructor order, and their destructors still detach from the driver.
+        static NetDriver* driver = new NetDriver();
+        return *driver;
     }
 
     void Remove(WebRequest* request) { std::erase(running, request); }
