@@ -19,6 +19,9 @@ mkdir -p "$dir"
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUME_FUZZ=ON \
     -DPLUME_TESTS=ON -DPLUME_BENCH=OFF >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
+else
+  # Re-glob, so a target added since the last configure is known.
+  cmake "$dir" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
 fi
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target "fuzz_$target" >"$dir.build.log" 2>&1 \
   || { grep -E -A3 "error" "$dir.build.log" | head -60 >&2; echo "build failed (log: $dir.build.log)" >&2; exit 1; }
