@@ -11,6 +11,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UIRect.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -62,6 +64,9 @@ UISystem::UISystem(Renderer* renderer, FontLibrary* fonts) : m_renderer(renderer
     s_instance = this;
     if (m_renderer && m_fonts)
         m_textCache = std::make_unique<TextCache>(*m_renderer, *m_fonts);
+    // SDL starts with text input on; it belongs to the touch keyboard only (and the IME with it).
+    if (m_renderer && SDL_WasInit(SDL_INIT_VIDEO) && !TouchKeyboard::GetActive())
+        SDL_StopTextInput();
     m_hooks.push_back(AddStageHook(FrameStage::Events, [this] {
         BackKey::BeginFrame();
         if (m_eventSource)

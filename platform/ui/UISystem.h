@@ -47,6 +47,8 @@ public:
     static UISystem* Get();
 
     Renderer* GetRenderer() const { return m_renderer; }
+    /// The fonts text draws with (the language switch goes through them); may be null.
+    FontLibrary* GetFonts() const { return m_fonts; }
     /// Shared cache of rasterised text; null without a renderer or fonts.
     TextCache* GetTextCache() const { return m_textCache.get(); }
     PointerDispatcher& GetPointer() { return m_pointer; }

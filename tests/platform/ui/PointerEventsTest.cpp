@@ -138,6 +138,26 @@ TEST_F(PointerEventsTest, EventsGoToTheNearestAncestorThatHandlesThem)
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(PointerEventsTest, ClippedAndNonBlockingElementsTakeNoTaps)
+{
+    auto* canvas = PlumeTest::MakeCanvas("Canvas");
+    auto* under = PlumeTest::MakeImage("Under", canvas, { 0, 0 }, { 200, 100 });
+    Attach<ClickOnly>(under->GetSceneObject(), "under");
+    // A masked viewport of 40 × 40 at the centre; its row reaches far beyond it.
+    auto* viewport = PlumeTest::MakeRect("Viewport", canvas, { 0, 0 }, { 40, 40 });
+    viewport->AddComponent<Engine::Mask>();
+    auto* row = PlumeTest::MakeImage("Row", viewport, { 0, 0 }, { 180, 20 });
+    Attach<ClickOnly>(row->GetSceneObject(), "row");
+    Tap({ 100, 50 });
+    Tap({ 170, 50 }); // on the row, but where the mask hides it
+    EXPECT_EQ(Take(), (std::vector<std::string> { "row.click", "under.click" }));
+
+    // A group that does not block raycasts lets taps through to what is below it.
+    viewport->AddComponent<Engine::CanvasGroup>()->m_blocksRaycasts = false;
+    Tap({ 100, 50 });
+    EXPECT_EQ(Take(), (std::vector<std::string> { "under.click" }));
+}
+
 TEST_F(PointerEventsTest, DragStartsPastTheThresholdAndEndsWithDropAndEndDrag)
 {
     auto* canvas = PlumeTest::MakeCanvas("Canvas");

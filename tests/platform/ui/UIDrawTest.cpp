@@ -3,6 +3,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/UISystem.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Widgets.h"
 #include "support/RenderTestSupport.h"
 #include "support/UiTestSupport.h"
@@ -209,6 +210,37 @@ TEST_F(UIScreenTest, TintMirrorSortingClippingAndText)
     EXPECT_PIXEL(scrolled, 180, 280, (PixelT { 20, 20, 20, 255 })); // nothing above the view
     // No text was drawn again for a frame where it did not change.
     EXPECT_EQ(ui->GetLastTimings().textRasterized, 0u);
+}
+
+TEST_F(UIScreenTest, TheDesktopShowsWhatIsBeingTyped)
+{
+    auto* canvas = PlumeTest::MakeCanvas("Canvas");
+    canvas->AddComponent<Engine::CanvasScaler>();
+    auto* box = PlumeTest::MakeImage("Field", canvas, { 0, 200 }, { 500, 80 }, Color::White());
+    auto* field = box->GetSceneObject()->AddComponent<Engine::TextField>();
+    auto* label = PlumeTest::MakeRect("Text", box->GetSceneObject(), {}, { 480, 60 })->AddComponent<Engine::UIText>();
+    label->m_fontSize = 36;
+    label->m_alignment = Engine::TextAnchor::MiddleLeft;
+    field->m_textComponent = label;
+    Engine::Step();
+    EXPECT_TRUE(Engine::ColorNear(Shot("FieldIdle").GetPixelAtWorld(180, 20), { 20, 20, 20, 255 }, 3));
+
+    field->ActivateInputField();
+    Engine::TouchKeyboard::InjectText("안녕 ");
+    Engine::TouchKeyboard::InjectComposition("하");
+    Engine::Step();
+    auto image = Shot("FieldEditing");
+    // The editing bar covers the bottom of the screen; its text is light on dark.
+    int lit = 0;
+    for (int y = 5; y < 43; ++y)
+        for (int x = 0; x < 180; ++x)
+            lit += image.GetPixelAtWorld(float(x), float(y))[0] > 180;
+    EXPECT_GT(lit, 80);
+    EXPECT_LT(image.GetPixelAtWorld(300, 20)[0], 40);
+    EXPECT_EQ(label->m_text, "안녕 하");
+    Engine::TouchKeyboard::InjectConfirm();
+    Engine::Step();
+    EXPECT_EQ(field->GetText(), "안녕 하");
 }
 
 } // namespace
