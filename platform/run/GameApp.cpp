@@ -1,0 +1,264 @@
+#include "platform/run/GameApp.h"
+
+#include "platform/app/AppFolders.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/assets/MediaLoaders.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/run/FixedStepTimeSource.h"
+#include "platform/run/ScriptPlayer.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UISystem.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Engine
+{
+
+namespace
+{
+
+std::atomic<bool> s_interrupted { false };
+
+extern "C" void OnInterrupt(int) { s_interrupted = true; }
+
+double NowSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+FontLanguage ToFontLanguage(const std::string& code)
+{
+    if (code == "ko")
+        return FontLanguage::Korean;
+    if (code == "ja")
+        return FontLanguage::Japanese;
+    if (code == "zh-Hans")
+        return FontLanguage::ChineseSimplified;
+    if (code == "zh-Hant")
+        return FontLanguage::ChineseTraditional;
+    return FontLanguage::English;
+}
+
+/// The system's language from the locale variables, as one of ours (English when none fits).
+std::string SystemLanguage()
+{
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+        if (const char* value = std::getenv(name); value && *value)
+        {
+            std::string code = CanonicalLanguageCode(std::string(value).substr(0, std::string(value).find('.')));
+            if (!code.empty())
+                return code;
+        }
+    return "en";
+}
+
+} // namespace
+
+GameApp::GameApp(RunOptions options) : m_options(std::move(options)) {}
+
+GameApp::~GameApp() { Stop(); }
+
+void GameApp::ApplyFolders()
+{
+    if (m_options.dataDir)
+        AppFolders::SetPersistentDataPath(*m_options.dataDir);
+    if (m_options.contentDir)
+        AppFolders::SetContentPath(*m_options.contentDir);
+    if (m_options.galleryDir)
+        AppFolders::SetGalleryPath(*m_options.galleryDir);
+}
+
+bool GameApp::Start(std::string& error)
+{
+    m_startSeconds = NowSeconds();
+    ApplyFolders();
+    if (m_options.script)
+    {
+        if (!LoadScript(*m_options.script, m_script, error))
+            return false;
+        m_hasScript = true;
+    }
+
+    RendererSettings settings;
+    settings.mode = m_options.headless ? RenderMode::Headless : RenderMode::Windowed;
+    settings.width = m_options.width;
+    settings.height = m_options.height;
+    settings.vsync = !m_options.headless;
+    m_renderer = CreateRenderer(settings);
+    if (!m_renderer)
+    {
+        error = "no drawing device could be opened (neither a window nor offscreen)";
+        return false;
+    }
+    // Headless runs step a fixed 1/60 s per frame: the same run gives the same frames anywhere.
+    if (m_renderer->GetMode() == RenderMode::Headless)
+        GetClock().SetSource(std::make_unique<FixedStepTimeSource>(1.0 / 60.0));
+
+    m_audioOpen = Audio::Open();
+
+    m_fonts = std::make_unique<FontLibrary>();
+    if (!m_fonts->Initialize(FontSettings {}))
+        std::fprintf(stderr, "plume: no usable font was found; text will not be drawn.\n");
+    m_fonts->SetLanguage(ToFontLanguage(m_options.language.empty() ? SystemLanguage() : m_options.language));
+
+    m_ui = std::make_unique<UISystem>(m_renderer.get(), m_fonts.get());
+    m_ui->SetEventSource([] { PlatformInput::PollEvents(); });
+
+    UseBuiltInResources();
+    InstallMediaLoaders(GetAssets(), m_renderer);
+    RegisterPlatformComponentTypes();
+
+    {
+        // The scene's diagnostics go to the log; the first one makes the one-line error.
+        LogCapture capture;
+        if (!LoadSceneAsset(m_options.scene))
+        {
+            error = "the scene '" + m_options.scene + "' cannot be loaded";
+            for (const auto& entry : capture.Entries())
+                if (entry.level == LogLevel::Error)
+                {
+                    error += ": " + entry.text;
+                    break;
+                }
+            return false;
+        }
+    }
+
+    if (m_hasScript)
+    {
+        SceneObject* holder = SceneObject::Create("ScriptPlayer");
+        KeepAcrossLoads(holder);
+        ScriptPlayer* player = holder->AddComponent<ScriptPlayer>();
+        m_player = player;
+        player->Play(m_script);
+    }
+    m_started = true;
+    return true;
+}
+
+void GameApp::Frame()
+{
+    Step();
+    if (++m_frames == 1)
+        m_startup.toFirstFrameSeconds = NowSeconds() - m_startSeconds;
+}
+
+bool GameApp::ExitRequested() const { return IsQuitRequested() || s_interrupted.load(); }
+
+bool GameApp::IsDone() const
+{
+    if (!m_started || m_stopped || ExitRequested())
+        return true;
+    if (m_options.frames && m_frames >= *m_options.frames)
+        return true;
+    if (m_options.seconds && m_frames > 0 && GetClock().TimePrecise() + 1e-9 >= *m_options.seconds)
+        return true;
+    if (ScriptPlayer* player = m_player.Get(); m_hasScript && (!player || player->IsFinished()))
+        return true;
+    return false;
+}
+
+std::string GameApp::GetFailure() const
+{
+    if (ScriptPlayer* player = m_player.Get(); player && !player->GetFailure().empty())
+        return player->GetFailure();
+    return m_playerFailureNote;
+}
+
+int GameApp::Run()
+{
+    int status = RunToEnd();
+    Stop();
+    return status;
+}
+
+int GameApp::RunToEnd()
+{
+    while (!IsDone())
+        Frame();
+    int status = 0;
+    if (ScriptPlayer* player = m_player.Get())
+    {
+        status = player->GetExitCode();
+        if (!player->IsFinished() && status == 0 && !s_interrupted)
+        {
+            // The run ended (frames, seconds) before the script did: its remaining steps never ran.
+            status = 1;
+            m_playerFailureNote = "the run ended before the script did";
+        }
+    }
+    if (m_options.screenshot && m_ui && m_renderer)
+    {
+        // The state after the last frame, drawn once more without stepping the game.
+        bool written = false;
+        m_ui->RequestScreenshot(m_options.screenshot->string(), [&written](bool ok) { written = ok; });
+        m_ui->Draw();
+        if (!written)
+        {
+            std::fprintf(stderr, "plume: the screenshot '%s' could not be written\n", m_options.screenshot->string().c_str());
+            if (status == 0)
+                status = 2;
+        }
+    }
+    if (status == 1)
+    {
+        std::fprintf(stderr, "plume: expectation failed: %s\n", GetFailure().c_str());
+    }
+    return status;
+}
+
+void GameApp::Stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    if (m_started || m_ui)
+        Shutdown();
+    m_ui.reset();
+    GetAssets().UnloadAll();
+    m_fonts.reset();
+    if (m_audioOpen)
+        Audio::Close();
+    m_audioOpen = false;
+    m_renderer.reset();
+}
+
+int GameApp::Main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    RunOptions options;
+    std::string error;
+    if (!ParseRunOptions(args, options, error))
+    {
+        std::fprintf(stderr, "plume: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help)
+    {
+        std::fputs(RunOptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    GameApp app(options);
+    if (!app.Start(error))
+    {
+        std::fprintf(stderr, "plume: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.headless && app.GetRenderer()->GetMode() == RenderMode::Headless)
+        std::printf("Plume: no display could be opened; running headless.\n");
+    std::fflush(stdout);
+    return app.Run();
+}
+
+} // namespace Engine

@@ -1,0 +1,265 @@
+#include "platform/run/ScriptPlayer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/text/LineBreaker.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UISystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace Engine
+{
+
+std::vector<std::string> HangulCompositionStages(char32_t syllable)
+{
+    if (syllable < 0xAC00 || syllable > 0xD7A3)
+        return {};
+    // Compatibility jamo of the 19 initial consonants, as an IME shows a lone first key.
+    static constexpr char32_t kInitials[19] = { 0x3131, 0x3132, 0x3134, 0x3137, 0x3138, 0x3139, 0x3141,
+                                                0x3142, 0x3143, 0x3145, 0x3146, 0x3147, 0x3148, 0x3149,
+                                                0x314A, 0x314B, 0x314C, 0x314D, 0x314E };
+    char32_t index = syllable - 0xAC00;
+    char32_t initial = index / 588;
+    char32_t vowel = (index % 588) / 28;
+    char32_t final = index % 28;
+    std::vector<std::string> stages;
+    stages.push_back(EncodeUtf8(std::u32string(1, kInitials[initial])));
+    char32_t open = 0xAC00 + initial * 588 + vowel * 28;
+    stages.push_back(EncodeUtf8(std::u32string(1, open)));
+    if (final != 0)
+        stages.push_back(EncodeUtf8(std::u32string(1, syllable)));
+    return stages;
+}
+
+namespace
+{
+
+void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE)
+{
+    for (Uint32 type : { SDL_KEYDOWN, SDL_KEYUP })
+    {
+        SDL_Event event {};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+}
+
+void PushText(Uint32 type, const std::string& utf8)
+{
+    SDL_Event event {};
+    event.type = type;
+    // Both text events carry at most 31 bytes; one character or jamo always fits.
+    char* target = type == SDL_TEXTEDITING ? event.edit.text : event.text.text;
+    size_t size = std::min(utf8.size(), size_t(SDL_TEXTEDITINGEVENT_TEXT_SIZE - 1));
+    std::memcpy(target, utf8.data(), size);
+    target[size] = '\0';
+    if (type == SDL_TEXTEDITING)
+        event.edit.length = int(DecodeUtf8(utf8).size());
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+void ScriptPlayer::Play(Script script)
+{
+    m_script = std::move(script);
+    m_failure.clear();
+    m_finished = false;
+    StartRoutine(CoPlay());
+}
+
+void ScriptPlayer::Fail(const ScriptStep& step, std::string reason)
+{
+    if (!m_failure.empty())
+        return;
+    m_failure = Format("{0}:{1}: {2}", m_script.name, step.line, reason);
+    if (Log::IsEnabled())
+        Log::Write(LogLevel::Error, "ScriptPlayer: " + m_failure);
+}
+
+bool ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target, Vec2& out)
+{
+    if (target.objectPath.empty())
+    {
+        out = { target.x, target.y };
+        return true;
+    }
+    SceneObject* object = FindObject(target.objectPath);
+    if (!object)
+    {
+        Fail(step, "no object '" + target.objectPath + "'");
+        return false;
+    }
+    if (!object->IsActiveInHierarchy())
+    {
+        Fail(step, "'" + target.objectPath + "' is not active, so it cannot be touched");
+        return false;
+    }
+    UIRect* rect = object->GetComponent<UIRect>();
+    if (!rect)
+    {
+        Fail(step, "'" + target.objectPath + "' has no UI rectangle to touch");
+        return false;
+    }
+    auto corners = rect->GetWorldCorners();
+    out = { (corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f };
+    return true;
+}
+
+Routine ScriptPlayer::CoPlay()
+{
+    // A frame first: the scene's components start and the UI lays out before the first step.
+    co_await WaitFrame {};
+    for (const ScriptStep& step : m_script.steps)
+    {
+        if (!m_failure.empty())
+            break;
+        UISystem* ui = UISystem::Get();
+        switch (step.kind)
+        {
+        case ScriptStep::Kind::Tap:
+        {
+            Vec2 at;
+            if (!ui)
+            {
+                Fail(step, "there is no UI to tap");
+                break;
+            }
+            if (!Locate(step, step.from, at))
+                break;
+            ui->GetPointer().InjectDown(at);
+            co_await WaitFrame {};
+            if ((ui = UISystem::Get()))
+                ui->GetPointer().InjectUp(at);
+            co_await WaitFrame {};
+            break;
+        }
+        case ScriptStep::Kind::Drag:
+        {
+            Vec2 from, to;
+            if (!ui)
+            {
+                Fail(step, "there is no UI to drag on");
+                break;
+            }
+            if (!Locate(step, step.from, from) || !Locate(step, step.to, to))
+                break;
+            ui->GetPointer().InjectDown(from);
+            co_await WaitFrame {};
+            // One move per frame of the drag's duration (at least two, so a drag always moves).
+            float frameSeconds = std::max(GetClock().DeltaTime(), 1.0f / 240.0f);
+            int moves = std::max(2, int(std::lround(step.seconds / frameSeconds)));
+            for (int i = 1; i <= moves; ++i)
+            {
+                float t = float(i) / float(moves);
+                if ((ui = UISystem::Get()))
+                    ui->GetPointer().InjectMove({ from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t });
+                co_await WaitFrame {};
+            }
+            if ((ui = UISystem::Get()))
+                ui->GetPointer().InjectUp(to);
+            co_await WaitFrame {};
+            break;
+        }
+        case ScriptStep::Kind::Back:
+            // Keys and text go through SDL's event queue, the way a real keyboard's do.
+            PushKey(SDLK_ESCAPE);
+            // Polled in the next frame, seen as "went down" from the frame after.
+            co_await WaitFrame {};
+            co_await WaitFrame {};
+            break;
+        case ScriptStep::Kind::Type:
+        {
+            if (!TouchKeyboard::GetActive())
+            {
+                Fail(step, "no keyboard is open to type into (tap a text field first)");
+                break;
+            }
+            // One character per frame; with the IME each Hangul syllable is composed jamo by
+            // jamo first, as a Korean keyboard sends it.
+            for (char32_t c : DecodeUtf8(step.text))
+            {
+                if (step.ime)
+                    for (const std::string& stage : HangulCompositionStages(c))
+                    {
+                        PushText(SDL_TEXTEDITING, stage);
+                        co_await WaitFrame {};
+                    }
+                PushText(SDL_TEXTINPUT, EncodeUtf8(std::u32string(1, c)));
+                co_await WaitFrame {};
+            }
+            if (step.confirm)
+            {
+                // Ctrl+Enter confirms a multi-line keyboard too (a plain Enter adds a line there).
+                PushKey(SDLK_RETURN, KMOD_CTRL);
+                co_await WaitFrame {};
+            }
+            break;
+        }
+        case ScriptStep::Kind::Wait:
+            if (step.frames > 0 || step.seconds <= 0)
+            {
+                for (int i = 0; i < step.frames; ++i)
+                    co_await WaitFrame {};
+            }
+            else
+                co_await WaitSeconds { float(step.seconds) };
+            break;
+        case ScriptStep::Kind::Screenshot:
+        {
+            if (!ui || !ui->GetRenderer())
+            {
+                Fail(step, "there is no renderer to take a screenshot from");
+                break;
+            }
+            auto done = std::make_shared<int>(-1);
+            ui->RequestScreenshot(step.file.string(), [done](bool ok) { *done = ok ? 1 : 0; });
+            // The request is served when the next frame draws.
+            for (int i = 0; i < 4 && *done < 0; ++i)
+                co_await WaitFrame {};
+            if (*done != 1)
+                Fail(step, "the screenshot '" + step.file.string() + "' could not be written");
+            break;
+        }
+        case ScriptStep::Kind::ExpectActive:
+        {
+            SceneObject* object = FindObject(step.objectPath);
+            if (!object)
+                Fail(step, "expected '" + step.objectPath + "' to be " + (step.active ? "active" : "inactive") +
+                               ", there is no such object");
+            else if (object->IsActiveInHierarchy() != step.active)
+                Fail(step, "expected '" + step.objectPath + "' to be " + (step.active ? "active" : "inactive") +
+                               ", it is " + (step.active ? "inactive" : "active"));
+            break;
+        }
+        case ScriptStep::Kind::ExpectText:
+        {
+            SceneObject* object = FindObject(step.objectPath);
+            UIText* text = object ? object->GetComponent<UIText>() : nullptr;
+            if (!text)
+                Fail(step, "expected '" + step.objectPath + "' to read \"" + step.text + "\", it has no text");
+            else if (text->GetText() != step.text)
+                Fail(step, "expected '" + step.objectPath + "' to read \"" + step.text + "\", it reads \"" +
+                               text->GetText() + "\"");
+            break;
+        }
+        }
+    }
+    m_finished = true;
+    RequestQuit();
+}
+
+} // namespace Engine

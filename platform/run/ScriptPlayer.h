@@ -1,0 +1,42 @@
+#pragma once
+// Plays an input script in the running game, frame by frame, as a player would: taps and drags
+// go to the pointer dispatcher, keys and text to the keyboard, screenshots to the UI's capture.
+// It lives on an object kept across scene loads, so a scene change does not end the script.
+#include "platform/engine/Component.h"
+#include "platform/render/Math2D.h"
+#include "platform/run/Script.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+/// What an IME shows while composing one Hangul syllable: the first jamo, the open syllable,
+/// then (with a final consonant) the whole syllable. Empty for anything else.
+std::vector<std::string> HangulCompositionStages(char32_t syllable);
+
+class ScriptPlayer final : public Component
+{
+public:
+    /// Starts playing `script`; quits the application when it ends (or at the first failure).
+    void Play(Script script);
+
+    bool IsFinished() const { return m_finished; }
+    /// 0 when every step ran and every expectation held; 1 after a failure.
+    int GetExitCode() const { return m_failure.empty() ? 0 : 1; }
+    /// "script.jsonl:7: expected 'Canvas/Panel' to be inactive, it is active"; empty when none.
+    const std::string& GetFailure() const { return m_failure; }
+
+private:
+    Routine CoPlay();
+    /// Where a step's point or object is on the screen; false (failing the run) when not found.
+    bool Locate(const ScriptStep& step, const ScriptTarget& target, Vec2& out);
+    void Fail(const ScriptStep& step, std::string reason);
+
+    Script m_script;
+    std::string m_failure;
+    bool m_finished { false };
+};
+
+} // namespace Engine
