@@ -103,7 +103,12 @@ bool GameApp::Start(std::string& error)
     if (m_renderer->GetMode() == RenderMode::Headless)
         GetClock().SetSource(std::make_unique<FixedStepTimeSource>(1.0 / 60.0));
 
-    m_audioOpen = Audio::Open();
+    // A headless run is a test or a benchmark: no sound device is probed unless asked for
+    // (SDL_AUDIODRIVER=disk lets a test hear what played).
+    AudioSettings audio;
+    if (m_renderer->GetMode() == RenderMode::Headless && !std::getenv("SDL_AUDIODRIVER"))
+        audio.driver = "dummy";
+    m_audioOpen = Audio::Open(audio);
 
     m_fonts = std::make_unique<FontLibrary>();
     if (!m_fonts->Initialize(FontSettings {}))

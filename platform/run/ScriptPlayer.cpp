@@ -121,7 +121,9 @@ bool ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target, Ve
 
 Routine ScriptPlayer::CoPlay()
 {
-    // A frame first: the scene's components start and the UI lays out before the first step.
+    // One whole frame first: the scene's components start and the UI lays out (after this
+    // point in a frame) before the first step reads where things are.
+    co_await WaitFrame {};
     co_await WaitFrame {};
     for (const ScriptStep& step : m_script.steps)
     {
