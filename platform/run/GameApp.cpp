@@ -14,11 +14,14 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/UISystem.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace Engine
 {
@@ -94,6 +97,19 @@ bool GameApp::Start(std::string& error)
     settings.height = m_options.height;
     settings.vsync = !m_options.headless;
     m_renderer = CreateRenderer(settings);
+    if (m_renderer && m_renderer->GetMode() == RenderMode::Windowed)
+    {
+        // Without a display SDL quietly opens its offscreen driver: a "window" nobody can see or
+        // close. Draw headless then, as the run would without a window.
+        const char* video = SDL_GetCurrentVideoDriver();
+        if (video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0))
+        {
+            m_renderer.reset();
+            settings.mode = RenderMode::Headless;
+            settings.vsync = false;
+            m_renderer = CreateRenderer(settings);
+        }
+    }
     if (!m_renderer)
     {
         error = "no drawing device could be opened (neither a window nor offscreen)";
