@@ -59,6 +59,33 @@ void DrawList::AddSprite(const Sprite& sprite, const Affine2D& toWorld, const Re
     AddMapped(sprite.GetTexture(), toWorld, local, color, u0, v0, u1, v1);
 }
 
+void DrawList::AddSlicedSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color)
+{
+    const auto& border = sprite.GetBorder(); // left, bottom, right, top in region pixels
+    const std::shared_ptr<Texture>& texture = sprite.GetTexture();
+    if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0)
+        return AddSprite(sprite, toWorld, local, color);
+    float u0, v0, u1, v1;
+    sprite.GetUv(u0, v0, u1, v1);
+    float du = 1.0f / float(texture->GetWidth()), dv = 1.0f / float(texture->GetHeight());
+    // Borders wider than the rectangle shrink together so the corners still meet.
+    float sx = border[0] + border[2] > local.width && border[0] + border[2] > 0 ? local.width / (border[0] + border[2]) : 1.0f;
+    float sy = border[1] + border[3] > local.height && border[1] + border[3] > 0 ? local.height / (border[1] + border[3]) : 1.0f;
+    float xs[4] = { local.x, local.x + border[0] * sx, local.XMax() - border[2] * sx, local.XMax() };
+    float ys[4] = { local.y, local.y + border[1] * sy, local.YMax() - border[3] * sy, local.YMax() };
+    float us[4] = { u0, u0 + border[0] * du, u1 - border[2] * du, u1 };
+    // v grows downwards in the picture: the bottom row of slices reads the region's last rows.
+    float vs[4] = { v1, v1 - border[1] * dv, v0 + border[3] * dv, v0 };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            Rect slice { xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row] };
+            if (slice.width <= 0 || slice.height <= 0)
+                continue;
+            AddMapped(texture, toWorld, slice, color, us[column], vs[row + 1], us[column + 1], vs[row]);
+        }
+}
+
 void DrawList::AddTexture(std::shared_ptr<Texture> texture, const Affine2D& toWorld, const Rect& local, Color color)
 {
     AddMapped(std::move(texture), toWorld, local, color, 0, 0, 1, 1);

@@ -38,6 +38,9 @@ public:
 
     /// Draws `sprite` stretched over `local` (a rectangle in the element's own space) mapped by `toWorld`.
     void AddSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color);
+    /// Draws `sprite` over `local` in nine slices: its borders keep their size (in local units,
+    /// shrunk evenly when `local` is smaller than they are) and the middle stretches.
+    void AddSlicedSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color);
     /// Draws the whole of `texture` over `local` mapped by `toWorld`.
     void AddTexture(std::shared_ptr<Texture> texture, const Affine2D& toWorld, const Rect& local, Color color);
     /// Draws a solid rectangle.
