@@ -1,6 +1,7 @@
 #include "platform/assets/AssetRegistry.h"
 
 #include "platform/app/AppFolders.h"
+#include "platform/assets/FontAsset.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
@@ -89,6 +90,7 @@ AssetRegistry::AssetRegistry()
 {
     SetLoader<TextAsset>("Engine.TextAsset", LoadTextAsset);
     SetLoader<Template>("Engine.Template", LoadTemplateAsset);
+    InstallFontLoader(*this);
     // Bundles make assets from one stored file's bytes; a template is one file.
     AssetTypes::Register<Template>("Engine.Template", [](const std::string& name, std::span<const uint8_t> bytes,
                                                          std::string& error) -> std::shared_ptr<Template> {

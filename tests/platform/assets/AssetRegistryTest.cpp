@@ -1,10 +1,13 @@
 #include "platform/assets/AssetRegistry.h"
+#include "platform/assets/FontAsset.h"
 #include "platform/assets/SpriteFrame.h"
 #include "platform/engine/Template.h"
 #include "platform/scene/SceneLoader.h"
 
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
+
+#include <SDL_ttf.h>
 
 #include <fstream>
 
@@ -142,6 +145,27 @@ TEST_F(AssetRegistryTest, SceneFieldsNameAssetsAndAMissingOneFailsTheLoad)
     EXPECT_EQ("home", Engine::CurrentSceneName());
     EXPECT_FALSE(Engine::LoadSceneAsset("nowhere"));
     EXPECT_TRUE(capture.Contains("No file 'nowhere.scene.json'", Engine::LogLevel::Error));
+}
+
+TEST_F(AssetRegistryTest, FontsOpenFromTheirBytes)
+{
+    const std::filesystem::path system = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    if (!std::filesystem::exists(system))
+        GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    std::filesystem::create_directories(m_folder / "res/fonts");
+    std::filesystem::create_symlink(system, m_folder / "res/fonts/body.ttc");
+    auto font = m_assets.Load<Engine::FontAsset>("fonts/body");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(m_folder / "res/fonts/body.ttc", font->GetLocalPath());
+    TTF_Font* opened = font->Open(24);
+    ASSERT_TRUE(opened);
+    EXPECT_GT(TTF_FontHeight(opened), 20);
+    EXPECT_EQ(opened, font->Open(24));
+
+    Engine::LogCapture capture;
+    EXPECT_EQ(nullptr, font->Open(0));
+    EXPECT_EQ(nullptr, m_assets.Load<Engine::FontAsset>("fonts/none"));
+    EXPECT_TRUE(capture.Contains("(.ttf, .otf, .ttc)", Engine::LogLevel::Error));
 }
 
 TEST(SpriteFrameTest, ReadsRegionsPivotsAndBordersAndRefusesBadOnes)
