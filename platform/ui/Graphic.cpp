@@ -55,7 +55,12 @@ void UIImage::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local
             target = { local.x + (local.width - w) * 0.5f, local.y + (local.height - h) * 0.5f, w, h };
         }
     }
-    list.AddSprite(*m_sprite, world, target, color);
+    const auto& border = m_sprite->GetBorder();
+    // A sprite with borders keeps its corners when stretched (a panel, a speech bubble).
+    if (!m_preserveAspect && (border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0))
+        list.AddSlicedSprite(*m_sprite, world, target, color);
+    else
+        list.AddSprite(*m_sprite, world, target, color);
 }
 
 void UIText::Describe(TypeBuilder<UIText>& type)
