@@ -30,7 +30,9 @@ public:
         NrbfDocument& document = ScratchDocument();
         document.Clear();
         NrbfCodec<T>::Write(value, document);
-        return NrbfWriter::Encode(document, out);
+        const bool written = NrbfWriter::Encode(document, out);
+        ReleaseScratch(document);
+        return written;
     }
 
     /// Writes exactly the serialised bytes of `Value` to the file (replacing it whole, so a failed
