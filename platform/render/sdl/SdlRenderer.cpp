@@ -42,9 +42,21 @@ SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, cons
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         Write(LogLevel::Error, Format("Renderer: video cannot start: {0}", SDL_GetError()));
+        m_noDisplay = true;
         return;
     }
     m_videoInitialised = true;
+    if (mode == RenderMode::Windowed)
+    {
+        // Without a display SDL settles on a driver that shows nothing; that is no window.
+        const char* current = SDL_GetCurrentVideoDriver();
+        if (current && (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0))
+        {
+            Write(LogLevel::Warning, Format("Renderer: no display (video driver '{0}').", current));
+            m_noDisplay = true;
+            return;
+        }
+    }
 
     bool software = driver == "software";
     Uint32 windowFlags = software ? 0 : SDL_WINDOW_OPENGL;
@@ -358,12 +370,18 @@ std::unique_ptr<Renderer> CreateRenderer(const RendererSettings& settings)
     {
         if (mode == RenderMode::Headless && settings.mode == RenderMode::Windowed)
             Write(LogLevel::Warning, "Renderer: no window can be opened; drawing headless instead.");
+        bool noDisplay = false;
         for (const std::string& driver : drivers)
         {
             auto renderer = std::make_unique<SdlRenderer>(settings, mode, driver);
             if (renderer->IsOpen())
                 return renderer;
+            noDisplay = renderer->HasNoDisplay();
+            if (noDisplay)
+                break;
         }
+        if (noDisplay)
+            continue;
         // SDL's rasteriser is several times slower once sprites are tinted; only when GL is missing.
         Write(LogLevel::Warning, "Renderer: no GL driver works; falling back to SDL's software renderer (slow).");
         auto renderer = std::make_unique<SdlRenderer>(settings, mode, "software");

@@ -20,6 +20,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     bool IsOpen() const { return m_renderer != nullptr; }
+    /// Whether opening failed because there is no display (or no video at all), not the driver.
+    bool HasNoDisplay() const { return m_noDisplay; }
 
     std::string_view GetBackendName() const override { return m_backendName; }
     RenderMode GetMode() const override { return m_mode; }
@@ -42,6 +44,7 @@ private:
     RenderMode m_mode;
     std::string m_backendName;
     bool m_videoInitialised { false };
+    bool m_noDisplay { false };
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
     // Headless frames go into this texture, so the size can change freely and no window is shown.

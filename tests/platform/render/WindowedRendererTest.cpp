@@ -1,3 +1,4 @@
+#include "platform/engine/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "support/RenderTestSupport.h"
@@ -53,6 +54,28 @@ TEST(WindowedRendererTest, DrawsLikeTheHeadlessRenderer)
                 << x << "," << y << ": " << PlumeTest::PixelText(frames[0].GetPixel(x, y)) << " vs "
                 << PlumeTest::PixelText(frames[1].GetPixel(x, y));
     EXPECT_TRUE(Engine::ColorNear(frames[0].GetPixelAtWorld(20, 20), { 200, 100, 50, 255 }, 3));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(WindowedRendererTest, WithoutADisplayItFallsBackToHeadlessAndSaysSo)
+{
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "a display is present";
+    Engine::LogCapture capture;
+    Engine::RendererSettings settings;
+    settings.mode = Engine::RenderMode::Windowed;
+    settings.width = 32;
+    settings.height = 48;
+    auto renderer = Engine::CreateRenderer(settings);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->GetMode(), Engine::RenderMode::Headless);
+    EXPECT_EQ(renderer->GetOutputSize(), (Engine::Vec2I { 32, 48 }));
+    EXPECT_TRUE(capture.Contains("drawing headless", Engine::LogLevel::Warning));
+    PlumeTest::PinGlLibraries();
 }
 
 } // namespace
