@@ -9,7 +9,7 @@
 namespace
 {
 
-class UiSceneFileTest : public PlumeTest::UiFixture
+class UiWidgetFieldsTest : public PlumeTest::UiFixture
 {
 protected:
     void SetUp() override
@@ -41,7 +41,7 @@ constexpr const char* kScene = R"({ "objects": [
                                       "m_keys": [ { "time": 0, "position": [0, -10], "alpha": 0 }, { "time": 1, "scale": [2, 2] } ] } } ] }
     ] } ] })";
 
-TEST_F(UiSceneFileTest, UiComponentsReadTheirFieldsFromSceneFiles)
+TEST_F(UiWidgetFieldsTest, UiComponentsReadTheirFieldsFromSceneFiles)
 {
     Engine::UISystem ui(nullptr, nullptr);
     auto result = Engine::LoadSceneText("ui", kScene, "ui.scene.json");
@@ -72,7 +72,7 @@ TEST_F(UiSceneFileTest, UiComponentsReadTheirFieldsFromSceneFiles)
     EXPECT_TRUE(toggle->IsOn());
 }
 
-TEST_F(UiSceneFileTest, BadUiValuesNameTheField)
+TEST_F(UiWidgetFieldsTest, BadUiValuesNameTheField)
 {
     struct Case
     {
