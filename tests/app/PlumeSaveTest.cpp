@@ -248,6 +248,12 @@ TEST_F(PlumeSaveStoreTest, DumpShowsEveryEntryDecodedWithoutChangingTheFolder)
     EXPECT_EQ(ReadAll(StorePath(folder)), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 
+    // Without --content-dir the tool finds the key settings in the content folder beside it.
+    auto found = PlumeTest::RunProgram(PlumeTest::BuiltProgram("plume-save"), { "dump", "--data-dir", folder.Path().string() },
+                                       { "PLUME_CONTENT_DIR=" });
+    EXPECT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_EQ(found.out, result.out);
+
     PlumeTest::TempFolder empty;
     auto none = Tool({ "dump", "--data-dir", empty.Path().string() });
     EXPECT_EQ(none.exitCode, 0);
