@@ -47,7 +47,7 @@ void WriteStandardContent(const ContentFolder& folder)
                                 "bundle Y depends=X\n  y/\n"
                                 "bundle bundle depends=Y,X\n  b/*.txt\n"
                                 "bundle ui stream\n  ui/title.txt\n"
-                                "bundle big\n  big/payload.bin\n");
+                                "bundle big\n  big/payload.bytes\n");
     folder.Write("x/one.txt", "x one");
     folder.Write("y/two.txt", "y two");
     folder.Write("y/deep/three.txt", "y three");
@@ -56,7 +56,7 @@ void WriteStandardContent(const ContentFolder& folder)
     folder.Write("b/skip.dat", "not matched");
     folder.Write("ui/title.txt", "title");
     std::string payload(512 * 1024, 'p');
-    folder.Write("big/payload.bin", payload);
+    folder.Write("big/payload.bytes", payload);
 }
 
 } // namespace PlumeTest

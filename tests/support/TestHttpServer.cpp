@@ -58,9 +58,16 @@ TestHttpServer::TestHttpServer(std::filesystem::path root) : m_root(std::move(ro
 
 TestHttpServer::~TestHttpServer()
 {
-    m_stop = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_releasedChanged.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    for (auto& client : m_clients)
+        if (client.joinable())
+            client.join();
     if (m_listen >= 0)
         ::close(m_listen);
 }
@@ -79,6 +86,22 @@ void TestHttpServer::SetTruncated(const std::string& path)
     m_truncated[path] = true;
 }
 
+void TestHttpServer::SetStalled(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_stalled[path] = true;
+    m_released = false;
+}
+
+void TestHttpServer::ReleaseStalled()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+    }
+    m_releasedChanged.notify_all();
+}
+
 void TestHttpServer::SetBody(const std::string& path, std::string body)
 {
     std::lock_guard lock(m_mutex);
@@ -90,6 +113,7 @@ void TestHttpServer::ClearOverrides()
     std::lock_guard lock(m_mutex);
     m_status.clear();
     m_truncated.clear();
+    m_stalled.clear();
     m_bodies.clear();
 }
 
@@ -124,8 +148,11 @@ void TestHttpServer::Run()
         int client = ::accept(m_listen, nullptr, nullptr);
         if (client < 0)
             continue;
-        Serve(client);
-        ::close(client);
+        // Each connection on its own thread, so a held-back body does not block the others.
+        m_clients.emplace_back([this, client] {
+            Serve(client);
+            ::close(client);
+        });
     }
 }
 
@@ -151,6 +178,7 @@ void TestHttpServer::Serve(int client)
 
     int status = 200;
     bool truncated = false;
+    bool stalled = false;
     std::string body;
     bool haveBody = false;
     {
@@ -159,6 +187,7 @@ void TestHttpServer::Serve(int client)
         if (auto it = m_status.find(target); it != m_status.end())
             status = it->second;
         truncated = m_truncated.contains(target);
+        stalled = m_stalled.contains(target);
         if (auto it = m_bodies.find(target); it != m_bodies.end())
         {
             body = it->second;
@@ -186,6 +215,17 @@ void TestHttpServer::Serve(int client)
                            "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
     SendAll(client, response.data(), response.size());
+    if (stalled)
+    {
+        SendAll(client, body.data(), body.size() / 2);
+        {
+            // Bounded: the test releases it, the server stops, or ten seconds pass.
+            std::unique_lock lock(m_mutex);
+            m_releasedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return m_released || m_stop; });
+        }
+        SendAll(client, body.data() + body.size() / 2, body.size() - body.size() / 2);
+        return;
+    }
     SendAll(client, body.data(), truncated ? body.size() / 2 : body.size());
 }
 

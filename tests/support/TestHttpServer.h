@@ -2,6 +2,7 @@
 // A small HTTP/1.1 file server on 127.0.0.1 for tests: serves one folder, records every
 // request path, and can be told to answer a path with an error status or a cut-off body.
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -30,6 +31,9 @@ public:
     void SetStatus(const std::string& path, int status);
     /// Announce the whole length for `path` but send only half of the body, then close.
     void SetTruncated(const std::string& path);
+    /// Send half of the body for `path`, then hold the rest back until ReleaseStalled().
+    void SetStalled(const std::string& path);
+    void ReleaseStalled();
     /// Serve these bytes for `path` instead of the file.
     void SetBody(const std::string& path, std::string body);
     void ClearOverrides();
@@ -48,10 +52,14 @@ private:
     int m_port { 0 };
     std::atomic<bool> m_stop { false };
     std::thread m_thread;
+    std::vector<std::thread> m_clients; // one per connection, joined on destruction
+    std::atomic<bool> m_released { false };
     mutable std::mutex m_mutex;
+    std::condition_variable m_releasedChanged;
     std::vector<std::string> m_requests;
     std::map<std::string, int> m_status;
     std::map<std::string, bool> m_truncated;
+    std::map<std::string, bool> m_stalled;
     std::map<std::string, std::string> m_bodies;
 };
 

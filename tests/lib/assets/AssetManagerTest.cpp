@@ -88,9 +88,27 @@ TEST_F(AssetManagerTest, TwoAsyncRequestsInOneFrameShareOneLoad)
     EXPECT_EQ(Vireo::ManagedAssetFromBundle::PendingCount(), 1u);
     ASSERT_TRUE(StepUntil([&] { return a->isDone() || b->isDone(); }));
     EXPECT_TRUE(a->isDone() && b->isDone()) << "both complete in the same frame";
+    ASSERT_NE(a->asset(), nullptr) << a->error();
     EXPECT_EQ(a->asset(), b->asset());
     EXPECT_FLOAT_EQ(a->progress(), 1.0f);
     EXPECT_EQ(m_server->CountRequests(BundlePath("big")), 1u);
+}
+
+TEST_F(AssetManagerTest, ProgressIsSevenTenthsBundleThenThreeTenthsAsset)
+{
+    ASSERT_TRUE(InitAssetLayer());
+    m_server->SetStalled(BundlePath("big"));
+    auto request = AssetManager::LoadAssetAsync<Engine::TextAsset>("big/payload");
+    auto bundle = BundleManager::ManagedBundle::Find("big");
+    ASSERT_TRUE(StepUntil([&] { return bundle->downloadProgress() > 0.4f; }));
+    Engine::Step();
+    const float half = bundle->downloadProgress();
+    EXPECT_NEAR(half, 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(request->progress(), 0.7f * half); // about 0.35
+    m_server->ReleaseStalled();
+    ASSERT_TRUE(Finish(request));
+    EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+    EXPECT_NE(request->asset(), nullptr);
 }
 
 TEST_F(AssetManagerTest, RequestsBeforeInitialisationWaitAndSyncLoadsAreRefused)

@@ -366,3 +366,34 @@ TEST_F(BundleManagerTest, UnsafeNamesInTheManifestAreRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+class BundleProgressTest : public PlumeTest::AssetsFixture
+{
+};
+
+TEST_F(BundleProgressTest, ProgressAveragesTheBundleAndItsDependencies)
+{
+    ASSERT_TRUE(InitBundles());
+    // A bundle whose one dependency is loaded and whose own download is halfway shows 0.75.
+    auto x = BundleManager::LoadBundleAsync("X");
+    ASSERT_TRUE(StepUntil([&] { return x->isDone(); }));
+    m_server->SetStalled(BundlePath("Y"));
+    auto y = BundleManager::LoadBundleAsync("Y");
+    auto bundle = Vireo::BundleManager::ManagedBundle::Find("Y");
+    // The server sends half the body (rounded down) and holds the rest.
+    ASSERT_TRUE(StepUntil([&] { return bundle->downloadProgress() > 0.4f; }));
+    Engine::Step();
+    const float half = bundle->downloadProgress();
+    EXPECT_NEAR(half, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(y->progress(), (1.0f + half) / 2); // about 0.75
+    EXPECT_FALSE(y->isDone());
+
+    m_server->ReleaseStalled();
+    ASSERT_TRUE(StepUntil([&] { return y->isDone(); }));
+    EXPECT_FLOAT_EQ(y->progress(), 1.0f);
+}
+
+} // namespace
