@@ -236,7 +236,6 @@ TEST(FilePrefsStore, SurvivesBeingKilledDuringSaves)
         if (child == 0)
         {
             ::close(pipeFds[0]);
-            Engine::Log::SetSink([](Engine::LogLevel, std::string_view) {});
             FilePrefsStore store(path);
             int generation = store.HasKey("k0") ? std::stoi(store.GetString("k0")) : 0;
             for (;;)
