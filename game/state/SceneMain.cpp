@@ -45,6 +45,13 @@ void SceneMain::RegisterCatalogueLoader(Engine::AssetRegistry& assets)
     });
 }
 
+void SceneMain::RegisterComponentTypes()
+{
+    Engine::ComponentRegistry::Register<SceneMain>();
+    Engine::ComponentRegistry::Register<UserManager>();
+    Engine::ComponentRegistry::Register<ObjectPart>();
+}
+
 void SceneMain::CreationStep()
 {
     UserManager::SetCharacterParts(m_characterParts);

@@ -1,6 +1,10 @@
 #include "game/state/UserManager.h"
 
 #include "game/state/DamagedEntries.h"
+#include "game/state/SceneMain.h"
+#include "platform/app/AppFolders.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/scene/SceneLoader.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/engine/Log.h"
 #include "support/CatalogueBuilder.h"
@@ -592,6 +596,38 @@ TEST(ShopItemTest, IdentifiersAndTypes)
     Plume::ShopItem item { T::GIFT, "gift", 3, {} };
     EXPECT_EQ(-200, item.id());
     item.ShowObject(true); // without a scene object: nothing
+}
+
+} // namespace
+
+namespace
+{
+
+class SceneFileStartUpTest : public PlumeTest::GameStateFixture
+{
+};
+
+TEST_F(SceneFileStartUpTest, ASceneFileWithTheShippedCatalogueLoadsTheUserData)
+{
+    Engine::AppFolders::SetContentPath(std::string(PLUME_SOURCE_DIR) + "/content");
+    Engine::GetAssets().ClearSources();
+    Engine::UseBuiltInResources();
+    Plume::SceneMain::RegisterComponentTypes();
+    auto result = Engine::LoadSceneText("main", R"({"objects":[{"name":"GameState","components":[
+        {"type":"Plume.SceneMain","fields":{"m_characterParts":"catalogue/CharacterParts"}},
+        {"type":"Plume.UserManager","fields":{"startGem":120,"startDye":4}}]}]})",
+                                        "main.scene.json");
+    ASSERT_TRUE(result.IsOk()) << (result.errors.empty() ? "" : result.errors[0].ToString());
+    ASSERT_NE(nullptr, UserManager::characterParts()) << "handed over on creation";
+    StepFrames(1);
+    EXPECT_TRUE(UserManager::isCloudLoaded());
+    EXPECT_EQ(120, EncryptPrefs::GetInt("cloudGem"));
+    EXPECT_FALSE(UserManager::listShopItemIDs().empty());
+    EXPECT_TRUE(UserManager::IsInBag(1000));
+    EXPECT_TRUE(UserManager::RefreshRandomShopList(12).has_value());
+    EXPECT_EQ(12u, UserManager::listRandomShopIDs()->size());
+    Engine::GetAssets().UnloadAll();
+    Engine::GetAssets().ClearSources();
 }
 
 } // namespace
