@@ -10,6 +10,7 @@
 #include "support/FakeCharacterView.h"
 #include "support/GameStateFixture.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -87,6 +88,32 @@ TEST_F(PlumeSaveSessionTest, DumpShowsWhatTheRequestsWrote)
     ASSERT_EQ(1u, dump["(kept aside)"].size());
     EXPECT_EQ("garbled!", dump["(kept aside)"][0]["text"]);
     EXPECT_TRUE(dump["(kept aside)"][0]["file"].get<std::string>().starts_with("saveData007_"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PlumeHeadlessRunTest, TheStartUpSceneLoadsAndWritesThePlayersState)
+{
+    PlumeTest::TempFolder folder { "plume-headless-state" };
+    const std::string data = folder.Path().string();
+    auto run = PlumeTest::RunProgram(PlumeTest::BuiltProgram("plume"),
+                                     { "--headless", "--frames", "2", "--data-dir", data, "--content-dir", kContent },
+                                     { "SDL_AUDIODRIVER=dummy" });
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    auto dump = PlumeTest::RunProgram(PlumeTest::BuiltProgram("plume-save"),
+                                      { "dump", "--data-dir", data, "--content-dir", kContent });
+    ASSERT_EQ(0, dump.exitCode) << dump.err;
+    Json state = Json::parse(dump.out);
+    // The scene's first-run grant, and the catalogue's beginning models in the bag.
+    EXPECT_EQ(100, state["cloudGem"]);
+    EXPECT_EQ(3, state["cloudDye"]);
+    EXPECT_EQ(0, state["cloudPopupCheckNo"]);
+    ASSERT_TRUE(state["userData"].is_object()) << dump.out;
+    EXPECT_EQ(1000, state["userData"]["m_listUserBagItemIDs"][0]);
+    EXPECT_TRUE(state.contains("saveData098"));
 }
 
 } // namespace
