@@ -128,7 +128,7 @@ void BM_FrameWindowed(benchmark::State& state) { Frames(state, false); }
 
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
-    double total = 0;
+    double total = 0, renderer = 0, audio = 0, fonts = 0, scene = 0, frame = 0;
     for (auto _ : state)
     {
         Engine::GameApp app(Options(true));
@@ -139,17 +139,30 @@ void BM_StartupToFirstFrame(benchmark::State& state)
             return;
         }
         app.Frame();
-        total += app.GetStartupTimings().toFirstFrameSeconds;
+        const Engine::StartupTimings& t = app.GetStartupTimings();
+        total += t.toFirstFrameSeconds;
+        renderer += t.rendererSeconds;
+        audio += t.audioSeconds;
+        fonts += t.fontsSeconds;
+        scene += t.sceneSeconds;
+        frame += t.firstFrameSeconds;
         state.SetIterationTime(app.GetStartupTimings().toFirstFrameSeconds);
         app.Stop();
         Engine::Reset();
         Engine::AppFolders::Reset();
     }
-    state.counters["first_frame_ms"] = total / double(state.iterations()) * 1e3;
+    double n = double(state.iterations());
+    state.counters["to_first_frame_ms"] = total / n * 1e3;
+    state.counters["renderer_ms"] = renderer / n * 1e3;
+    state.counters["audio_ms"] = audio / n * 1e3;
+    state.counters["fonts_ms"] = fonts / n * 1e3;
+    state.counters["scene_ms"] = scene / n * 1e3;
+    state.counters["first_frame_ms"] = frame / n * 1e3;
 }
 
-BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Windowed first: a headless renderer leaves SDL on its offscreen video driver for the process.
 BENCHMARK(BM_FrameWindowed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace

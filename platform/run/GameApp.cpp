@@ -91,6 +91,12 @@ bool GameApp::Start(std::string& error)
         m_hasScript = true;
     }
 
+    double stage = NowSeconds();
+    auto lap = [&stage](double& into) {
+        double now = NowSeconds();
+        into = now - stage;
+        stage = now;
+    };
     RendererSettings settings;
     settings.mode = m_options.headless ? RenderMode::Headless : RenderMode::Windowed;
     settings.width = m_options.width;
@@ -115,6 +121,7 @@ bool GameApp::Start(std::string& error)
         error = "no drawing device could be opened (neither a window nor offscreen)";
         return false;
     }
+    lap(m_startup.rendererSeconds);
     // Headless runs step a fixed 1/60 s per frame: the same run gives the same frames anywhere.
     if (m_renderer->GetMode() == RenderMode::Headless)
         GetClock().SetSource(std::make_unique<FixedStepTimeSource>(1.0 / 60.0));
@@ -125,11 +132,14 @@ bool GameApp::Start(std::string& error)
     if (m_renderer->GetMode() == RenderMode::Headless && !std::getenv("SDL_AUDIODRIVER"))
         audio.driver = "dummy";
     m_audioOpen = Audio::Open(audio);
+    lap(m_startup.audioSeconds);
 
     m_fonts = std::make_unique<FontLibrary>();
     if (!m_fonts->Initialize(FontSettings {}))
         std::fprintf(stderr, "plume: no usable font was found; text will not be drawn.\n");
     m_fonts->SetLanguage(ToFontLanguage(m_options.language.empty() ? SystemLanguage() : m_options.language));
+
+    lap(m_startup.fontsSeconds);
 
     m_ui = std::make_unique<UISystem>(m_renderer.get(), m_fonts.get());
     m_ui->SetEventSource([] { PlatformInput::PollEvents(); });
@@ -154,6 +164,8 @@ bool GameApp::Start(std::string& error)
         }
     }
 
+    lap(m_startup.sceneSeconds);
+
     if (m_hasScript)
     {
         SceneObject* holder = SceneObject::Create("ScriptPlayer");
@@ -168,9 +180,14 @@ bool GameApp::Start(std::string& error)
 
 void GameApp::Frame()
 {
+    double start = m_frames == 0 ? NowSeconds() : 0;
     Step();
     if (++m_frames == 1)
-        m_startup.toFirstFrameSeconds = NowSeconds() - m_startSeconds;
+    {
+        double now = NowSeconds();
+        m_startup.firstFrameSeconds = now - start;
+        m_startup.toFirstFrameSeconds = now - m_startSeconds;
+    }
 }
 
 bool GameApp::ExitRequested() const { return IsQuitRequested() || s_interrupted.load(); }

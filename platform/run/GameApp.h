@@ -22,6 +22,13 @@ struct StartupTimings
 {
     /// From Start() to the end of the first frame (drawn and presented).
     double toFirstFrameSeconds { 0 };
+    /// Where Start() spent it: the drawing device, sound, fonts, the first scene (assets included).
+    double rendererSeconds { 0 };
+    double audioSeconds { 0 };
+    double fontsSeconds { 0 };
+    double sceneSeconds { 0 };
+    /// The first frame alone (its text is rasterised then).
+    double firstFrameSeconds { 0 };
 };
 
 class GameApp
