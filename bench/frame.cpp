@@ -13,6 +13,7 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,7 +90,9 @@ void Frames(benchmark::State& state, bool headless)
     }
     if (!headless && app.GetRenderer()->GetMode() == Engine::RenderMode::Headless)
     {
-        state.SkipWithError("no display: run the benchmark under xvfb-run for the windowed figures");
+        std::string why = std::string("no display (video driver '") + SDL_GetCurrentVideoDriver() +
+                          "'): run the benchmark under xvfb-run for the windowed figures";
+        state.SkipWithError(why.c_str());
         return;
     }
     app.Frame();
@@ -124,7 +127,14 @@ void Frames(benchmark::State& state, bool headless)
 }
 
 void BM_FrameHeadless(benchmark::State& state) { Frames(state, true); }
-void BM_FrameWindowed(benchmark::State& state) { Frames(state, false); }
+void BM_FrameWindowed(benchmark::State& state)
+{
+    // Under xvfb-run, ask for X11 by name: SDL's own probing may settle on its offscreen driver.
+    if (std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    Frames(state, false);
+    unsetenv("SDL_VIDEODRIVER");
+}
 
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
