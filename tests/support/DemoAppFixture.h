@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game in-process on the demo scene, headless, the way the executable does: for
 // screenshot and input tests that look at the frames a player would see.
+#include "game/state/SceneMain.h"
 #include "platform/app/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Image.h"
@@ -52,6 +53,8 @@ protected:
             std::ofstream(m_folder / "script.jsonl", std::ios::binary) << script;
             options.script = m_folder / "script.jsonl";
         }
+        // As the executable's main does: the start-up scene names the game's types.
+        Plume::SceneMain::RegisterComponentTypes();
         m_app = std::make_unique<Engine::GameApp>(options);
         std::string error;
         bool started = m_app->Start(error);
