@@ -130,6 +130,17 @@ void BM_FrameWithOneChangingLabel(benchmark::State& state)
 }
 BENCHMARK(BM_FrameWithOneChangingLabel)->Unit(benchmark::kMillisecond);
 
+// Opening the device, finding the fonts and drawing the first frame of the scene above.
+void BM_StartUpToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Scene scene;
+        benchmark::DoNotOptimize(scene.ui->GetLastTimings().quads);
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -75,6 +75,9 @@ std::map<FontLanguage, long> FontLibrary::FindLanguageFaces(const std::string& p
         for (auto [tag, language] : tags)
             if (EndsWith(name, tag) && !faces.contains(language))
                 faces[language] = index;
+        // Opening a face costs a few milliseconds of start-up; stop once every language has one.
+        if (faces.size() == std::size(tags))
+            break;
     }
     return faces;
 }
@@ -143,12 +146,9 @@ bool FontLibrary::Initialize(const FontSettings& settings)
                                       tried));
         return false;
     }
-    if (!fillFromCollection(settings.cjkBoldFonts, m_bold))
-    {
-        m_bold = m_regular;
-        for (auto& [language, face] : m_bold)
-            face.syntheticBold = true;
-    }
+    // Bold faces are looked up when bold text is first drawn; most screens never need them.
+    m_boldFonts = settings.cjkBoldFonts;
+    m_boldResolved = false;
     return true;
 }
 
@@ -161,9 +161,37 @@ void FontLibrary::SetLanguage(FontLanguage language)
     CloseFonts();
 }
 
-const FontFace& FontLibrary::GetFace(bool bold) const
+void FontLibrary::ResolveBold()
+{
+    if (m_boldResolved)
+        return;
+    m_boldResolved = true;
+    for (const std::string& path : m_boldFonts)
+    {
+        if (!Readable(path))
+            continue;
+        auto faces = FindLanguageFaces(path);
+        if (faces.empty())
+            continue;
+        for (FontLanguage language : kLanguages)
+        {
+            long index = faces.contains(language) ? faces[language] : faces.begin()->second;
+            if (language == FontLanguage::English && faces.contains(FontLanguage::Japanese))
+                index = faces[FontLanguage::Japanese];
+            m_bold[language] = { path, index, false };
+        }
+        return;
+    }
+    m_bold = m_regular;
+    for (auto& [language, face] : m_bold)
+        face.syntheticBold = true;
+}
+
+const FontFace& FontLibrary::GetFace(bool bold)
 {
     static const FontFace kNone;
+    if (bold)
+        ResolveBold();
     const auto& faces = bold ? m_bold : m_regular;
     auto it = faces.find(m_language);
     return it == faces.end() ? kNone : it->second;

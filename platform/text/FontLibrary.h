@@ -57,7 +57,7 @@ public:
     FontLanguage GetLanguage() const { return m_language; }
     /// Changes whenever the face in use changes; caches of rasterised text key on it.
     unsigned GetGeneration() const { return m_generation; }
-    const FontFace& GetFace(bool bold) const;
+    const FontFace& GetFace(bool bold);
 
     /// The font of the current language at `pixelSize`, opened on first use and owned by the library.
     /// Null (logged once per size) when it cannot be opened.
@@ -68,9 +68,12 @@ public:
 
 private:
     void CloseFonts();
+    void ResolveBold();
 
     std::map<FontLanguage, FontFace> m_regular;
     std::map<FontLanguage, FontFace> m_bold;
+    std::vector<std::string> m_boldFonts;
+    bool m_boldResolved { false };
     FontLanguage m_language { FontLanguage::English };
     unsigned m_generation { 1 };
     bool m_ttfStarted { false };
