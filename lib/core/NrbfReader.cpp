@@ -94,16 +94,21 @@ private:
 
     void Grow()
     {
-        std::vector<Slot> old(m_slots, m_slots + m_capacity);
-        m_heap.assign(m_capacity * 2, Slot { 0, 0, false });
+        // Only slots in use are read: the others may never have been written.
+        std::vector<std::pair<std::int32_t, std::uint32_t>> live;
+        live.reserve(m_count);
+        for (std::size_t i = 0; i < m_capacity; ++i)
+        {
+            if (m_slots[i].used)
+                live.emplace_back(m_slots[i].id, m_slots[i].value);
+        }
+        std::vector<Slot> bigger(m_capacity * 2, Slot { 0, 0, false });
+        m_heap.swap(bigger);
         m_slots = m_heap.data();
         m_capacity = m_heap.size();
         m_count = 0;
-        for (const Slot& slot : old)
-        {
-            if (slot.used)
-                Insert(slot.id, slot.value);
-        }
+        for (const auto& [id, value] : live)
+            Insert(id, value);
     }
 
     Slot m_inline[kInline];
