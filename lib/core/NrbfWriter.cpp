@@ -52,18 +52,72 @@ public:
         m_map.emplace(text, id);
     }
 
+    void Clear()
+    {
+        m_small.clear();
+        m_map.clear();
+    }
+
+    /// Big tables are let go rather than held by the thread.
+    void Trim()
+    {
+        if (m_small.capacity() > 64 || !m_map.empty())
+            *this = StringIds {};
+    }
+
 private:
     std::vector<std::pair<std::string_view, std::int32_t>> m_small;
     std::unordered_map<std::string_view, std::int32_t> m_map;
 };
 
+// Working tables of one encode, kept per thread so that small graphs allocate nothing here.
+struct EncodeScratch
+{
+    std::vector<std::int32_t> objectIds;
+    std::vector<std::int32_t> libraryIds;
+    std::vector<std::int32_t> classIds;
+    std::vector<std::uint32_t> queue;
+    StringIds strings;
+
+    void Reset(const NrbfDocument& document)
+    {
+        objectIds.assign(document.ObjectCount(), 0);
+        libraryIds.assign(document.LibraryCount(), 0);
+        classIds.assign(document.ClassCount(), 0);
+        queue.clear();
+        strings.Clear();
+    }
+
+    void Trim()
+    {
+        constexpr std::size_t kKeep = 1 << 14;
+        if (objectIds.capacity() > kKeep || queue.capacity() > kKeep || classIds.capacity() > kKeep)
+        {
+            objectIds = {};
+            queue = {};
+            classIds = {};
+        }
+        strings.Trim();
+    }
+};
+
+EncodeScratch& ThreadScratch()
+{
+    thread_local EncodeScratch scratch;
+    return scratch;
+}
+
 class Encoder
 {
 public:
     Encoder(const NrbfDocument& document, std::vector<std::uint8_t>& out, std::size_t start)
-        : m_doc(document), m_out(out), m_size(start)
+        : m_doc(document), m_out(out), m_size(start), m_scratch(ThreadScratch()),
+          m_objectIds(m_scratch.objectIds), m_libraryIds(m_scratch.libraryIds), m_classIds(m_scratch.classIds),
+          m_queue(m_scratch.queue), m_strings(m_scratch.strings)
     {
     }
+
+    ~Encoder() { m_scratch.Trim(); }
 
     void Trim() { m_out.resize(m_size); }
 
@@ -73,9 +127,7 @@ public:
             Fail("The document has no root object.");
         if (m_doc.Object(m_doc.Root()).valueType)
             Fail("The root object is a value type.");
-        m_objectIds.assign(m_doc.ObjectCount(), 0);
-        m_libraryIds.assign(m_doc.LibraryCount(), 0);
-        m_classIds.assign(m_doc.ClassCount(), 0);
+        m_scratch.Reset(m_doc);
 
         const std::int32_t rootId = ReferenceId(m_doc.Root());
         U8(NrbfRecordType::SerializedStreamHeader);
@@ -458,11 +510,12 @@ private:
     std::vector<std::uint8_t>& m_out;
     std::size_t m_size;
     std::int32_t m_nextId { 1 };
-    std::vector<std::int32_t> m_objectIds;
-    std::vector<std::int32_t> m_libraryIds;
-    std::vector<std::int32_t> m_classIds;
-    std::vector<std::uint32_t> m_queue;
-    StringIds m_strings;
+    EncodeScratch& m_scratch;
+    std::vector<std::int32_t>& m_objectIds;
+    std::vector<std::int32_t>& m_libraryIds;
+    std::vector<std::int32_t>& m_classIds;
+    std::vector<std::uint32_t>& m_queue;
+    StringIds& m_strings;
 };
 
 } // namespace
