@@ -3,6 +3,7 @@
 #include "game/state/CharacterPartsLoader.h"
 #include "game/state/UserManager.h"
 #include "game/view/ObjectPart.h"
+#include "lib/assets/AssetManager.h"
 #include "lib/core/DebugEmpty.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/engine/Template.h"
@@ -59,7 +60,7 @@ void SceneMain::CreationStep()
 
 void SceneMain::StartStep()
 {
-    // FIXME: the bundle-then-asset start-up routine joins here once the asset manager exists.
+    StartRoutine(Vireo::AssetManager::CoInitializeAssetLayer());
 }
 
 } // namespace Plume

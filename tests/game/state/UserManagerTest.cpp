@@ -2,6 +2,7 @@
 
 #include "game/state/DamagedEntries.h"
 #include "game/state/SceneMain.h"
+#include "lib/assets/BundleManager.h"
 #include "platform/app/AppFolders.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/scene/SceneLoader.h"
@@ -621,6 +622,8 @@ TEST_F(SceneFileStartUpTest, ASceneFileWithTheShippedCatalogueLoadsTheUserData)
     ASSERT_NE(nullptr, UserManager::characterParts()) << "handed over on creation";
     StepFrames(1);
     EXPECT_TRUE(UserManager::isCloudLoaded());
+    EXPECT_NE(Vireo::BundleManager::STATUS::NONE, Vireo::BundleManager::currentStatus())
+        << "the start-up component brings up the asset layer, bundles first";
     EXPECT_EQ(120, EncryptPrefs::GetInt("cloudGem"));
     EXPECT_FALSE(UserManager::listShopItemIDs().empty());
     EXPECT_TRUE(UserManager::IsInBag(1000));
