@@ -9,6 +9,7 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 #include "support/EngineFixture.h"
+#include "support/RenderTestSupport.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
@@ -59,6 +60,8 @@ protected:
         std::string error;
         bool started = m_app->Start(error);
         EXPECT_TRUE(started) << error;
+        // Keeps the GL driver loaded to the end, so the leak checker can name (and skip) its allocations.
+        PinGlLibraries();
         return started;
     }
 
