@@ -89,8 +89,7 @@ TEST_F(UserManagerTest, FirstRunGrantOverwritesCountsOnlyWhilePopupCheckIsZero)
     EXPECT_EQ(3, UserManager::userDye().Value());
 
     UserManager::AddUserGem(-40);
-    UserManager::userPopupCheckNo().Value(2);
-    UserManager::SaveLocalDevice();
+    UserManager::userPopupCheckNo().Value(2); // reaches the device with the quit save
     Restart(SmallCatalogue(), 100, 3);
     EXPECT_EQ(60, UserManager::userGem().Value()) << "a positive popup-check keeps the stored counts";
     EXPECT_EQ(2, UserManager::userPopupCheckNo().Value());
