@@ -170,8 +170,11 @@ TEST_F(EncryptPrefsTest, DamagedValuesWithTheRightTagReadAsTheDefault)
 
     auto reseal = [](std::vector<uint8_t> bytes, std::string_view tag) { return Engine::Base64::Encode(bytes) + std::string(tag); };
     auto raw = *EncryptPrefs::GetEncryptedData(text, "!S");
+    // Flipping the top bit of the byte before the last block flips the same bit of the last
+    // padding byte: always invalid padding. Damaging the last block itself would leave valid
+    // padding by chance (about once in 256 fresh IVs).
     auto lastFlipped = raw;
-    lastFlipped.back() ^= 0x01;
+    lastFlipped[lastFlipped.size() - 17] ^= 0x80;
 
     const std::pair<const char*, std::string> damagedTexts[] = {
         { "not base64", "@@@@!S" },
