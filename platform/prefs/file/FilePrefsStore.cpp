@@ -147,46 +147,6 @@ void FilePrefsStore::SetAside(const std::string& reason)
                                   m_path.string(), reason, target.string()));
 }
 
-void FilePrefsStore::SetString(std::string_view key, std::string_view value)
-{
-    auto it = m_entries.find(key);
-    if (it == m_entries.end())
-        m_entries.emplace(std::string(key), std::string(value));
-    else
-        it->second.assign(value);
-    m_dirty = true;
-}
-
-std::string FilePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const
-{
-    const std::string* value = Find(key);
-    return value ? *value : std::string(defaultValue);
-}
-
-const std::string* FilePrefsStore::Find(std::string_view key) const
-{
-    auto it = m_entries.find(key);
-    return it == m_entries.end() ? nullptr : &it->second;
-}
-
-bool FilePrefsStore::HasKey(std::string_view key) const { return m_entries.find(key) != m_entries.end(); }
-
-void FilePrefsStore::DeleteKey(std::string_view key)
-{
-    auto it = m_entries.find(key);
-    if (it == m_entries.end())
-        return;
-    m_entries.erase(it);
-    m_dirty = true;
-}
-
-void FilePrefsStore::DeleteAll()
-{
-    if (!m_entries.empty())
-        m_dirty = true;
-    m_entries.clear();
-}
-
 void FilePrefsStore::Serialize(std::vector<uint8_t>& out) const { PrefsFile::Encode(m_entries, out); }
 
 bool FilePrefsStore::WriteImage(std::span<const uint8_t> image)
@@ -217,12 +177,6 @@ bool FilePrefsStore::Save()
     std::vector<uint8_t> image;
     Serialize(image);
     return WriteImage(image);
-}
-
-void FilePrefsStore::ForEach(const std::function<void(const std::string&, const std::string&)>& visit) const
-{
-    for (const auto& [key, value] : m_entries)
-        visit(key, value);
 }
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 // The preference store kept in one file, replaced durably on every save.
-#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/MapPrefsStore.h"
 #include "platform/prefs/file/PrefsFileFormat.h"
 
 #include <filesystem>
@@ -8,7 +8,7 @@
 namespace Engine
 {
 
-class FilePrefsStore final : public PrefsStore
+class FilePrefsStore final : public MapPrefsStore
 {
 public:
     /// The store file's name inside the persistent data folder.
@@ -33,15 +33,7 @@ public:
     /// Opens the store in `path`, reading it at once.
     explicit FilePrefsStore(std::filesystem::path path, Access access = Access::ReadWrite);
 
-    void SetString(std::string_view key, std::string_view value) override;
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    const std::string* Find(std::string_view key) const override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
     bool Save() override;
-    bool IsDirty() const override { return m_dirty; }
-    void ForEach(const std::function<void(const std::string& key, const std::string& value)>& visit) const override;
 
     LoadResult GetLoadResult() const { return m_loadResult; }
     /// Why the file was not loaded (empty when it was, or when there was none).
@@ -62,10 +54,8 @@ private:
     std::filesystem::path m_path;
     Access m_access { Access::ReadWrite };
     std::string m_loadError;
-    PrefsFile::Entries m_entries;
     LoadResult m_loadResult { LoadResult::Missing };
     std::filesystem::path m_setAsidePath;
-    bool m_dirty { false };
 };
 
 } // namespace Engine
