@@ -12,6 +12,9 @@
 #ifndef PLUME_CONTENT_SOURCE_DIR
 #define PLUME_CONTENT_SOURCE_DIR ""
 #endif
+#ifndef PLUME_BUILD_STREAMING_DIR
+#define PLUME_BUILD_STREAMING_DIR ""
+#endif
 
 namespace Engine
 {
@@ -117,7 +120,17 @@ void AppFolders::SetContentPath(fs::path path)
 
 fs::path AppFolders::BuiltInResourcesPath() { return ContentPath() / "resources"; }
 fs::path AppFolders::SettingsPath() { return ContentPath() / "settings"; }
-fs::path AppFolders::StreamingAssetsPath() { return ContentPath() / "streaming"; }
+fs::path AppFolders::StreamingAssetsPath()
+{
+    // The streaming assets are built (tools/contentbuild), never kept in the source tree: a
+    // run on the source content folder takes them from the build that made this program.
+    fs::path inContent = ContentPath() / "streaming";
+    std::error_code ec;
+    if (!fs::is_directory(inContent, ec) && *PLUME_BUILD_STREAMING_DIR &&
+        ContentPath() == fs::path(PLUME_CONTENT_SOURCE_DIR) && fs::is_directory(PLUME_BUILD_STREAMING_DIR, ec))
+        return fs::path(PLUME_BUILD_STREAMING_DIR);
+    return inContent;
+}
 
 fs::path AppFolders::GalleryPath()
 {

@@ -252,3 +252,42 @@ TEST_F(AssetManagerTest, OfflineStartFromStreamingAssets)
 }
 
 } // namespace
+
+namespace
+{
+
+class ShippedContentTest : public PlumeTest::EngineFixture
+{
+protected:
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        Engine::AppFolders::Reset();
+        std::filesystem::remove_all(m_data);
+    }
+    std::filesystem::path m_data { std::filesystem::temp_directory_path() /
+                                   ("plume_shipped_" + std::to_string(::getpid())) };
+};
+
+TEST_F(ShippedContentTest, TheBuiltStreamingAssetsBringTheAssetLayerUpOffline)
+{
+    // The application's own content folder and the bundles the build packed from it.
+    Engine::AppFolders::Reset();
+    Engine::AppFolders::SetPersistentDataPath(m_data);
+    Engine::UseBuiltInResources();
+    ASSERT_TRUE(std::filesystem::exists(Engine::AppFolders::StreamingAssetsPath() / "Vireo" / "AssetBundles" /
+                                        "Standalones" / "Standalones"))
+        << Engine::AppFolders::StreamingAssetsPath();
+    auto* host = Engine::SceneObject::Create("Host")->AddComponent<PlumeTest::AssetsFixture::Host>();
+    (void)host->StartRoutine(AssetManager::CoInitializeAssetLayer());
+    for (int i = 0; i < 500 && !AssetManager::isInitialized() && !BundleManager::isError(); ++i)
+    {
+        Engine::Step();
+        if (Engine::WebRequest::RunningCount() > 0)
+            Engine::WebRequest::WaitForActivity(5);
+    }
+    EXPECT_TRUE(AssetManager::isInitialized()) << BundleManager::error() << AssetManager::error();
+    EXPECT_TRUE(BundleManager::Instance()->settings().loadFromStreamingAssets);
+}
+
+} // namespace

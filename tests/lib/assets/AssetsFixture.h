@@ -114,10 +114,12 @@ protected:
         return StepUntil([] { return Vireo::AssetManager::isInitialized() || Vireo::AssetManager::isError(); });
     }
 
+public:
     class Host : public Engine::Component
     {
     };
 
+protected:
     ContentFolder m_content { "assets" };
     std::unique_ptr<TestHttpServer> m_server;
 };
