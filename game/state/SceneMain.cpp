@@ -1,5 +1,6 @@
 #include "game/state/SceneMain.h"
 
+#include "game/screens/BundleDownloadProgress.h"
 #include "game/state/CharacterPartsLoader.h"
 #include "game/state/UserManager.h"
 #include "game/view/ObjectPart.h"
@@ -51,6 +52,7 @@ void SceneMain::RegisterComponentTypes()
     Engine::ComponentRegistry::Register<SceneMain>();
     Engine::ComponentRegistry::Register<UserManager>();
     Engine::ComponentRegistry::Register<ObjectPart>();
+    Engine::ComponentRegistry::Register<BundleDownloadProgress>();
 }
 
 void SceneMain::CreationStep()
