@@ -15,6 +15,7 @@ namespace Plume
 void BundleDownloadProgress::Describe(Engine::TypeBuilder<BundleDownloadProgress>& type)
 {
     type.Name("Plume.BundleDownloadProgress")
+        .Field("m_view", &BundleDownloadProgress::m_view)
         .Field("m_bar", &BundleDownloadProgress::m_bar)
         .Field("m_fill", &BundleDownloadProgress::m_fill)
         .Field("m_label", &BundleDownloadProgress::m_label);
@@ -55,21 +56,36 @@ std::string BundleDownloadProgress::ProgressText(float fraction, std::int64_t to
                           Vireo::UtilFile::FileLengthToString(totalBytes));
 }
 
+bool BundleDownloadProgress::DownloadsFromServer()
+{
+    return Vireo::BundleManager::IsInstantiated() &&
+           !Vireo::BundleManager::Instance()->settings().loadFromStreamingAssets;
+}
+
+void BundleDownloadProgress::SetViewActive(bool active)
+{
+    if (Engine::UIRect* view = m_view.Get())
+        view->GetSceneObject()->SetActive(active);
+}
+
 void BundleDownloadProgress::Refresh()
 {
     if (Vireo::AssetManager::isInitialized())
     {
         m_shownFraction = 1;
+        SetViewActive(false);
         GetSceneObject()->SetActive(false);
         return;
     }
     if (Vireo::AssetManager::isError() || Vireo::BundleManager::isError())
     {
+        SetViewActive(true);
         ShowError(Vireo::AssetManager::isError() ? Vireo::AssetManager::error() : Vireo::BundleManager::error());
         return;
     }
 
     m_shownFraction = CurrentFraction();
+    SetViewActive(DownloadsFromServer());
     if (Engine::UIRect* fill = m_fill.Get())
     {
         // The fill spans the track from its left edge to the fraction of its width.

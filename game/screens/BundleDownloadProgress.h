@@ -1,7 +1,8 @@
 #pragma once
-// The start-up download indicator: while the asset layer comes up it shows how far the
-// bundle downloads are (a bar whose fill follows the fraction, and a text with the share
-// and the sizes); it hides itself once the layer is up, and on failure keeps only the error.
+// The start-up download indicator: while the asset layer fetches its bundles from a server it
+// shows how far the downloads are (a bar whose fill follows the fraction, and a text with the
+// share and the sizes); it hides once the layer is up, and on failure keeps only the error.
+// Bundles read from the shipped streaming assets come up in a few frames: no indicator then.
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -19,6 +20,8 @@ class BundleDownloadProgress : public Engine::Component
 public:
     static void Describe(Engine::TypeBuilder<BundleDownloadProgress>& type);
 
+    /// What is shown while downloading (the panel); the component's own object stays active.
+    Engine::Weak<Engine::UIRect> m_view;
     /// The bar's track (hidden on failure) and its fill, stretched over the track's width by the fraction.
     Engine::Weak<Engine::UIRect> m_bar;
     Engine::Weak<Engine::UIRect> m_fill;
@@ -29,6 +32,9 @@ public:
     /// "NN% (x / y)" with the sizes in short form; just "NN%" when nothing is to be fetched.
     static std::string ProgressText(float fraction, std::int64_t totalBytes);
 
+    /// Whether the start-up fetches go to a server (so there is something to show).
+    static bool DownloadsFromServer();
+
     float shownFraction() const { return m_shownFraction; }
 
 protected:
@@ -38,6 +44,7 @@ protected:
 private:
     void Refresh();
     void ShowError(const std::string& error);
+    void SetViewActive(bool active);
 
     float m_shownFraction { 0 };
 };

@@ -38,15 +38,20 @@ protected:
     void SetUp() override
     {
         AssetsFixture::SetUp();
-        // The indicator as the start-up scene lays it out: a panel, a track with its fill, a label.
-        m_panel = Engine::SceneObject::Create("DownloadProgress");
-        m_panel->AddComponent<Engine::UIRect>();
+        // The indicator as the start-up scene lays it out: a hidden panel holding a track with
+        // its fill and a label.
+        m_host = Engine::SceneObject::Create("DownloadProgress");
+        m_host->AddComponent<Engine::UIRect>();
+        m_panel = Engine::SceneObject::Create("Panel", m_host);
+        auto* view = m_panel->AddComponent<Engine::UIRect>();
+        m_panel->SetActive(false);
         auto* bar = Engine::SceneObject::Create("Bar", m_panel);
         auto* barRect = bar->AddComponent<Engine::UIRect>();
         barRect->m_sizeDelta = { 400, 30 };
         m_fill = Engine::SceneObject::Create("Fill", bar)->AddComponent<Engine::UIRect>();
         m_label = Engine::SceneObject::Create("Label", m_panel)->AddComponent<Engine::UIText>();
-        m_progress = m_panel->AddComponent<BundleDownloadProgress>();
+        m_progress = m_host->AddComponent<BundleDownloadProgress>();
+        m_progress->m_view = view;
         m_progress->m_bar = barRect;
         m_progress->m_fill = m_fill;
         m_progress->m_label = m_label;
@@ -57,6 +62,7 @@ protected:
         (void)host->StartRoutine(AssetManager::CoInitializeAssetLayer());
     }
 
+    Engine::SceneObject* m_host { nullptr };
     Engine::SceneObject* m_panel { nullptr };
     Engine::UIRect* m_fill { nullptr };
     Engine::UIText* m_label { nullptr };
@@ -91,6 +97,22 @@ TEST_F(BundleDownloadProgressTest, FollowsAHeldBackDownloadAndHidesWhenTheAssetL
     ASSERT_TRUE(StepUntil([] { return AssetManager::isInitialized(); })) << AssetManager::error();
     Engine::Step();
     EXPECT_FALSE(m_panel->IsActiveSelf()) << "hidden once the asset layer is up";
+    EXPECT_FALSE(m_host->IsActiveSelf()) << "and no longer polls";
+}
+
+TEST_F(BundleDownloadProgressTest, StaysHiddenWhenTheBundlesComeFromTheShippedContent)
+{
+    UseStreamingAssets();
+    StartAssetLayer();
+    bool everShown = false;
+    ASSERT_TRUE(StepUntil([&] {
+        everShown = everShown || m_panel->IsActiveSelf();
+        return AssetManager::isInitialized() || AssetManager::isError();
+    }));
+    ASSERT_TRUE(AssetManager::isInitialized()) << AssetManager::error();
+    Engine::Step();
+    EXPECT_FALSE(everShown) << "a local start-up takes a few frames: no flash of the panel";
+    EXPECT_FALSE(m_panel->IsActiveSelf());
 }
 
 TEST_F(BundleDownloadProgressTest, AFailedDownloadHidesTheBarAndShowsTheError)
