@@ -121,8 +121,6 @@ Engine::Routine AssetManager::CoInitialize()
     s_downloadingAssetInfoProgress = 1;
     s_currentStatus = STATUS::LOAD_ASSET_INFO;
     auto operation = bundle->LoadAssetAsync<Engine::TextAsset>(AssetInfo::FILE_NAME);
-    // NOTE: a plain loop, not WaitUntil: g++ 12 destroys a WaitUntil temporary twice when it
-    // is awaited inside a nested routine.
     while (!operation->IsDone())
         co_await Engine::WaitFrame {};
     auto text = std::dynamic_pointer_cast<Engine::TextAsset>(operation->GetAsset());

@@ -585,8 +585,6 @@ Engine::Routine BundleManager::CoLoadBundleManifest()
         co_return;
     }
     auto operation = bundle->LoadAssetAsync<Engine::BundleManifest>(Engine::BundleManifest::MANIFEST_ASSET_NAME);
-    // NOTE: a plain loop, not WaitUntil: g++ 12 destroys a WaitUntil temporary twice when it
-    // is awaited inside a nested routine.
     while (!operation->IsDone())
         co_await Engine::WaitFrame {};
     auto manifest = std::dynamic_pointer_cast<Engine::BundleManifest>(operation->GetAsset());

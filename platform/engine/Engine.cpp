@@ -356,7 +356,7 @@ public:
         case WaitKind::Frame: return true;
         case WaitKind::GameTime: return m_clock.TimePrecise() + 1e-9 >= wait.until;
         case WaitKind::RealTime: return double(m_clock.Source().RealSeconds()) + 1e-9 >= wait.until;
-        case WaitKind::Until: return !wait.predicate || wait.predicate();
+        case WaitKind::Until: return wait.predicate();
         case WaitKind::Waitable:
             if (wait.shared)
                 return !wait.shared->KeepWaiting();

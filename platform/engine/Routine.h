@@ -15,7 +15,9 @@
 #include "platform/engine/Object.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -51,10 +53,33 @@ struct WaitEndOfFrame
 {
 };
 /// Resumes on the first check where the predicate holds (checked at once, then per frame).
-struct WaitUntil
+/// The predicate must be a small trivially copyable callable: capture by reference (the
+/// routine's locals live in its frame), pointers or plain values.
+/// NOTE: g++ 12 may destroy a temporary with a destructor twice when it stands in a co_await
+/// expression (seen with callables owning heap memory), so nothing awaited may own resources.
+class WaitUntil
 {
-    std::function<bool()> predicate;
+public:
+    static constexpr size_t kStorage = 48;
+
+    WaitUntil() = default;
+    template <typename F>
+        requires(std::is_trivially_copyable_v<F> && std::is_invocable_r_v<bool, const F&> && sizeof(F) <= kStorage &&
+                 alignof(F) <= alignof(std::max_align_t))
+    WaitUntil(F predicate)
+    {
+        ::new (static_cast<void*>(m_storage)) F(predicate);
+        m_call = [](const void* storage) { return (*static_cast<const F*>(storage))(); };
+    }
+    /// True when there is no predicate.
+    bool operator()() const { return m_call ? m_call(m_storage) : true; }
+    explicit operator bool() const { return m_call != nullptr; }
+
+private:
+    alignas(std::max_align_t) unsigned char m_storage[kStorage] {};
+    bool (*m_call)(const void*) { nullptr };
 };
+static_assert(std::is_trivially_copyable_v<WaitUntil> && std::is_trivially_destructible_v<WaitUntil>);
 
 namespace Detail
 {
@@ -75,7 +100,7 @@ struct WaitState
     WaitKind kind { WaitKind::None };
     int frame { 0 };
     double until { 0 };
-    std::function<bool()> predicate;
+    WaitUntil predicate;
     std::shared_ptr<Waitable> shared;
     Weak<Object> objectWaitable; // a Waitable that is an engine object
     Waitable* plain { nullptr };  // a Waitable living in the routine's own frame
@@ -117,20 +142,20 @@ public:
         void await_resume() const noexcept {}
     };
 
-    template <typename Ready>
+    // NOTE: the awaiter is kept trivial on purpose. What a routine waits for is written into
+    // its run when the wait is made, not carried in the awaiter: g++ 12 mishandles awaiters
+    // with non-trivial members in nested routines (the sanitizer shows frees of frame memory).
     struct WaitAwaiter
     {
         promise_type* promise;
-        Detail::WaitState state;
-        Ready ready;
-        bool await_ready() { return ready(); }
-        void await_suspend(Handle handle)
+        bool ready;
+        bool await_ready() const noexcept { return ready; }
+        void await_suspend(Handle handle) noexcept
         {
-            state.frame = Detail::CurrentFrame();
             if (promise->run)
             {
                 promise->run->resumePoint = handle;
-                promise->run->wait = std::move(state);
+                promise->run->wait.frame = Detail::CurrentFrame();
             }
         }
         void await_resume() const noexcept {}
@@ -153,35 +178,35 @@ public:
         {
             Detail::WaitState state;
             state.kind = Detail::WaitKind::Frame;
-            return MakeWait(std::move(state), [] { return false; });
+            return MakeWait(std::move(state), false);
         }
         auto await_transform(WaitSeconds wait)
         {
             Detail::WaitState state;
             state.kind = Detail::WaitKind::GameTime;
             state.until = Detail::CurrentGameTime() + wait.seconds;
-            return MakeWait(std::move(state), [] { return false; });
+            return MakeWait(std::move(state), false);
         }
         auto await_transform(WaitRealSeconds wait)
         {
             Detail::WaitState state;
             state.kind = Detail::WaitKind::RealTime;
             state.until = Detail::CurrentRealTime() + wait.seconds;
-            return MakeWait(std::move(state), [] { return false; });
+            return MakeWait(std::move(state), false);
         }
         auto await_transform(WaitEndOfFrame)
         {
             Detail::WaitState state;
             state.kind = Detail::WaitKind::EndOfFrame;
-            return MakeWait(std::move(state), [] { return false; });
+            return MakeWait(std::move(state), false);
         }
         auto await_transform(WaitUntil wait)
         {
-            bool now = wait.predicate ? wait.predicate() : true;
+            bool now = wait();
             Detail::WaitState state;
             state.kind = Detail::WaitKind::Until;
-            state.predicate = std::move(wait.predicate);
-            return MakeWait(std::move(state), [now] { return now; });
+            state.predicate = wait;
+            return MakeWait(std::move(state), now);
         }
         template <typename W>
             requires std::is_base_of_v<Waitable, W>
@@ -191,7 +216,7 @@ public:
             Detail::WaitState state;
             state.kind = Detail::WaitKind::Waitable;
             state.shared = waitable;
-            return MakeWait(std::move(state), [now] { return now; });
+            return MakeWait(std::move(state), now);
         }
         /// A Waitable by reference: an engine object is held weakly (a destroyed one ends the
         /// wait); any other must live in the awaiting routine's frame.
@@ -206,15 +231,16 @@ public:
                 state.objectWaitable = Weak<Object>(static_cast<Object*>(&waitable));
             else
                 state.plain = &waitable;
-            return MakeWait(std::move(state), [now] { return now; });
+            return MakeWait(std::move(state), now);
         }
         NestedAwaiter await_transform(Routine&& nested);
 
     private:
-        template <typename Ready>
-        WaitAwaiter<Ready> MakeWait(Detail::WaitState state, Ready ready)
+        WaitAwaiter MakeWait(Detail::WaitState state, bool ready)
         {
-            return WaitAwaiter<Ready> { this, std::move(state), std::move(ready) };
+            if (!ready && run)
+                run->wait = std::move(state);
+            return WaitAwaiter { this, ready };
         }
     };
 

@@ -325,3 +325,41 @@ TEST(RandomTest, SeededSequencesRepeatAndStayInRange)
 }
 
 } // namespace
+
+namespace
+{
+
+Engine::Routine CoNestedUntil(bool& flag, std::vector<std::string>& log)
+{
+    std::string tag = "nested routine with a tag long enough to live on the heap";
+    co_await Engine::WaitUntil { [&flag, &tag] { return flag && !tag.empty(); } };
+    co_await Engine::WaitSeconds { 0.1f };
+    log.push_back(tag.substr(0, 6));
+}
+
+Engine::Routine CoOuterUntil(bool& flag, std::vector<std::string>& log)
+{
+    co_await CoNestedUntil(flag, log);
+    co_await Engine::WaitUntil { [&flag] { return flag; } };
+    log.push_back("outer");
+}
+
+class NestedWaitTest : public PlumeTest::EngineFixture
+{
+};
+
+TEST_F(NestedWaitTest, WaitsHoldingCallablesInsideNestedRoutines)
+{
+    // Waits made inside a nested routine, with predicates reaching into the routine's frame.
+    auto* host = Engine::SceneObject::Create("Host")->AddComponent<Host>();
+    bool flag = false;
+    std::vector<std::string> log;
+    (void)host->StartRoutine(CoOuterUntil(flag, log));
+    StepFrames(3);
+    EXPECT_TRUE(log.empty());
+    flag = true;
+    StepFrames(3);
+    EXPECT_EQ((std::vector<std::string> { "nested", "outer" }), log);
+}
+
+} // namespace
