@@ -4,6 +4,7 @@
 //
 //   build/bin/bench_frame                      headless (offscreen, Mesa's GL)
 //   xvfb-run -a build/bin/bench_frame          the windowed runs too (BM_FrameWindowed)
+#include "game/state/SceneMain.h"
 #include "platform/app/AppFolders.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/engine/Engine.h"
@@ -177,4 +178,14 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The start-up scene names the game's component types, as the game executable does.
+    Plume::SceneMain::RegisterComponentTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
