@@ -1,6 +1,7 @@
 #include "lib/core/StringExtensions.h"
 
 #include "lib/core/DebugEmpty.h"
+#include "platform/net/WebRequest.h"
 
 #include <cctype>
 
@@ -9,33 +10,6 @@ namespace Vireo
 
 namespace
 {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string Unescape(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0)
-        {
-            out.push_back(char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-            i += 2;
-        }
-        else
-            out.push_back(text[i]);
-    }
-    return out;
-}
-
 // "scheme:" at the start, as an absolute URL has it.
 size_t SchemeLength(std::string_view url)
 {
@@ -81,7 +55,7 @@ std::string StringExtensions::GetFileNameFromUrl(std::string_view url)
         rest = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
     }
     size_t queryStart = rest.find_first_of("?#");
-    std::string path = Unescape(rest.substr(0, queryStart));
+    std::string path = Engine::PercentDecode(rest.substr(0, queryStart));
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     // The name may become a local file name: never a folder step or a hidden control.

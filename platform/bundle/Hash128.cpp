@@ -1,5 +1,7 @@
 #include "platform/bundle/Hash128.h"
 
+#include "platform/engine/Hex.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -16,17 +18,6 @@ std::array<uint8_t, 32> Sha256(const void* data, size_t size)
     unsigned int length = 0;
     EVP_Digest(data, size, digest.data(), &length, EVP_sha256(), nullptr);
     return digest;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 template <size_t N>
@@ -60,8 +51,8 @@ std::optional<Hash128> Hash128::Parse(std::string_view text)
     std::array<uint8_t, 16> bytes {};
     for (size_t i = 0; i < 16; ++i)
     {
-        int high = HexValue(text[2 * i]);
-        int low = HexValue(text[2 * i + 1]);
+        int high = HexDigitValue(text[2 * i]);
+        int low = HexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[i] = uint8_t(high * 16 + low);

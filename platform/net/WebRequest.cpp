@@ -3,6 +3,7 @@
 #include "platform/bundle/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
+#include "platform/engine/Hex.h"
 #include "platform/engine/Log.h"
 
 #include <curl/curl.h>
@@ -120,22 +121,13 @@ void ReadFileJob(std::shared_ptr<WebRequest::FileJob> job, std::string path, CUR
 
 std::string PercentDecode(std::string_view text)
 {
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i)
     {
         if (text[i] == '%' && i + 2 < text.size())
         {
-            int high = hex(text[i + 1]), low = hex(text[i + 2]);
+            int high = HexDigitValue(text[i + 1]), low = HexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0)
             {
                 out.push_back(char(high * 16 + low));
