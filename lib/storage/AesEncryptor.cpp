@@ -1,6 +1,7 @@
 #include "lib/storage/AesEncryptor.h"
 
 #include "lib/core/DebugEmpty.h"
+#include "lib/storage/LittleEndian.h"
 #include "platform/app/AppFolders.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
@@ -68,30 +69,6 @@ CipherState& Started()
         DebugEmpty::LogErrorFormat("AesEncryptor: the key text has {0} bytes; {1} are needed", s.keyText.size(),
                                    AesEncryptor::keySize);
     return s;
-}
-
-template <typename T>
-std::array<uint8_t, sizeof(T)> LittleEndianBytes(T value)
-{
-    std::array<uint8_t, sizeof(T)> bytes;
-    std::memcpy(bytes.data(), &value, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big)
-        std::reverse(bytes.begin(), bytes.end());
-    return bytes;
-}
-
-template <typename T>
-std::optional<T> FromLittleEndian(const std::optional<AesEncryptor::Bytes>& bytes)
-{
-    if (!bytes || bytes->size() != sizeof(T))
-        return std::nullopt;
-    std::array<uint8_t, sizeof(T)> raw;
-    std::copy(bytes->begin(), bytes->end(), raw.begin());
-    if constexpr (std::endian::native == std::endian::big)
-        std::reverse(raw.begin(), raw.end());
-    T value;
-    std::memcpy(&value, raw.data(), sizeof(T));
-    return value;
 }
 
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include "lib/core/DebugEmpty.h"
 #include "lib/storage/AesEncryptor.h"
+#include "lib/storage/LittleEndian.h"
 #include "platform/app/AppFolders.h"
 #include "platform/crypto/Base64.h"
 #include "platform/prefs/PrefsStore.h"
@@ -34,16 +35,6 @@ PrefsState& State()
 }
 
 constexpr size_t kKeyCacheLimit = 4096;
-
-template <typename T>
-std::array<uint8_t, sizeof(T)> LittleEndianBytes(T value)
-{
-    std::array<uint8_t, sizeof(T)> bytes;
-    std::memcpy(bytes.data(), &value, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big)
-        std::reverse(bytes.begin(), bytes.end());
-    return bytes;
-}
 
 } // namespace
 
@@ -149,25 +140,6 @@ std::optional<std::vector<uint8_t>> EncryptPrefs::ReadTagged(std::string_view ke
     return AesEncryptor::Decrypt(std::span<const uint8_t>(*bytes));
 }
 
-namespace
-{
-
-template <typename T>
-std::optional<T> ValueOf(const std::optional<std::vector<uint8_t>>& plain)
-{
-    if (!plain || plain->size() != sizeof(T))
-        return std::nullopt;
-    std::array<uint8_t, sizeof(T)> raw;
-    std::copy(plain->begin(), plain->end(), raw.begin());
-    if constexpr (std::endian::native == std::endian::big)
-        std::reverse(raw.begin(), raw.end());
-    T value;
-    std::memcpy(&value, raw.data(), sizeof(T));
-    return value;
-}
-
-} // namespace
-
 void EncryptPrefs::SetInt(std::string_view key, int32_t value) { SetTagged("SetInt", key, LittleEndianBytes(value), INT_POSTFIX); }
 void EncryptPrefs::SetShort(std::string_view key, int16_t value) { SetTagged("SetShort", key, LittleEndianBytes(value), SHORT_POSTFIX); }
 void EncryptPrefs::SetLong(std::string_view key, int64_t value) { SetTagged("SetLong", key, LittleEndianBytes(value), LONG_POSTFIX); }
@@ -184,27 +156,27 @@ void EncryptPrefs::SetString(std::string_view key, std::string_view value)
 
 int32_t EncryptPrefs::GetInt(std::string_view key, int32_t defaultValue)
 {
-    return ValueOf<int32_t>(ReadTagged(key, INT_POSTFIX)).value_or(defaultValue);
+    return FromLittleEndian<int32_t>(ReadTagged(key, INT_POSTFIX)).value_or(defaultValue);
 }
 int16_t EncryptPrefs::GetShort(std::string_view key, int16_t defaultValue)
 {
-    return ValueOf<int16_t>(ReadTagged(key, SHORT_POSTFIX)).value_or(defaultValue);
+    return FromLittleEndian<int16_t>(ReadTagged(key, SHORT_POSTFIX)).value_or(defaultValue);
 }
 int64_t EncryptPrefs::GetLong(std::string_view key, int64_t defaultValue)
 {
-    return ValueOf<int64_t>(ReadTagged(key, LONG_POSTFIX)).value_or(defaultValue);
+    return FromLittleEndian<int64_t>(ReadTagged(key, LONG_POSTFIX)).value_or(defaultValue);
 }
 float EncryptPrefs::GetFloat(std::string_view key, float defaultValue)
 {
-    return ValueOf<float>(ReadTagged(key, FLOAT_POSTFIX)).value_or(defaultValue);
+    return FromLittleEndian<float>(ReadTagged(key, FLOAT_POSTFIX)).value_or(defaultValue);
 }
 double EncryptPrefs::GetDouble(std::string_view key, double defaultValue)
 {
-    return ValueOf<double>(ReadTagged(key, DOUBLE_POSTFIX)).value_or(defaultValue);
+    return FromLittleEndian<double>(ReadTagged(key, DOUBLE_POSTFIX)).value_or(defaultValue);
 }
 bool EncryptPrefs::GetBool(std::string_view key, bool defaultValue)
 {
-    auto byte = ValueOf<uint8_t>(ReadTagged(key, BOOL_POSTFIX));
+    auto byte = FromLittleEndian<uint8_t>(ReadTagged(key, BOOL_POSTFIX));
     return byte ? *byte != 0 : defaultValue;
 }
 std::string EncryptPrefs::GetString(std::string_view key, std::string_view defaultValue)
