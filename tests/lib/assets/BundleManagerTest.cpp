@@ -307,7 +307,9 @@ TEST_F(BundleManagerTest, DownloadAllBundlesCachesEveryBundle)
     for (const auto& bundle : ManagedBundle::All())
     {
         if (bundle->name() != "ui")
+        {
             EXPECT_TRUE(Engine::BundleCache::IsVersionCached(bundle->downloadUrl(), bundle->hash())) << bundle->name();
+        }
     }
 }
 
