@@ -9,6 +9,8 @@ PLUME_PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 xvfb xauth
   fonts-noto-cjk fonts-wqy-microhei
   clang libclang-rt-14-dev python3
+  librsvg2-bin vorbis-tools libpcre2-dev
+  apache2 rclone syncthing util-linux iproute2
 )
 
 plume_missing_packages() {
