@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a while: ./fuzz.sh TARGET SECONDS
 # TARGET is a short name (base64, encrypt_prefs, prefs_file, nrbf, ...). Builds with clang
-# into build-fuzz/, seeds from the shared fixtures, keeps the growing corpus in
+# into build-fuzz/, seeds from tests/fixtures, keeps the growing corpus in
 # build-fuzz/fuzz-work/TARGET and crash inputs in build-fuzz/fuzz-crashes/TARGET.
 # A crash found belongs in tests/fuzz/regressions/TARGET/ so every test run replays it.
 set -euo pipefail
@@ -25,8 +25,7 @@ else
 fi
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target "fuzz_$target" >"$dir.build.log" 2>&1 \
   || { grep -E -A3 "error" "$dir.build.log" | head -60 >&2; echo "build failed (log: $dir.build.log)" >&2; exit 1; }
-shared=$(sed -n 's/^PLUME_SHARED_DIR:PATH=//p' "$dir/CMakeCache.txt")
-python3 tests/fuzz/make_corpus.py "$shared/fixtures" "$dir/fuzz-corpus"
+python3 tests/fuzz/make_corpus.py tests/fixtures "$dir/fuzz-corpus"
 work="$dir/fuzz-work/$target"
 crashes="$dir/fuzz-crashes/$target"
 mkdir -p "$work" "$crashes"

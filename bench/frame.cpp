@@ -4,10 +4,13 @@
 //
 //   build/bin/bench_frame                      headless (offscreen, Mesa's GL)
 //   xvfb-run -a build/bin/bench_frame          the windowed runs too (BM_FrameWindowed)
+#include "bench/BenchTempFolder.h"
+#include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
 #include "platform/app/AppFolders.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/run/GameApp.h"
 #include "platform/ui/Graphic.h"
@@ -28,6 +31,9 @@ namespace
 constexpr int kSprites = 300;
 constexpr int kTexts = 40;
 
+/// The benchmark's data folder; made in main, removed when the program ends.
+const std::filesystem::path* s_dataDir = nullptr;
+
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 Engine::RunOptions Options(bool headless)
@@ -37,7 +43,7 @@ Engine::RunOptions Options(bool headless)
     options.headless = headless;
     options.language = "en";
     options.contentDir = std::filesystem::path(PLUME_SOURCE_DIR) / "content";
-    options.dataDir = std::filesystem::temp_directory_path() / "plume-bench-frame";
+    options.dataDir = *s_dataDir;
     return options;
 }
 
@@ -180,12 +186,16 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 int main(int argc, char** argv)
 {
+    PlumeBench::TempFolder data("plume-bench-frame");
+    s_dataDir = &data.Path();
     // The start-up scene names the game's component types, as the game executable does.
-    Plume::SceneMain::RegisterComponentTypes();
+    Plume::RegisterGameTypes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Else the store saves into the removed folder at exit.
+    Engine::Prefs::SetStore(nullptr);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The user manager's per-request costs as a player triggers them: an equip request (events,
 // the record of the main view, slot 0 and the whole device copy through the encrypted
 // preferences, 99 filled slots) and a forced shop draw over a catalogue-sized candidate list.
+#include "bench/BenchTempFolder.h"
 #include "game/state/CharacterViewLink.h"
 #include "game/state/SceneMain.h"
 #include "game/state/UserManager.h"
@@ -60,13 +61,14 @@ Plume::CharacterPartsPtr Catalogue()
 
 struct Session
 {
+    PlumeBench::TempFolder m_data { "plume-bench-game-state" };
     BenchView* view { nullptr };
     Session()
     {
         Vireo::AesEncryptor::SetKeyString("plume-bench-key-0123456789");
         Vireo::EncryptPrefs::SetVector(std::vector<uint8_t>(16, 0x3C));
         Engine::Prefs::SetStore(std::make_unique<Engine::MemoryPrefsStore>());
-        Engine::AppFolders::SetPersistentDataPath(std::filesystem::temp_directory_path() / "plume-bench-game-state");
+        Engine::AppFolders::SetPersistentDataPath(m_data.Path());
         auto parts = Catalogue();
         Engine::LoadScene("main", [&] {
             auto* root = Engine::SceneObject::Create("Main");
@@ -86,7 +88,6 @@ struct Session
     {
         Engine::Reset();
         Engine::Prefs::SetStore(nullptr);
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() / "plume-bench-game-state");
     }
 };
 

@@ -24,7 +24,7 @@ namespace
 template <typename T>
 T ReadRecord(const char* name)
 {
-    std::ifstream in(std::string(PLUME_SHARED_DIR) + "/fixtures/nrbf/" + name, std::ios::binary);
+    std::ifstream in(std::string(PLUME_FIXTURES_DIR) + "/nrbf/" + name, std::ios::binary);
     std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     auto record = Vireo::Serializer::DeSerialize<T>(std::span<const uint8_t>(bytes));
     if (!record)

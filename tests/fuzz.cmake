@@ -6,7 +6,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PLUME_FUZZ_CORPUS_DIR "${PROJECT_BINARY_DIR}/fuzz-corpus")
 add_test(NAME fuzz_corpus_seeds
   COMMAND Python3::Interpreter "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/make_corpus.py"
-          "${PLUME_SHARED_DIR}/fixtures" "${PLUME_FUZZ_CORPUS_DIR}")
+          "${PLUME_FIXTURES_DIR}" "${PLUME_FUZZ_CORPUS_DIR}")
 set_tests_properties(fuzz_corpus_seeds PROPERTIES FIXTURES_SETUP plume_fuzz_corpus LABELS "unit;fuzz")
 
 if(PLUME_FUZZ)

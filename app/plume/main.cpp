@@ -1,10 +1,10 @@
 // Plume's game executable: see platform/run/GameApp.h for what it opens and runs.
-#include "game/state/SceneMain.h"
+#include "game/GameTypes.h"
 #include "platform/run/GameApp.h"
 
 int main(int argc, char** argv)
 {
-    // The start-up scene holds the game state; scene files name its component types.
-    Plume::SceneMain::RegisterComponentTypes();
+    // Scene files name the game's component types.
+    Plume::RegisterGameTypes();
     return Engine::GameApp::Main(argc, argv);
 }

@@ -1,9 +1,7 @@
 #include "game/state/SceneMain.h"
 
-#include "game/screens/BundleDownloadProgress.h"
 #include "game/state/CharacterPartsLoader.h"
 #include "game/state/UserManager.h"
-#include "game/view/ObjectPart.h"
 #include "lib/assets/AssetManager.h"
 #include "lib/core/DebugEmpty.h"
 #include "platform/assets/AssetRegistry.h"
@@ -18,7 +16,6 @@ void SceneMain::Describe(Engine::TypeBuilder<SceneMain>& type)
 {
     // The catalogue field names an asset: the registry must know how to make one first.
     RegisterCatalogueLoader(Engine::GetAssets());
-    Engine::ComponentRegistry::Register<ObjectPart>();
     type.Name("Plume.SceneMain").Field("m_characterParts", &SceneMain::m_characterParts);
 }
 
@@ -45,14 +42,6 @@ void SceneMain::RegisterCatalogueLoader(Engine::AssetRegistry& assets)
             context.Fail(error);
         return parts;
     });
-}
-
-void SceneMain::RegisterComponentTypes()
-{
-    Engine::ComponentRegistry::Register<SceneMain>();
-    Engine::ComponentRegistry::Register<UserManager>();
-    Engine::ComponentRegistry::Register<ObjectPart>();
-    Engine::ComponentRegistry::Register<BundleDownloadProgress>();
 }
 
 void SceneMain::CreationStep()

@@ -25,9 +25,6 @@ public:
     /// Teaches `assets` to load a catalogue asset: "<name>.json" read with the catalogue
     /// loader, its object templates loaded through the same registry.
     static void RegisterCatalogueLoader(Engine::AssetRegistry& assets);
-    /// Makes the game-state components known to scene files (SceneMain, UserManager,
-    /// ObjectPart) and the catalogue loader known to the application's asset registry.
-    static void RegisterComponentTypes();
 
 protected:
     void CreationStep() override;

@@ -21,7 +21,7 @@ using Json = nlohmann::ordered_json;
 using PlumeTest::ProgramResult;
 using Vireo::EncryptPrefs;
 
-const fs::path kFixtures = fs::path(PLUME_SHARED_DIR) / "fixtures" / "nrbf";
+const fs::path kFixtures = fs::path(PLUME_FIXTURES_DIR) / "nrbf";
 const std::string kContent = std::string(PLUME_SOURCE_DIR) + "/content";
 
 ProgramResult Tool(std::vector<std::string> args)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds the fuzz targets' seed corpora from the shared reference data.
+"""Builds the fuzz targets' seed corpora from the reference data in tests/fixtures.
 
 usage: make_corpus.py FIXTURES_DIR OUT_DIR
 Writes OUT_DIR/<target>/ for each target; the fixtures themselves stay where they are.

@@ -1,9 +1,11 @@
 #pragma once
 // Runs the game in-process on the demo scene, headless, the way the executable does: for
 // screenshot and input tests that look at the frames a player would see.
+#include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
 #include "platform/app/AppFolders.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Image.h"
 #include "platform/run/GameApp.h"
 #include "platform/ui/UIRect.h"
@@ -35,6 +37,8 @@ protected:
         if (m_app)
             m_app->Stop();
         m_app.reset();
+        // The store lives past the test; left in place it would save into the removed folder at exit.
+        Engine::Prefs::SetStore(nullptr);
         Engine::AppFolders::Reset();
         EngineFixture::TearDown();
     }
@@ -55,7 +59,7 @@ protected:
             options.script = m_folder / "script.jsonl";
         }
         // As the executable's main does: the start-up scene names the game's types.
-        Plume::SceneMain::RegisterComponentTypes();
+        Plume::RegisterGameTypes();
         m_app = std::make_unique<Engine::GameApp>(options);
         std::string error;
         bool started = m_app->Start(error);

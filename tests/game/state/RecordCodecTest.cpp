@@ -20,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::string FixturePath(const std::string& name)
 {
-    return std::string(PLUME_SHARED_DIR) + "/fixtures/nrbf/" + name;
+    return std::string(PLUME_FIXTURES_DIR) + "/nrbf/" + name;
 }
 
 Bytes ReadBytes(const std::string& path)

@@ -1,6 +1,7 @@
 #include "game/state/UserManager.h"
 
 #include "game/state/DamagedEntries.h"
+#include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
 #include "lib/assets/BundleManager.h"
 #include "platform/app/AppFolders.h"
@@ -612,7 +613,7 @@ TEST_F(SceneFileStartUpTest, ASceneFileWithTheShippedCatalogueLoadsTheUserData)
     Engine::AppFolders::SetContentPath(std::string(PLUME_SOURCE_DIR) + "/content");
     Engine::GetAssets().ClearSources();
     Engine::UseBuiltInResources();
-    Plume::SceneMain::RegisterComponentTypes();
+    Plume::RegisterGameTypes();
     auto result = Engine::LoadSceneText("main", R"({"objects":[{"name":"GameState","components":[
         {"type":"Plume.SceneMain","fields":{"m_characterParts":"catalogue/CharacterParts"}},
         {"type":"Plume.UserManager","fields":{"startGem":120,"startDye":4}}]}]})",

@@ -1,4 +1,5 @@
 #include "tests/lib/assets/AssetsFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -263,10 +264,9 @@ protected:
     {
         EngineFixture::TearDown();
         Engine::AppFolders::Reset();
-        std::filesystem::remove_all(m_data);
     }
-    std::filesystem::path m_data { std::filesystem::temp_directory_path() /
-                                   ("plume_shipped_" + std::to_string(::getpid())) };
+    PlumeTest::TempFolder m_folder { "plume-shipped" };
+    std::filesystem::path m_data { m_folder.Path() };
 };
 
 TEST_F(ShippedContentTest, TheBuiltStreamingAssetsBringTheAssetLayerUpOffline)

@@ -18,7 +18,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path)
 
 std::vector<std::string> FixtureCases()
 {
-    std::ifstream in(std::string(PLUME_SHARED_DIR) + "/fixtures/nrbf/index.json");
+    std::ifstream in(std::string(PLUME_FIXTURES_DIR) + "/nrbf/index.json");
     const nlohmann::json index = nlohmann::json::parse(in);
     std::vector<std::string> cases;
     for (const auto& entry : index.at("cases"))
@@ -33,7 +33,7 @@ TEST(NrbfReaderTest, EveryFixtureDecodesAndItsDocumentWritesBackTheSameBytes)
     for (const std::string& name : cases)
     {
         SCOPED_TRACE(name);
-        const auto bytes = ReadFile(std::string(PLUME_SHARED_DIR) + "/fixtures/nrbf/" + name + ".bin");
+        const auto bytes = ReadFile(std::string(PLUME_FIXTURES_DIR) + "/nrbf/" + name + ".bin");
         ASSERT_FALSE(bytes.empty());
         Vireo::NrbfDecodeResult result = Vireo::NrbfReader::Decode(bytes);
         ASSERT_TRUE(result) << result.error;
@@ -93,7 +93,7 @@ std::string DecodeError(const std::vector<std::uint8_t>& bytes)
 
 TEST(NrbfReaderTest, EveryTruncationOfAStreamFailsCleanly)
 {
-    const auto bytes = ReadFile(std::string(PLUME_SHARED_DIR) + "/fixtures/nrbf/char_messages_edge.bin");
+    const auto bytes = ReadFile(std::string(PLUME_FIXTURES_DIR) + "/nrbf/char_messages_edge.bin");
     ASSERT_FALSE(bytes.empty());
     for (std::size_t length = 0; length < bytes.size(); ++length)
     {

@@ -31,7 +31,7 @@ inline uint64_t ValueBits(const nlohmann::json& entry)
 inline const nlohmann::json& PrefsVectors()
 {
     static const nlohmann::json s_vectors = [] {
-        std::ifstream in(std::string(PLUME_SHARED_DIR) + "/fixtures/prefs/vectors.json");
+        std::ifstream in(std::string(PLUME_FIXTURES_DIR) + "/prefs/vectors.json");
         return nlohmann::json::parse(in);
     }();
     return s_vectors;

@@ -1,4 +1,5 @@
 #include "platform/net/WebRequest.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,8 @@ class WebRequestTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("plume_web_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
+        m_folder = std::make_unique<PlumeTest::TempFolder>("plume-web");
+        m_root = m_folder->Path();
         fs::create_directories(m_root / "sub");
         Write("hello.txt", "hello world");
         std::string big(3 * 1024 * 1024 + 17, '\0');
@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         m_server.reset();
-        fs::remove_all(m_root);
+        m_folder.reset();
     }
     void Write(const std::string& name, const std::string& text)
     {
@@ -44,6 +44,7 @@ protected:
         return PlumeTest::PumpNetworkUntil([&] { return request->IsDone(); });
     }
 
+    std::unique_ptr<PlumeTest::TempFolder> m_folder;
     fs::path m_root;
     std::string m_big;
     std::unique_ptr<PlumeTest::TestHttpServer> m_server;

@@ -1,0 +1,17 @@
+#include "game/GameTypes.h"
+#include "game/state/SceneMain.h"
+#include "game/state/UserManager.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace Plume
+{
+
+void RegisterStateTypes()
+{
+    SceneMain::RegisterCatalogueLoader(Engine::GetAssets());
+    Engine::ComponentRegistry::Register<SceneMain>();
+    Engine::ComponentRegistry::Register<UserManager>();
+}
+
+} // namespace Plume
