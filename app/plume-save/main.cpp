@@ -18,7 +18,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/prefs/file/AtomicFile.h"
+#include "platform/file/FileIO.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 
@@ -77,19 +77,14 @@ struct Arguments
 
 bool ReadFileBytes(const fs::path& path, std::vector<uint8_t>& out, std::string& error)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    Engine::FileIO::ReadResult result = Engine::FileIO::ReadWhole(path);
+    if (!result.ok())
     {
-        error = "cannot read '" + path.string() + "': " + (fs::exists(path, ec) ? "not a file" : "no such file");
+        error = "cannot read '" + path.string() + "': " +
+                (result.status == Engine::FileIO::ReadStatus::Missing ? std::string("no such file") : result.error);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || !in.is_open())
-    {
-        error = "cannot read '" + path.string() + "'";
-        return false;
-    }
+    out = std::move(result.bytes);
     return true;
 }
 
@@ -510,8 +505,9 @@ int CommandExport(const Arguments& args)
         entries.push_back(BackupEntry(entry));
     Json backup { { "format", kBackupFormat }, { "version", kBackupVersion }, { "entries", entries } };
     std::string text = backup.dump(2) + "\n";
-    if (!Engine::AtomicFile::Write(args.positional[0], std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &error))
-        return Fail(kBadUsage, error);
+    Engine::FileIO::WriteError failure;
+    if (!Engine::FileIO::WriteAtomic(args.positional[0], text, &failure, { .mode = 0600 }))
+        return Fail(kFailed, failure.text);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "lib/core/DebugEmpty.h"
 #include "platform/app/AppFolders.h"
 #include "platform/engine/Engine.h"
+#include "platform/file/FileIO.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,13 +51,10 @@ std::filesystem::path DamagedEntries::KeepAside(std::string_view key, std::strin
     std::filesystem::path path = folder / (stem + ".txt");
     for (int n = 1; std::filesystem::exists(path, error); ++n)
         path = folder / (stem + "_" + std::to_string(n) + ".txt");
-    std::ofstream out(path, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
+    Engine::FileIO::WriteError failure;
+    if (!Engine::FileIO::WriteAtomic(path, text, &failure, { .mode = 0600 }))
     {
-        Vireo::DebugEmpty::LogErrorFormat("DamagedEntries.KeepAside({0}) is failed. cannot write '{1}'", key,
-                                          path.string());
+        Vireo::DebugEmpty::LogErrorFormat("DamagedEntries.KeepAside({0}) is failed. {1}", key, failure.text);
         return {};
     }
     Vireo::DebugEmpty::LogWarningFormat("The stored text of '{0}' cannot be read; it is kept in '{1}'", key,

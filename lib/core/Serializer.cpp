@@ -1,5 +1,7 @@
 #include "lib/core/Serializer.h"
 
+#include "platform/file/FileIO.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,60 +49,29 @@ void Serializer::LogFailure(Source source, std::string_view error, std::string_v
 
 bool Serializer::WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
 {
-    // The bytes go to a file beside the target, which then replaces it in one step: a crash
-    // or a full disk mid-write leaves the previous file, never a truncated one.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-        {
-            error = "Serialize(" + path + ") could not create " + temporary + ".";
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = "Serialize(" + path + ") could not write the file.";
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        error = "Serialize(" + path + ") could not replace the file: " + code.message();
-        return false;
-    }
-    return true;
+    // Replaced in one durable step: a crash or a full disk mid-write leaves the previous file.
+    Engine::FileIO::WriteError failure;
+    if (Engine::FileIO::WriteAtomic(path, bytes, &failure, { .mode = 0644, .createFolder = false }))
+        return true;
+    error = "Serialize(" + path + ") is failed: " + failure.text;
+    return false;
 }
 
 bool Serializer::ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code))
+    Engine::FileIO::ReadResult result = Engine::FileIO::ReadWhole(path);
+    switch (result.status)
     {
+    case Engine::FileIO::ReadStatus::Ok:
+        bytes = std::move(result.bytes);
+        return true;
+    case Engine::FileIO::ReadStatus::Missing:
         error = "Could not find file \"" + path + "\".";
         return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        error = "Could not open file \"" + path + "\".";
+    default:
+        error = "Could not read file \"" + path + "\": " + result.error + ".";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-    {
-        error = "Could not read file \"" + path + "\".";
-        return false;
-    }
-    return true;
 }
 
 void Serializer::ReadRest(std::istream& stream, std::vector<std::uint8_t>& bytes, std::streamoff& start)

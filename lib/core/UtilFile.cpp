@@ -1,5 +1,7 @@
 #include "lib/core/UtilFile.h"
 
+#include "platform/file/FileIO.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -41,24 +43,13 @@ std::string UtilFile::FileLengthToString(std::int64_t fileLength)
     return TwoDecimals(static_cast<double>(fileLength) / TERA_BYTE_SIZE) + " TB";
 }
 
-bool UtilFile::ReadText(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+bool UtilFile::ReadText(const std::string& path, std::string& text) { return Engine::FileIO::ReadText(path, text); }
 
 void UtilFile::WriteText(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw std::runtime_error("SaveObjectToJson() could not open " + path + ".");
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out)
-        throw std::runtime_error("SaveObjectToJson() could not write " + path + ".");
+    Engine::FileIO::WriteError error;
+    if (!Engine::FileIO::WriteAtomic(path, text, &error, { .mode = 0644, .createFolder = false }))
+        throw std::runtime_error("SaveObjectToJson() is failed. " + error.text);
 }
 
 } // namespace Vireo

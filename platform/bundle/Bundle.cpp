@@ -1,4 +1,5 @@
 #include "platform/bundle/Bundle.h"
+#include "platform/file/FileIO.h"
 
 #include "platform/assets/AssetRegistry.h"
 #include "platform/bundle/SafeName.h"
@@ -228,47 +229,20 @@ void Bundle::Unload()
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Bundles and content lists are large but bounded; anything past this is not ours.
+    FileIO::ReadResult result = FileIO::ReadWhole(path, uint64_t(4) << 30);
+    if (!result.ok())
         return std::nullopt;
-    std::vector<uint8_t> bytes;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0)
-        return std::nullopt;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return std::nullopt;
-    return bytes;
+    return std::move(result.bytes);
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error)
 {
-    static std::atomic<uint64_t> s_counter { 0 };
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    auto temp = path;
-    temp += Format(".tmp{0}_{1}", uint64_t(::getpid()), s_counter.fetch_add(1));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) ||
-            !out.flush())
-        {
-            error = Format("cannot write '{0}'", temp.string());
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec)
-    {
-        error = Format("cannot replace '{0}': {1}", path.string(), ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    FileIO::WriteError failure;
+    if (FileIO::WriteAtomic(path, bytes, &failure))
+        return true;
+    error = failure.text;
+    return false;
 }
 
 } // namespace Engine

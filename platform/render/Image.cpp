@@ -2,6 +2,7 @@
 
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/file/FileIO.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -105,18 +106,21 @@ bool Image::SavePng(const std::string& path) const
         LogError(Format("Image::SavePng() is failed. '{0}': the picture is empty.", path));
         return false;
     }
-    // Write beside the target and rename, so a reader never sees half a file.
-    std::string temp = path + ".tmp";
-    if (!stbi_write_png(temp.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4))
+    // Encoded in memory, then written in one durable replace: a reader never sees half a file.
+    std::vector<uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, m_width, m_height, 4, m_pixels.data(), m_width * 4))
     {
-        LogError(Format("Image::SavePng() is failed. '{0}' cannot be written.", path));
-        std::remove(temp.c_str());
+        LogError(Format("Image::SavePng() is failed. '{0}' cannot be encoded.", path));
         return false;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
+    FileIO::WriteError error;
+    if (!FileIO::WriteAtomic(path, png, &error, { .mode = 0644, .createFolder = false }))
     {
-        LogError(Format("Image::SavePng() is failed. '{0}' cannot be replaced.", path));
-        std::remove(temp.c_str());
+        LogError(Format("Image::SavePng() is failed. {0}", error.text));
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
-#include "platform/prefs/file/AtomicFile.h"
+#include "platform/file/FileIO.h"
 
 #include <cerrno>
 #include <chrono>
@@ -38,45 +38,6 @@ std::string UtcStamp()
     return text;
 }
 
-bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out, std::string& error)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        error = S_ISDIR(info.st_mode) ? "a folder" : "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    out.resize(size_t(info.st_size));
-    size_t done = 0;
-    for (;;)
-    {
-        if (done == out.size())
-            out.resize(out.size() + 4096);
-        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    ::close(fd);
-    out.resize(done);
-    return true;
-}
-
 } // namespace
 
 FilePrefsStore::FilePrefsStore(fs::path path, Access access)
@@ -94,16 +55,21 @@ void FilePrefsStore::Load()
         m_loadResult = LoadResult::Missing;
         return;
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadWholeFile(m_path, bytes, error))
+    FileIO::ReadResult read = FileIO::ReadWhole(m_path, kMaxFileBytes);
+    if (read.status == FileIO::ReadStatus::TooLarge)
     {
-        // A folder in its place, a permission problem, an I/O error: try to move it out of
-        // the way; if even that fails, refuse to save so it is never overwritten.
-        SetAside(Format("cannot be read ({0})", error));
+        // Never ours: reading it would take twice its size in memory.
+        SetAside(Format("is {0}, unread", read.error));
         return;
     }
-    PrefsFile::DecodeResult result = PrefsFile::Decode(bytes);
+    if (!read.ok())
+    {
+        // A folder, FIFO or device in its place, a permission problem, an I/O error: try to
+        // move it out of the way; if even that fails, refuse to save so it is never overwritten.
+        SetAside(Format("cannot be read ({0})", read.error));
+        return;
+    }
+    PrefsFile::DecodeResult result = PrefsFile::Decode(read.bytes);
     if (result.status != PrefsFile::DecodeStatus::Ok)
     {
         SetAside(Format("is {0}: {1}", result.status == PrefsFile::DecodeStatus::Foreign ? "foreign" : "damaged",
@@ -162,12 +128,14 @@ bool FilePrefsStore::WriteImage(std::span<const uint8_t> image)
                                       "kept as it is.", m_path.string()));
         return false;
     }
-    std::string error;
-    if (!AtomicFile::Write(m_path, image, &error))
+    FileIO::WriteError error;
+    if (!FileIO::WriteAtomic(m_path, image, &error, { .mode = 0600 }))
     {
-        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}", error));
+        m_lastWriteError = error;
+        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}", error.text));
         return false;
     }
+    m_lastWriteError = {};
     m_dirty = false;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The preference store kept in one file, replaced durably on every save.
+#include "platform/file/FileIO.h"
 #include "platform/prefs/MapPrefsStore.h"
 #include "platform/prefs/file/PrefsFileFormat.h"
 
@@ -13,6 +14,8 @@ class FilePrefsStore final : public MapPrefsStore
 public:
     /// The store file's name inside the persistent data folder.
     static constexpr const char* kFileName = "preferences.dat";
+    /// A store file larger than this is set aside unread.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(64) << 20;
 
     enum class LoadResult
     {
@@ -46,6 +49,8 @@ public:
     void Serialize(std::vector<uint8_t>& out) const;
     /// Writes a file image made by Serialize() durably (the I/O part of a save).
     bool WriteImage(std::span<const uint8_t> image);
+    /// Why the last write failed (empty text after a success).
+    const FileIO::WriteError& GetLastWriteError() const { return m_lastWriteError; }
 
 private:
     void Load();
@@ -56,6 +61,7 @@ private:
     std::string m_loadError;
     LoadResult m_loadResult { LoadResult::Missing };
     std::filesystem::path m_setAsidePath;
+    FileIO::WriteError m_lastWriteError;
 };
 
 } // namespace Engine

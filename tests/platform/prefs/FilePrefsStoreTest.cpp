@@ -1,4 +1,4 @@
-#include "platform/prefs/file/AtomicFile.h"
+#include "platform/file/FileIO.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 
 #include "platform/engine/Log.h"
@@ -66,7 +66,7 @@ TEST(FilePrefsStore, KeepsValuesAcrossSaveAndReopen)
         EXPECT_TRUE(store.IsDirty());
         ASSERT_TRUE(store.Save());
         EXPECT_FALSE(store.IsDirty());
-        EXPECT_FALSE(fs::exists(Engine::AtomicFile::TemporaryPathFor(path)));
+        EXPECT_FALSE(fs::exists(Engine::FileIO::TemporaryPathFor(path)));
     }
     FilePrefsStore store(path);
     EXPECT_EQ(store.GetLoadResult(), FilePrefsStore::LoadResult::Loaded);
@@ -197,7 +197,7 @@ TEST(FilePrefsStore, SaveFailureIsReportedAndKeepsTheOldFile)
     store.SetString("k", "old");
     ASSERT_TRUE(store.Save());
     // The temporary name is taken by a folder: the write cannot start.
-    fs::create_directories(Engine::AtomicFile::TemporaryPathFor(path) / "x");
+    fs::create_directories(Engine::FileIO::TemporaryPathFor(path) / "x");
     store.SetString("k", "new");
     Engine::LogCapture capture;
     EXPECT_FALSE(store.Save());
@@ -267,7 +267,7 @@ TEST(FilePrefsStore, SurvivesBeingKilledDuringSaves)
         ::waitpid(child, &status, 0);
         ::close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exited by itself with " << WEXITSTATUS(status);
-        if (fs::exists(Engine::AtomicFile::TemporaryPathFor(path)))
+        if (fs::exists(Engine::FileIO::TemporaryPathFor(path)))
             ++killedMidWrite;
 
         FilePrefsStore store(path);

@@ -1,0 +1,297 @@
+#include "platform/file/FileIO.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine::FileIO
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+bool Fail(WriteError* error, std::string what, const fs::path& path, int number)
+{
+    if (error)
+    {
+        error->errorNumber = number;
+        std::string text = std::move(what);
+        text += " '";
+        text += path.string();
+        text += "'";
+        if (number)
+        {
+            text += ": ";
+            text += std::strerror(number);
+        }
+        error->text = std::move(text);
+    }
+    return false;
+}
+
+// Two writers of one path in this process would race on the shared temporary name.
+class PathLocks
+{
+public:
+    void Lock(const std::string& path)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_busy.contains(path); });
+        m_busy.insert(path);
+    }
+    void Unlock(const std::string& path)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_busy.erase(path);
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::set<std::string> m_busy;
+};
+
+PathLocks& Locks()
+{
+    static PathLocks s_locks;
+    return s_locks;
+}
+
+struct PathLock
+{
+    explicit PathLock(std::string path) : m_path(std::move(path)) { Locks().Lock(m_path); }
+    ~PathLock() { Locks().Unlock(m_path); }
+    PathLock(const PathLock&) = delete;
+    PathLock& operator=(const PathLock&) = delete;
+    std::string m_path;
+};
+
+std::string SizeText(uint64_t bytes)
+{
+    if (bytes % (uint64_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+} // namespace
+
+std::string DescribeType(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISREG(mode))
+        return "a regular file";
+    return "not a regular file";
+}
+
+ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes)
+{
+    ReadResult result;
+    // The type is checked before opening: opening a FIFO for reading blocks until a writer comes.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+    {
+        result.errorNumber = errno;
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.error = std::strerror(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        result.status = ReadStatus::NotRegular;
+        result.error = DescribeType(info.st_mode);
+        return result;
+    }
+    result.size = uint64_t(info.st_size);
+    if (result.size > maxBytes)
+    {
+        result.status = ReadStatus::TooLarge;
+        result.error = "larger than " + SizeText(maxBytes) + " (" + std::to_string(result.size) + " bytes)";
+        return result;
+    }
+    // Non-blocking as well, in case the path was swapped for a FIFO since the check.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        result.errorNumber = errno;
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.error = std::strerror(errno);
+        return result;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        result.status = ReadStatus::NotRegular;
+        result.error = DescribeType(info.st_mode);
+        ::close(fd);
+        return result;
+    }
+    result.size = uint64_t(info.st_size);
+    if (result.size > maxBytes)
+    {
+        ::close(fd);
+        result.status = ReadStatus::TooLarge;
+        result.error = "larger than " + SizeText(maxBytes) + " (" + std::to_string(result.size) + " bytes)";
+        return result;
+    }
+    // The size can change while reading; never hold more than the cap (plus one byte to notice).
+    result.bytes.resize(size_t(result.size));
+    size_t done = 0;
+    for (;;)
+    {
+        if (done == result.bytes.size())
+        {
+            if (done > maxBytes)
+                break;
+            result.bytes.resize(size_t(std::min<uint64_t>(maxBytes + 1, done + 65536)));
+        }
+        ssize_t n = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            result.errorNumber = errno;
+            result.status = ReadStatus::Failed;
+            result.error = std::strerror(errno);
+            result.bytes.clear();
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    ::close(fd);
+    if (done > maxBytes)
+    {
+        result.status = ReadStatus::TooLarge;
+        result.error = "larger than " + SizeText(maxBytes);
+        result.bytes.clear();
+        return result;
+    }
+    result.bytes.resize(done);
+    result.size = done;
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+bool ReadText(const fs::path& path, std::string& text, std::string* error, uint64_t maxBytes)
+{
+    ReadResult result = ReadWhole(path, maxBytes);
+    if (!result.ok())
+    {
+        if (error)
+            *error = result.error;
+        return false;
+    }
+    text.assign(result.bytes.begin(), result.bytes.end());
+    return true;
+}
+
+fs::path TemporaryPathFor(const fs::path& path)
+{
+    fs::path tmp = path;
+    tmp += ".tmp";
+    return tmp;
+}
+
+bool SyncFolder(const fs::path& folder, WriteError* error)
+{
+    fs::path name = folder.empty() ? fs::path(".") : folder;
+    int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(error, "cannot open folder", name, errno);
+    int number = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder; the data themselves are on disk then.
+    if (number != 0 && number != EINVAL && number != EROFS)
+        return Fail(error, "cannot flush folder", name, number);
+    return true;
+}
+
+bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes, WriteError* error, const WriteOptions& options)
+{
+    fs::path folder = path.parent_path();
+    if (options.createFolder && !folder.empty())
+    {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec))
+        {
+            fs::create_directories(folder, ec);
+            if (ec)
+                return Fail(error, "cannot create folder", folder, ec.value());
+        }
+    }
+
+    PathLock lock(path.string());
+    fs::path tmp = TemporaryPathFor(path);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, options.mode);
+    if (fd < 0 && errno == EEXIST)
+    {
+        // Left by a crash, or planted: unlinking removes the name itself, never what a link
+        // points to. A folder in the way cannot be unlinked and the write fails below.
+        ::unlink(tmp.c_str());
+        fd = ::open(tmp.c_str(), flags, options.mode);
+    }
+    if (fd < 0)
+        return Fail(error, "cannot create", tmp, errno);
+
+    auto abandon = [&](const char* what, int number) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return Fail(error, what, tmp, number);
+    };
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return abandon("cannot write", errno);
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0)
+        return abandon("cannot flush", errno);
+    if (::close(fd) != 0)
+    {
+        int number = errno;
+        ::unlink(tmp.c_str());
+        return Fail(error, "cannot close", tmp, number);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0)
+    {
+        int number = errno;
+        ::unlink(tmp.c_str());
+        return Fail(error, "cannot replace", path, number);
+    }
+    // The rename lasts only once the folder entry is on disk too.
+    return SyncFolder(folder, error);
+}
+
+bool WriteAtomic(const fs::path& path, std::string_view text, WriteError* error, const WriteOptions& options)
+{
+    return WriteAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error, options);
+}
+
+} // namespace Engine::FileIO
