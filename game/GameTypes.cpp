@@ -1,4 +1,5 @@
 #include "game/GameTypes.h"
+#include "lib/LibraryTypes.h"
 
 namespace Plume
 {
@@ -6,6 +7,7 @@ namespace Plume
 void RegisterGameTypes()
 {
     // Lower layers first: a screen's fields may name view types, a view's fields state types.
+    Vireo::RegisterLibraryComponentTypes();
     RegisterStateTypes();
     RegisterViewTypes();
     RegisterScreenTypes();

@@ -19,11 +19,13 @@ if(PLUME_FUZZ)
     "${_root}/platform/app/AppFolders.cpp" "${_root}/platform/engine/Log.cpp"
     "${_root}/lib/storage/AesEncryptor.cpp" "${_root}/lib/storage/EncryptPrefs.cpp"
     "${_root}/lib/core/Serializer.cpp" "${_root}/game/state/CustomCloudData.cpp"
-    "${_root}/game/state/RecordCodec.cpp")
+    "${_root}/game/state/RecordCodec.cpp" "${_root}/lib/localisation/CSVReader.cpp")
   add_library(plume_fuzz_subject STATIC ${_subject})
   target_include_directories(plume_fuzz_subject PUBLIC "${_root}")
   target_compile_definitions(plume_fuzz_subject PRIVATE PLUME_CONTENT_SOURCE_DIR="${_root}/content")
   target_link_libraries(plume_fuzz_subject PUBLIC SDL2::SDL2 OpenSSL::Crypto nlohmann_json::nlohmann_json Threads::Threads)
+  pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+  target_link_libraries(plume_fuzz_subject PUBLIC PkgConfig::PCRE2)
   set(_fuzz_link plume_fuzz_subject)
 else()
   set(_fuzz_link plume_game)

@@ -12,6 +12,9 @@
 #ifndef PLUME_CONTENT_SOURCE_DIR
 #define PLUME_CONTENT_SOURCE_DIR ""
 #endif
+#ifndef PLUME_BUILD_GENERATED_DIR
+#define PLUME_BUILD_GENERATED_DIR ""
+#endif
 #ifndef PLUME_BUILD_STREAMING_DIR
 #define PLUME_BUILD_STREAMING_DIR ""
 #endif
@@ -129,6 +132,18 @@ fs::path AppFolders::StreamingAssetsPath()
     if (!fs::is_directory(inContent, ec) && *PLUME_BUILD_STREAMING_DIR &&
         ContentPath() == fs::path(PLUME_CONTENT_SOURCE_DIR) && fs::is_directory(PLUME_BUILD_STREAMING_DIR, ec))
         return fs::path(PLUME_BUILD_STREAMING_DIR);
+    return inContent;
+}
+
+fs::path AppFolders::GeneratedResourcesPath()
+{
+    // Like the streaming assets: made by the build, so a run on the source content folder
+    // takes them from the build that made this program.
+    fs::path inContent = ContentPath() / "generated";
+    std::error_code ec;
+    if (!fs::is_directory(inContent, ec) && *PLUME_BUILD_GENERATED_DIR &&
+        ContentPath() == fs::path(PLUME_CONTENT_SOURCE_DIR) && fs::is_directory(PLUME_BUILD_GENERATED_DIR, ec))
+        return fs::path(PLUME_BUILD_GENERATED_DIR);
     return inContent;
 }
 

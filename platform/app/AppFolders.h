@@ -35,6 +35,9 @@ public:
     static std::filesystem::path SettingsPath();
     /// Shipped bundles and other streamed files.
     static std::filesystem::path StreamingAssetsPath();
+    /// Built-in resources the content build makes from sources (the merged text table,
+    /// synthesised sounds); searched after BuiltInResourcesPath().
+    static std::filesystem::path GeneratedResourcesPath();
 
     /// Where screenshots saved to the gallery go.
     static std::filesystem::path GalleryPath();

@@ -292,6 +292,9 @@ void UseBuiltInResources()
     AssetRegistry& assets = GetAssets();
     assets.ClearSources();
     assets.AddSource(std::make_shared<FolderSource>(AppFolders::BuiltInResourcesPath()));
+    std::error_code ec;
+    if (std::filesystem::is_directory(AppFolders::GeneratedResourcesPath(), ec))
+        assets.AddSource(std::make_shared<FolderSource>(AppFolders::GeneratedResourcesPath()));
 }
 
 bool LoadSceneAsset(const std::string& name)

@@ -69,6 +69,7 @@ public:
     /// Forgets every source (the cache stays).
     void ClearSources();
     std::vector<std::shared_ptr<AssetSource>> GetSources() const;
+    bool HasSources() const { return !GetSources().empty(); }
 
     /// Sets how assets of type T are made; `typeName` names the type in diagnostics.
     template <typename T>

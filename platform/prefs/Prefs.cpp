@@ -2,6 +2,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 
+#include <charconv>
 #include <cstdlib>
 
 namespace Engine
@@ -17,6 +18,20 @@ std::unique_ptr<PrefsStore>& Current()
 }
 
 } // namespace
+
+void PrefsStore::SetInt(std::string_view key, int value) { SetString(key, std::to_string(value)); }
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const
+{
+    const std::string* text = Find(key);
+    if (!text)
+        return defaultValue;
+    int value = 0;
+    auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc() || result.ptr != text->data() + text->size())
+        return defaultValue;
+    return value;
+}
 
 PrefsStore& Prefs::Store()
 {

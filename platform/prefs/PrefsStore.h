@@ -28,6 +28,11 @@ public:
     virtual bool IsDirty() const = 0;
     /// Calls `visit` for every entry, in key order.
     virtual void ForEach(const std::function<void(const std::string& key, const std::string& value)>& visit) const = 0;
+
+    /// Integer entries, kept as decimal text. A value that is not a whole number in range reads
+    /// as `defaultValue`.
+    void SetInt(std::string_view key, int value);
+    int GetInt(std::string_view key, int defaultValue = 0) const;
 };
 
 /// The application's current store. Until one is installed, the file store in the

@@ -1,6 +1,7 @@
 #include "platform/run/GameApp.h"
 
 #include "platform/app/AppFolders.h"
+#include "platform/app/SystemLanguage.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/MediaLoaders.h"
 #include "platform/audio/Audio.h"
@@ -52,7 +53,7 @@ FontLanguage ToFontLanguage(const std::string& code)
 }
 
 /// The system's language from the locale variables, as one of ours (English when none fits).
-std::string SystemLanguage()
+std::string SystemLanguageCode()
 {
     for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
         if (const char* value = std::getenv(name); value && *value)
@@ -137,7 +138,10 @@ bool GameApp::Start(std::string& error)
     m_fonts = std::make_unique<FontLibrary>();
     if (!m_fonts->Initialize(FontSettings {}))
         std::fprintf(stderr, "plume: no usable font was found; text will not be drawn.\n");
-    m_fonts->SetLanguage(ToFontLanguage(m_options.language.empty() ? SystemLanguage() : m_options.language));
+    m_fonts->SetLanguage(ToFontLanguage(m_options.language.empty() ? SystemLanguageCode() : m_options.language));
+    // --lang stands for the device's language: the game follows it until the player picks one.
+    if (!m_options.language.empty())
+        SetSystemLanguageOverride(ParseSystemLanguage(m_options.language));
 
     lap(m_startup.fontsSeconds);
 

@@ -32,7 +32,10 @@ def store_file(entries):
 def main():
     fixtures = pathlib.Path(sys.argv[1])
     out = pathlib.Path(sys.argv[2])
-    seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}}
+    seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}, "csv": {}}
+    seeds["csv"]["crlf"] = "KEY_TEXT,TEXT_ENG\r\nA,x\r\nB,\"y,z\"\r\n".encode()
+    seeds["csv"]["lf"] = "KEY_TEXT,TEXT_ENG\nA,\"\"\"q\"\"\"\nB,".encode()
+    seeds["csv"]["cr"] = "a\rb,\r,\"\",\"".encode()
 
     vectors = json.loads((fixtures / "prefs" / "vectors.json").read_text(encoding="utf-8"))
     for entry in vectors["entries"]:

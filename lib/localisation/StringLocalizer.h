@@ -1,0 +1,100 @@
+#pragma once
+// The current language and its texts: every text the player reads is a text identifier looked
+// up here (an identifier without a row shows as it is). The language follows the device until
+// the player picks one; the choice is kept under "PREFS_KEY_LANGUAGE".
+#include "lib/core/EventEx.h"
+#include "lib/core/SingletonComponent.h"
+#include "platform/bundle/AssetTypes.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/text/FontLibrary.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Vireo
+{
+
+class StringLocalizer : public SingletonComponent<StringLocalizer>
+{
+public:
+    enum LANGUAGE : int
+    {
+        NONE = -1,
+        KOREAN = 0,
+        ENGLISH = 1,
+        CHINESE_SIMPLIFIED = 2,
+        CHINESE_TRADITIONAL = 3,
+        JAPANESE = 4,
+    };
+
+    static constexpr const char* KOREAN_COL_NAME = "TEXT_KOR";
+    static constexpr const char* ENGLISH_COL_NAME = "TEXT_ENG";
+    static constexpr const char* CHINESE_SIMPLIFIED_COL_NAME = "TEXT_CHI_CAN";
+    static constexpr const char* CHINESE_TRADITIONAL_COL_NAME = "TEXT_CHI_BUN";
+    static constexpr const char* JAPANESE_COL_NAME = "TEXT_JAP";
+    static constexpr const char* KEY_COL_NAME = "KEY_TEXT";
+    static constexpr const char* PREFS_KEY_LANGUAGE = "PREFS_KEY_LANGUAGE";
+    static constexpr char SUBSTITION_CHAR = '*';
+    /// The shipped tables, taken when the scene sets none (the merged table of the content build).
+    static constexpr const char* kTableAsset = "localisation/Localization";
+    static constexpr const char* kBannedWordAsset = "localisation/BannedWords";
+    static const std::array<std::string, 5> LANGUAGE_NAMES;
+
+    /// One language's look: the font face drawn for it (the regional glyph forms).
+    struct Option
+    {
+        LANGUAGE m_eLanguage { NONE };
+        Engine::FontLanguage m_font { Engine::FontLanguage::English };
+        bool m_hasFont { false };
+        LANGUAGE language() const { return m_eLanguage; }
+        static void Describe(Engine::RecordBuilder<Option>& record);
+    };
+
+    static void Describe(Engine::TypeBuilder<StringLocalizer>& type);
+
+    std::shared_ptr<Engine::TextAsset> m_textAsset;
+    std::shared_ptr<Engine::TextAsset> m_textBannedWord;
+    std::vector<Option> m_lstLangOptions;
+
+    /// The face of the current language's option, if it names one.
+    static std::optional<Engine::FontLanguage> currentDefaultFont;
+    static EventEx::Type<LANGUAGE> onLanguage;
+    static std::unordered_map<std::string, std::string> s_dicLocalStrings;
+    static std::vector<std::string> s_lstBannedWords;
+
+    /// The stored choice; on the first read the device's language, stored at once.
+    static LANGUAGE currentLanguage();
+    /// Loads `value`'s texts and stores the choice when it differs from the stored one.
+    static void currentLanguage(LANGUAGE value);
+    /// The language the device's system language gives (English for anything else).
+    static LANGUAGE LanguageOfDevice();
+
+    static std::string GetLocalizedString(const std::string& szTextID);
+    static std::string GetLanguageName(int eLanguage);
+    static std::string ColName(int eLang);
+    static bool ParseTable(const std::string& szCSV, LANGUAGE eLang);
+    static bool ParseTable(const std::string& szTableData, std::unordered_map<std::string, std::string>& outdata,
+                           const std::string& szColName);
+    static std::string ParseEscape(const std::string& szText);
+    static bool ParseBannedWord(const std::string& szCSV, LANGUAGE eLang);
+    static bool ParseBannedWord(const std::string& szTableData, std::vector<std::string>& outdata,
+                                const std::string& szColName);
+    static std::string GetReplaceWord(int iLength);
+    static std::string FilterBannedWord(const std::string& szText);
+
+    bool LoadLocalString(LANGUAGE newLanguage);
+    const Option* GetOption(LANGUAGE eLanguage) const;
+
+protected:
+    void OnCreated() override;
+};
+
+/// The face that draws a language's texts in its market's glyph forms.
+Engine::FontLanguage FontFor(StringLocalizer::LANGUAGE language);
+
+} // namespace Vireo

@@ -1,0 +1,5 @@
+# The text-table tests use the content build's merge step.
+if(TARGET plume_tools_tests)
+  target_link_libraries(plume_tools_tests PRIVATE plume_localisation_build)
+  add_dependencies(plume_tools_tests plume_localisation_table)
+endif()
