@@ -6,7 +6,8 @@
 //     {
 //         co_await Engine::WaitSeconds { seconds };   // game time
 //         co_await Engine::WaitFrame {};              // next frame
-//         co_await CoOther();                         // runs a nested routine to its end
+//         co_await CoOther();                         // runs a nested routine to its end;
+//                                                     // what it throws is thrown here
 //         co_await request;                           // any Waitable, polled once per frame
 //     }
 //
@@ -17,6 +18,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <functional>
 #include <memory>
@@ -167,12 +169,22 @@ public:
     {
         Detail::RoutineRun* run { nullptr };
         std::coroutine_handle<> continuation;
+        /// What a nested routine threw; the awaiting routine rethrows it at its co_await.
+        std::exception_ptr exception;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { Detail::ReportRoutineException(); }
+        // A nested routine hands its exception to the one awaiting it; a top-level routine
+        // has nobody to tell, so it is logged and the routine ends.
+        void unhandled_exception() noexcept
+        {
+            if (continuation)
+                exception = std::current_exception();
+            else
+                Detail::ReportRoutineException();
+        }
 
         auto await_transform(WaitFrame)
         {
@@ -304,11 +316,13 @@ struct Routine::NestedAwaiter
             outer->run->resumePoint = inner.m_handle;
         return inner.m_handle;
     }
-    void await_resume() noexcept
+    void await_resume()
     {
         // The outer frame runs again: it is where a manual step resumes next.
         if (outer->run)
             outer->run->resumePoint = Routine::Handle::from_promise(*outer);
+        if (inner.m_handle && inner.m_handle.promise().exception)
+            std::rethrow_exception(std::exchange(inner.m_handle.promise().exception, nullptr));
     }
 };
 

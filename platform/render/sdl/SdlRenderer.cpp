@@ -113,6 +113,11 @@ SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, cons
 
 SdlRenderer::~SdlRenderer()
 {
+    if (m_frameFence && m_glDeleteSync && m_renderer)
+    {
+        SDL_RenderFlush(m_renderer); // makes the renderer's context current
+        m_glDeleteSync(m_frameFence);
+    }
     m_white.reset();
     // Textures still held elsewhere must not touch the device after this point.
     m_context->alive = false;
@@ -350,9 +355,46 @@ void SdlRenderer::Present()
     if (!m_renderer)
         return;
     if (m_mode == RenderMode::Headless)
+    {
         SDL_RenderFlush(m_renderer);
+        BoundFramesInFlight();
+    }
     else
         SDL_RenderPresent(m_renderer);
+}
+
+void SdlRenderer::BoundFramesInFlight()
+{
+    // Nothing paces a headless GL target (no swap, no vsync): the main loop would queue frames
+    // faster than the driver's rasteriser draws them, and the queue grows without bound. Each
+    // frame waits for the one before it, so one frame at most is in flight.
+    if (m_backendName.rfind("opengl", 0) != 0)
+        return;
+    if (!m_fenceLookedUp)
+    {
+        m_fenceLookedUp = true;
+        m_glFenceSync = reinterpret_cast<decltype(m_glFenceSync)>(SDL_GL_GetProcAddress("glFenceSync"));
+        m_glClientWaitSync = reinterpret_cast<decltype(m_glClientWaitSync)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        m_glDeleteSync = reinterpret_cast<decltype(m_glDeleteSync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+        m_glFinish = reinterpret_cast<decltype(m_glFinish)>(SDL_GL_GetProcAddress("glFinish"));
+        if (!m_glFenceSync || !m_glClientWaitSync || !m_glDeleteSync)
+            m_glFenceSync = nullptr;
+    }
+    constexpr unsigned SYNC_GPU_COMMANDS_COMPLETE = 0x9117, SYNC_FLUSH_COMMANDS_BIT = 0x1;
+    constexpr uint64_t ONE_SECOND_NS = 1000000000ull;
+    if (!m_glFenceSync)
+    {
+        if (m_glFinish)
+            m_glFinish();
+        return;
+    }
+    if (m_frameFence)
+    {
+        // A stuck driver must not hang the run: after a second it goes on unbounded for a frame.
+        m_glClientWaitSync(m_frameFence, SYNC_FLUSH_COMMANDS_BIT, ONE_SECOND_NS);
+        m_glDeleteSync(m_frameFence);
+    }
+    m_frameFence = m_glFenceSync(SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::unique_ptr<Renderer> CreateRenderer(const RendererSettings& settings)

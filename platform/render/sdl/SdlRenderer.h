@@ -52,6 +52,14 @@ private:
     Vec2I m_targetSize;
     std::shared_ptr<RenderContext> m_context;
     std::shared_ptr<Texture> m_white;
+    /// Headless GL: the previous frame's fence, so at most one frame is queued in the driver.
+    void BoundFramesInFlight();
+    void* m_frameFence { nullptr };
+    bool m_fenceLookedUp { false };
+    void* (*m_glFenceSync)(unsigned, unsigned) { nullptr };
+    unsigned (*m_glClientWaitSync)(void*, unsigned, uint64_t) { nullptr };
+    void (*m_glDeleteSync)(void*) { nullptr };
+    void (*m_glFinish)() { nullptr };
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
 };

@@ -270,6 +270,60 @@ TEST_F(RoutineTest, ThrowingRoutineEndsAndIsLogged)
     EXPECT_TRUE(capture.Contains("bad step", Engine::LogLevel::Exception));
 }
 
+Engine::Routine CoInnerThrows(bool immediately)
+{
+    if (!immediately)
+        co_await Engine::WaitFrame {};
+    throw std::runtime_error("inner failed");
+}
+
+Engine::Routine CoCatchesInner(bool immediately, std::vector<std::string>& log)
+{
+    try
+    {
+        co_await CoInnerThrows(immediately);
+        log.push_back("carried on");
+    }
+    catch (const std::runtime_error& e)
+    {
+        log.push_back(std::string("caught ") + e.what());
+    }
+    co_await Engine::WaitFrame {};
+    log.push_back("outer end");
+}
+
+Engine::Routine CoIgnoresInner(std::vector<std::string>& log)
+{
+    co_await CoInnerThrows(false);
+    log.push_back("carried on");
+}
+
+TEST_F(RoutineTest, NestedRoutineExceptionIsThrownAtTheAwaitingCoAwait)
+{
+    for (bool immediately : { true, false })
+    {
+        SCOPED_TRACE(immediately ? "throws before its first wait" : "throws after a wait");
+        m_log.clear();
+        Engine::LogCapture capture;
+        auto handle = m_host->StartRoutine(CoCatchesInner(immediately, m_log));
+        StepFrames(3);
+        EXPECT_EQ((std::vector<std::string> { "caught inner failed", "outer end" }), m_log);
+        EXPECT_FALSE(m_host->IsRoutineRunning(handle));
+        EXPECT_FALSE(capture.Contains("inner failed", Engine::LogLevel::Exception)) << "handled, so not reported";
+    }
+}
+
+TEST_F(RoutineTest, UncaughtNestedExceptionEndsTheTopLevelRoutineWithOneReport)
+{
+    Engine::LogCapture capture;
+    auto handle = m_host->StartRoutine(CoIgnoresInner(m_log));
+    StepFrames(3);
+    EXPECT_TRUE(m_log.empty()) << "nothing after the failed co_await runs";
+    EXPECT_FALSE(m_host->IsRoutineRunning(handle));
+    EXPECT_EQ(1u, capture.Count(Engine::LogLevel::Exception));
+    EXPECT_TRUE(capture.Contains("inner failed", Engine::LogLevel::Exception));
+}
+
 TEST(RoutineManualTest, StepRunsToEachWaitRegardlessOfWhatItWaitsFor)
 {
     std::vector<std::string> log;
