@@ -35,8 +35,11 @@ float BundleDownloadProgress::CurrentFraction()
         fraction = 1;
         break;
     default:
-        // Before the asset table is asked for, only bundle fetches can be under way.
-        if (Vireo::BundleManager::ManagedBundle::downloadingCount() > 0)
+        // Before the asset table is asked for, only bundle fetches can be under way: the
+        // preload, when the bundle information asks for one, or single bundles.
+        if (IsPreloading())
+            fraction = Vireo::BundleManager::Instance()->preloadProgress();
+        else if (Vireo::BundleManager::ManagedBundle::downloadingCount() > 0)
             fraction = Vireo::BundleManager::ManagedBundle::downloadingProgress();
         break;
     }
@@ -54,6 +57,13 @@ std::string BundleDownloadProgress::ProgressText(float fraction, std::int64_t to
     const auto done = std::int64_t(std::llround(double(fraction) * double(totalBytes)));
     return Engine::Format("{0}% ({1} / {2})", percent, Vireo::UtilFile::FileLengthToString(done),
                           Vireo::UtilFile::FileLengthToString(totalBytes));
+}
+
+bool BundleDownloadProgress::IsPreloading()
+{
+    using Status = Vireo::BundleManager::STATUS;
+    const auto status = Vireo::BundleManager::currentStatus();
+    return Vireo::BundleManager::IsInstantiated() && (status == Status::LOADED_BUNDLEINFO || status == Status::PREDOWNLOADING);
 }
 
 bool BundleDownloadProgress::DownloadsFromServer()
@@ -96,7 +106,8 @@ void BundleDownloadProgress::Refresh()
     }
     std::int64_t total = 0;
     if (Vireo::BundleManager::IsInstantiated())
-        total = Vireo::BundleManager::Instance()->totalDownloadSize;
+        total = IsPreloading() ? Vireo::BundleManager::Instance()->totalPreloadSize
+                               : Vireo::BundleManager::Instance()->totalDownloadSize;
     if (Engine::UIText* label = m_label.Get())
         label->SetText(ProgressText(m_shownFraction, total));
 }

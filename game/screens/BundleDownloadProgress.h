@@ -34,6 +34,8 @@ public:
 
     /// Whether the start-up fetches go to a server (so there is something to show).
     static bool DownloadsFromServer();
+    /// Whether the bundle manager is preloading (or about to): the bar then follows the preload.
+    static bool IsPreloading();
 
     float shownFraction() const { return m_shownFraction; }
 

@@ -143,7 +143,13 @@ Engine::Routine AssetManager::CoInitializeAssetLayer()
     {
         BundleManager::InitManager(false);
         while (!BundleManager::isInitialized())
+        {
+            // Bundles the bundle information marks for preloading are fetched now, before the
+            // game starts, rather than leaving the start-up waiting for a call nobody makes.
+            if (BundleManager::isReadyPredownload())
+                BundleManager::Instance()->StartPredownload();
             co_await Engine::WaitFrame {};
+        }
     }
     if (isInitialized())
         co_return;

@@ -54,6 +54,105 @@ BundleSettings BundleSettings::Load()
     return FromJson(text->GetText());
 }
 
+namespace
+{
+
+const char* JsonTypeName(const nlohmann::ordered_json& value) { return value.type_name(); }
+
+} // namespace
+
+std::optional<BundleManager::BundleInfo::Table> BundleManager::BundleInfo::ParseTable(std::string_view text,
+                                                                                      std::string& error)
+{
+    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!json.is_object())
+    {
+        error = json.is_discarded() ? "not valid JSON" : "not a JSON object";
+        return std::nullopt;
+    }
+    Table rows;
+    rows.reserve(json.size());
+    for (const auto& [name, value] : json.items())
+    {
+        if (value.is_null())
+        {
+            rows.emplace_back(name, std::nullopt);
+            continue;
+        }
+        if (!value.is_object())
+        {
+            error = Engine::Format("bundle '{0}' is a {1}, not an object", name, JsonTypeName(value));
+            return std::nullopt;
+        }
+        auto wrong = [&](const char* member, const char* wanted, const nlohmann::ordered_json& got) {
+            error = Engine::Format("bundle '{0}', member '{1}' must be {2} (is {3})", name, member, wanted,
+                                   JsonTypeName(got));
+            return std::nullopt;
+        };
+        BundleInfo info;
+        if (auto it = value.find("name"); it != value.end() && !it->is_null())
+        {
+            if (!it->is_string())
+                return wrong("name", "a string", *it);
+            info.name = it->get<std::string>();
+        }
+        if (auto it = value.find("preload"); it != value.end() && !it->is_null())
+        {
+            if (!it->is_boolean())
+                return wrong("preload", "true or false", *it);
+            info.preload = it->get<bool>();
+        }
+        if (auto it = value.find("size"); it != value.end() && !it->is_null())
+        {
+            if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(INT64_MAX)) ||
+                it->get<int64_t>() < 0)
+                return wrong("size", "a whole number of bytes, 0 or more", *it);
+            info.size = it->get<int64_t>();
+        }
+        if (auto it = value.find("crc"); it != value.end() && !it->is_null())
+        {
+            if (!it->is_number_unsigned() || it->get<uint64_t>() > 0xffffffffull)
+                return wrong("crc", "a 32-bit unsigned number", *it);
+            info.crc = uint32_t(it->get<uint64_t>());
+        }
+        rows.emplace_back(name, std::move(info));
+    }
+    return rows;
+}
+
+std::optional<BundleManager::BundleListInfo> BundleManager::BundleListInfo::Parse(std::string_view text,
+                                                                                  std::string& error)
+{
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object())
+    {
+        error = json.is_discarded() ? "not valid JSON" : "not a JSON object";
+        return std::nullopt;
+    }
+    BundleListInfo info;
+    auto list = json.find("streamingBundleList");
+    if (list == json.end() || list->is_null())
+        return info;
+    if (!list->is_array())
+    {
+        error = Engine::Format("member 'streamingBundleList' must be a list of bundle names (is {0})",
+                               list->type_name());
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < list->size(); ++i)
+    {
+        const auto& item = (*list)[i];
+        if (!item.is_string())
+        {
+            error = Engine::Format("member 'streamingBundleList', item {0} must be a bundle name (is {1})", i,
+                                   item.type_name());
+            return std::nullopt;
+        }
+        info.streamingBundleList.push_back(item.get<std::string>());
+    }
+    return info;
+}
+
 bool BundleManager::BundleListInfo::IsStreamingBundle(const std::string& bundleName) const
 {
     return std::find(streamingBundleList.begin(), streamingBundleList.end(), bundleName) != streamingBundleList.end();
@@ -141,9 +240,11 @@ void ManagedBundle::DecReferenceCounter(int amount)
 void ManagedBundle::StartDownload()
 {
     m_error.clear();
-    bool cached = IsVersionCached();
-    m_www = Engine::BundleCache::LoadFromCacheOrDownload(m_downloadUrl, m_hash);
-    if (!cached)
+    (void)IsVersionCached();
+    const uint64_t cap = m_expectedSize > 0 ? uint64_t(m_expectedSize) : Engine::BundleCache::DEFAULT_MAX_BYTES;
+    m_www = Engine::BundleCache::LoadFromCacheOrDownload(m_downloadUrl, m_hash, cap);
+    // A cached copy that failed its check turned the request into a download.
+    if (!m_www->IsFromCache())
     {
         m_isLoadComplete = false;
         if (!isLoading())
@@ -402,7 +503,10 @@ std::string BundleManager::CombineUrl(const std::string& path1, const std::strin
 
 std::string BundleManager::GetDownloadUrl(const std::string& fileName)
 {
-    return CombineUrl(s_downloadPlatformUrl, fileName);
+    // A plain folder path is read as it stands; in a URL a name with '?', '#' or '%' would
+    // otherwise fetch something else.
+    const bool isUrl = s_downloadPlatformUrl.find("://") != std::string::npos;
+    return CombineUrl(s_downloadPlatformUrl, isUrl ? Engine::PercentEncodeSegment(fileName) : fileName);
 }
 
 std::string BundleManager::GetStreamingUrl(const std::string& fileName, PLATFROM ePlatform)
@@ -519,10 +623,19 @@ Engine::Routine BundleManager::CoInitialize()
     while (!Engine::BundleCache::IsReady())
         co_await Engine::WaitFrame {};
     s_currentStatus = STATUS::LOADING_MANIFEST;
-    co_await CoLoadBundleManifest();
-    if (s_currentStatus == STATUS::ERROR)
-        co_return;
-    co_await CoLoadBundleInfo();
+    // Whatever goes wrong reading the start-up files ends in ERROR with its reason, never in a
+    // manager that looks initialised with less than it was given.
+    try
+    {
+        co_await CoLoadBundleManifest();
+        if (s_currentStatus == STATUS::ERROR)
+            co_return;
+        co_await CoLoadBundleInfo();
+    }
+    catch (const std::exception& e)
+    {
+        SetError(Engine::Format("failed read start-up files - {0} : {1}", s_downloadPlatformUrl, e.what()));
+    }
     if (s_currentStatus == STATUS::ERROR)
         co_return;
     if (m_listPreloadBundles.empty())
@@ -542,7 +655,7 @@ Engine::Routine BundleManager::CoInitialize()
 Engine::Routine BundleManager::CoLoadBundleManifest()
 {
     {
-        auto request = Engine::WebRequest::Get(GetDownloadUrl(BundleListInfo::FILE_NAME));
+        auto request = Engine::WebRequest::Get(GetDownloadUrl(BundleListInfo::FILE_NAME), MAX_INFO_FILE_BYTES);
         co_await request;
         if (!request->GetError().empty())
         {
@@ -551,37 +664,37 @@ Engine::Routine BundleManager::CoLoadBundleManifest()
             co_return;
         }
         std::string body = request->GetText();
+        const std::string listUrl = request->GetUrl();
+        request->Release();
         if (!body.empty())
         {
-            auto json = nlohmann::json::parse(body, nullptr, false);
-            BundleListInfo info;
-            auto list = json.is_object() ? json.find("streamingBundleList") : json.end();
-            if (json.is_object() && list != json.end() && list->is_array())
+            std::string why;
+            auto info = BundleListInfo::Parse(body, why);
+            if (!info)
             {
-                for (const auto& item : *list)
-                    if (item.is_string())
-                        info.streamingBundleList.push_back(item.get<std::string>());
-                m_bundleListInfo = std::move(info);
+                // Read wrongly, streaming bundles would be fetched from the server instead.
+                SetError(Engine::Format("failed read {0} - {1} : {2}", BundleListInfo::FILE_NAME, listUrl, why));
+                co_return;
             }
-            else
-                DebugEmpty::LogErrorFormat("BundleManager : '{0}' is not a bundle list; ignored.",
-                                           BundleListInfo::FILE_NAME);
+            m_bundleListInfo = std::move(*info);
         }
-        request->Release();
     }
 
     const std::string url = GetDownloadUrl(ToString(RuntimeBundlePlatform()));
-    auto request = Engine::WebRequest::Get(url);
+    auto request = Engine::WebRequest::Get(url, MAX_MANIFEST_BYTES);
     co_await request;
     if (!request->GetError().empty())
     {
         SetError(request->GetError());
         co_return;
     }
-    auto bundle = request->GetBundle();
+    std::string bundleError = "no body";
+    auto body = request->TakeBytes();
+    auto bundle = body.empty() ? nullptr
+                               : Engine::Bundle::FromBytes(ToString(RuntimeBundlePlatform()), std::move(body), bundleError);
     if (!bundle)
     {
-        SetError("failed download manifest - " + url);
+        SetError("failed download manifest - " + url + " : " + bundleError);
         co_return;
     }
     auto operation = bundle->LoadAssetAsync<Engine::BundleManifest>(Engine::BundleManifest::MANIFEST_ASSET_NAME);
@@ -589,7 +702,8 @@ Engine::Routine BundleManager::CoLoadBundleManifest()
         co_await Engine::WaitFrame {};
     auto manifest = std::dynamic_pointer_cast<Engine::BundleManifest>(operation->GetAsset());
     if (!manifest)
-        SetError("failed load manifest - " + url);
+        SetError(operation->GetError().empty() ? "failed load manifest - " + url
+                                               : "failed load manifest - " + url + " : " + operation->GetError());
     else
     {
         m_bundleManifest = manifest;
@@ -603,7 +717,7 @@ Engine::Routine BundleManager::CoLoadBundleManifest()
 Engine::Routine BundleManager::CoLoadBundleInfo()
 {
     const std::string url = GetDownloadUrl(BundleInfo::FILE_NAME);
-    auto request = Engine::WebRequest::Get(url);
+    auto request = Engine::WebRequest::Get(url, MAX_INFO_FILE_BYTES);
     co_await request;
     if (!request->GetError().empty())
     {
@@ -611,39 +725,22 @@ Engine::Routine BundleManager::CoLoadBundleInfo()
         co_return;
     }
     // Rows in file order: the preload list follows it.
-    std::vector<std::pair<std::string, std::optional<BundleInfo>>> rows;
-    bool haveDictionary = false;
     std::string body = request->GetText();
     request->Release();
-    if (!body.empty())
-    {
-        auto json = nlohmann::ordered_json::parse(body, nullptr, false);
-        if (json.is_object())
-        {
-            haveDictionary = true;
-            for (const auto& [name, value] : json.items())
-            {
-                if (!value.is_object())
-                {
-                    rows.emplace_back(name, std::nullopt);
-                    continue;
-                }
-                BundleInfo info;
-                info.name = value.value("name", std::string());
-                info.preload = value.value("preload", false);
-                info.size = value.value("size", int64_t(0));
-                info.crc = value.value("crc", uint32_t(0));
-                rows.emplace_back(name, info);
-            }
-        }
-        else
-            DebugEmpty::LogErrorFormat("BundleManager : '{0}' is not a JSON object.", url);
-    }
-    if (!haveDictionary)
+    if (body.empty())
     {
         SetError("failed download bundleInfo - " + url);
         co_return;
     }
+    std::string why;
+    auto table = BundleInfo::ParseTable(body, why);
+    if (!table)
+    {
+        // A wrongly typed row would silently drop preloads or sizes: refuse the file.
+        SetError(Engine::Format("failed download bundleInfo - {0} : '{1}' {2}", url, BundleInfo::FILE_NAME, why));
+        co_return;
+    }
+    const auto& rows = *table;
 
     totalDownloadSize = 0;
     m_listPreloadBundles.clear();
@@ -659,6 +756,7 @@ Engine::Routine BundleManager::CoLoadBundleInfo()
         auto bundle = ManagedBundle::Find(name);
         if (!bundle)
             continue;
+        bundle->SetExpectedSize(row->size);
         if (!isStreaming(name))
         {
             if (!bundle->IsVersionCached())
@@ -706,6 +804,18 @@ void BundleManager::RecursiveAddPreloadBundle(const std::string& bundleName)
             RecursiveAddPreloadBundle(dependency);
     if (std::find(m_listPreloadBundles.begin(), m_listPreloadBundles.end(), bundleName) == m_listPreloadBundles.end())
         m_listPreloadBundles.push_back(bundleName);
+}
+
+float BundleManager::preloadProgress() const
+{
+    if (s_currentStatus == STATUS::INITIALIZED)
+        return 1.0f;
+    if (s_currentStatus != STATUS::PREDOWNLOADING || maxPreloadCount <= 0)
+        return s_currentStatus == STATUS::LOADED_BUNDLEINFO && !m_listPreloadBundles.empty() ? 0.0f : 1.0f;
+    float done = float(curPreloadCount) - float(listPreloadRequests.size());
+    for (const auto& request : listPreloadRequests)
+        done += std::clamp(request->progress(), 0.0f, 1.0f);
+    return std::clamp(done / float(maxPreloadCount), 0.0f, 1.0f);
 }
 
 void BundleManager::UpdatePreloadRequests()

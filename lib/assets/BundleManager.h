@@ -68,6 +68,11 @@ public:
         bool preload { false };
         int64_t size { 0 };
         uint32_t crc { 0 };
+
+        /// Rows in file order (a null row stays, as none); none with `error` naming the bundle
+        /// and the member when the text is not a table of well-typed rows.
+        using Table = std::vector<std::pair<std::string, std::optional<BundleInfo>>>;
+        static std::optional<Table> ParseTable(std::string_view text, std::string& error);
     };
 
     /// "BundleListInfo.txt": bundles taken from the streaming-assets folder.
@@ -77,6 +82,8 @@ public:
         std::vector<std::string> streamingBundleList;
         bool IsStreamingBundle(const std::string& bundleName) const;
         void Clear() { streamingBundleList.clear(); }
+        /// None with `error` naming the member when the text is not such an object.
+        static std::optional<BundleListInfo> Parse(std::string_view text, std::string& error);
     };
 
     /// One bundle of the manifest and its load state.
@@ -94,6 +101,7 @@ public:
         bool IsVersionCached();
         const std::string& name() const { return m_bundleName; }
         const std::string& downloadUrl() const { return m_downloadUrl; }
+        void SetExpectedSize(int64_t size) { m_expectedSize = size; }
         const Engine::Hash128& hash() const { return m_hash; }
         int referenceCounter() const { return m_referenceCounter; }
         bool isLoading() const;
@@ -131,6 +139,8 @@ public:
         bool m_isLoadComplete { false };
         std::string m_downloadUrl;
         std::shared_ptr<Engine::BundleCacheRequest> m_www;
+        /// The size "BundleInfo.txt" lists (0: not listed); a download is capped by it.
+        int64_t m_expectedSize { 0 };
         std::vector<std::shared_ptr<ManagedBundle>> m_listDependencies;
 
         static inline std::map<std::string, std::shared_ptr<ManagedBundle>> s_dictManagedBundle;
@@ -146,6 +156,9 @@ public:
     static void ClearManager();
     void Clear();
     void StartPredownload() { m_bStartPredownload = true; }
+    /// Share of the preload done, 0..1: finished bundles plus the progress of those in flight
+    /// over the number to preload (1 when there is nothing to preload).
+    float preloadProgress() const;
     void DownloadAllBundles();
     void SetError(std::string errorMsg);
 
@@ -153,6 +166,10 @@ public:
     static std::shared_ptr<Engine::Bundle> LoadBundle(const std::string& bundleName);
     static void UnloadBundle(const std::string& bundleName, int counter);
 
+    /// The start-up text files are small: a body past this is refused, not read whole.
+    static constexpr uint64_t MAX_INFO_FILE_BYTES = 4ull << 20;
+    static constexpr uint64_t MAX_MANIFEST_BYTES = 16ull << 20;
+    /// `fileName` is percent-escaped when the folder is a URL, so it reaches a server as itself.
     static std::string GetDownloadUrl(const std::string& fileName);
     static std::string GetStreamingUrl(const std::string& fileName, PLATFROM ePlatform);
     static std::string CombineUrl(const std::string& path1, const std::string& path2);

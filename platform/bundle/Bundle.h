@@ -69,6 +69,8 @@ public:
     }
     std::shared_ptr<AssetLoadOperation> LoadAssetAsyncErased(const AssetTypeId& type, const std::string& assetName);
 
+    /// The whole file the bundle was read from (empty once unloaded).
+    std::span<const uint8_t> GetRawBytes() const { return m_bytes; }
     /// Drops the bundle's bytes. Objects already loaded from it are independent of them.
     void Unload();
 

@@ -8,6 +8,7 @@
 #include "platform/bundle/Hash128.h"
 #include "platform/engine/Routine.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,11 +27,11 @@ public:
     bool KeepWaiting() override { return !IsDone(); }
     bool IsDone();
     float GetProgress();
-    /// Empty unless the download failed or the bytes did not match the hash.
+    /// Empty unless the download failed, the bytes did not match the hash or were not a bundle.
     const std::string& GetError() const { return m_error; }
     /// The loaded bundle once done; null on error or when the stored bytes are not a bundle.
     std::shared_ptr<Bundle> GetBundle();
-    /// Whether the bundle came from the cache without a download.
+    /// Whether the bundle came from the cache without a download (known at once).
     bool IsFromCache() const { return m_fromCache; }
     /// Stops a running download and drops the bundle reference.
     void Release();
@@ -60,8 +61,12 @@ public:
 
     /// Whether `url` at `hash` is stored (never true for local files).
     static bool IsVersionCached(const std::string& url, const Hash128& hash);
-    /// Loads from the cache at once when stored, otherwise downloads, checks and stores.
-    static std::shared_ptr<BundleCacheRequest> LoadFromCacheOrDownload(const std::string& url, const Hash128& hash);
+    /// Loads from the cache at once when stored and intact, otherwise downloads (at most
+    /// `maxBytes`), checks and stores. A stored copy that fails its check is removed and
+    /// downloaded again by the same request.
+    static std::shared_ptr<BundleCacheRequest> LoadFromCacheOrDownload(const std::string& url, const Hash128& hash,
+                                                                       uint64_t maxBytes = DEFAULT_MAX_BYTES);
+    static constexpr uint64_t DEFAULT_MAX_BYTES = 1ull << 30;
     /// Removes every stored bundle.
     static bool ClearCache();
     /// Where `url` at `hash` is (or would be) stored.

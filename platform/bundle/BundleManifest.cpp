@@ -46,6 +46,40 @@ bool CheckNames(const std::vector<BundleManifest::Entry>& entries, std::map<std:
 
 } // namespace
 
+std::optional<std::vector<std::string>> BundleManifest::DependencyOrder(const BundleManifest& manifest,
+                                                                        const std::string& bundleName,
+                                                                        std::string& error)
+{
+    // Depth-first: a bundle's dependencies come before it, each once; a bundle met again while
+    // its own walk is open is a cycle.
+    std::vector<std::string> order;
+    std::set<std::string> done, open;
+    std::string cycleAt;
+    std::function<void(const std::string&)> visit = [&](const std::string& name) {
+        if (done.contains(name) || !cycleAt.empty())
+            return;
+        if (!open.insert(name).second)
+        {
+            cycleAt = name;
+            return;
+        }
+        for (const auto& dependency : manifest.m_entries[manifest.m_byName.at(name)].dependencies)
+            visit(dependency);
+        open.erase(name);
+        done.insert(name);
+        order.push_back(name);
+    };
+    visit(bundleName);
+    if (!cycleAt.empty())
+    {
+        error = Format("bundle '{0}' depends on itself through its dependencies (a cycle through '{1}')",
+                       bundleName, cycleAt);
+        return std::nullopt;
+    }
+    order.pop_back(); // the bundle itself
+    return order;
+}
+
 std::shared_ptr<BundleManifest> BundleManifest::Parse(std::string_view json, std::string& error)
 {
     auto root = nlohmann::json::parse(json, nullptr, false);
@@ -54,43 +88,83 @@ std::shared_ptr<BundleManifest> BundleManifest::Parse(std::string_view json, std
         error = "manifest is not a JSON object";
         return nullptr;
     }
-    if (root.value("version", 0) != VERSION)
+    auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer())
     {
-        error = Format("unsupported manifest version {0}", root.value("version", 0));
+        error = Format("manifest member 'version' must be the number {0} (is {1})", VERSION,
+                       version == root.end() ? "missing" : version->type_name());
+        return nullptr;
+    }
+    if (version->get<int64_t>() != VERSION)
+    {
+        error = Format("unsupported manifest version {0}", version->get<int64_t>());
         return nullptr;
     }
     auto bundles = root.find("bundles");
     if (bundles == root.end() || !bundles->is_array())
     {
-        error = "manifest has no bundle list";
+        error = Format("manifest member 'bundles' must be a list (is {0})",
+                       bundles == root.end() ? "missing" : bundles->type_name());
         return nullptr;
     }
     auto manifest = std::make_shared<BundleManifest>();
-    for (const auto& item : *bundles)
+    for (size_t i = 0; i < bundles->size(); ++i)
     {
-        Entry entry;
-        try
+        const auto& item = (*bundles)[i];
+        const std::string where = Format("manifest bundle {0}", i);
+        if (!item.is_object())
         {
-            entry.name = item.at("name").get<std::string>();
-            auto hash = Hash128::Parse(item.at("hash").get<std::string>());
-            if (!hash)
-            {
-                error = Format("bundle '{0}' has a malformed hash", entry.name);
-                return nullptr;
-            }
-            entry.hash = *hash;
-            entry.dependencies = item.value("dependencies", std::vector<std::string> {});
-            entry.allDependencies = item.value("allDependencies", std::vector<std::string> {});
-        }
-        catch (const nlohmann::json::exception& e)
-        {
-            error = Format("malformed manifest entry: {0}", e.what());
+            error = Format("{0} must be an object (is {1})", where, item.type_name());
             return nullptr;
         }
+        auto text = [&](const char* member, std::string& out) {
+            auto it = item.find(member);
+            if (it == item.end() || !it->is_string())
+            {
+                error = Format("{0}, member '{1}' must be a string (is {2})", where, member,
+                               it == item.end() ? "missing" : it->type_name());
+                return false;
+            }
+            out = it->get<std::string>();
+            return true;
+        };
+        auto names = [&](const char* member, std::vector<std::string>& out) {
+            auto it = item.find(member);
+            if (it == item.end() || it->is_null())
+                return true;
+            bool ok = it->is_array();
+            for (size_t k = 0; ok && k < it->size(); ++k)
+                ok = (*it)[k].is_string();
+            if (!ok)
+            {
+                error = Format("{0}, member '{1}' must be a list of bundle names", where, member);
+                return false;
+            }
+            for (const auto& name : *it)
+                out.push_back(name.get<std::string>());
+            return true;
+        };
+        Entry entry;
+        std::string hashText;
+        if (!text("name", entry.name) || !text("hash", hashText))
+            return nullptr;
+        auto hash = Hash128::Parse(hashText);
+        if (!hash)
+        {
+            error = Format("bundle '{0}' has a malformed hash", entry.name);
+            return nullptr;
+        }
+        entry.hash = *hash;
+        if (!names("dependencies", entry.dependencies) || !names("allDependencies", entry.allDependencies))
+            return nullptr;
         manifest->m_entries.push_back(std::move(entry));
     }
     if (!CheckNames(manifest->m_entries, manifest->m_byName, error))
         return nullptr;
+    // A bundle that needs itself through its dependencies could never finish loading.
+    for (const auto& entry : manifest->m_entries)
+        if (!DependencyOrder(*manifest, entry.name, error))
+            return nullptr;
     return manifest;
 }
 
@@ -103,35 +177,12 @@ std::shared_ptr<BundleManifest> BundleManifest::Build(std::vector<Entry> entries
     if (!CheckNames(manifest->m_entries, manifest->m_byName, error))
         return nullptr;
 
-    // Depth-first: a bundle's dependencies come before it, each once; a bundle met again while
-    // its own walk is open is a cycle.
     for (auto& entry : manifest->m_entries)
     {
-        std::vector<std::string> order;
-        std::set<std::string> done, open;
-        bool cycle = false;
-        std::function<void(const std::string&)> visit = [&](const std::string& name) {
-            if (done.contains(name) || cycle)
-                return;
-            if (!open.insert(name).second)
-            {
-                cycle = true;
-                return;
-            }
-            for (const auto& dependency : manifest->m_entries[manifest->m_byName.at(name)].dependencies)
-                visit(dependency);
-            open.erase(name);
-            done.insert(name);
-            order.push_back(name);
-        };
-        visit(entry.name);
-        if (cycle)
-        {
-            error = Format("bundle '{0}' depends on itself through its dependencies", entry.name);
+        auto order = DependencyOrder(*manifest, entry.name, error);
+        if (!order)
             return nullptr;
-        }
-        order.pop_back(); // the bundle itself
-        entry.allDependencies = std::move(order);
+        entry.allDependencies = std::move(*order);
     }
     return manifest;
 }

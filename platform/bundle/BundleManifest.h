@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,8 @@ public:
     };
 
     /// Reads the manifest text; null with `error` set for malformed text, unsafe bundle names,
-    /// duplicate bundles or dependencies on bundles it does not list.
+    /// duplicate bundles, dependencies on bundles it does not list, or dependency cycles; the
+    /// error names the member at fault.
     static std::shared_ptr<BundleManifest> Parse(std::string_view json, std::string& error);
     /// Builds a manifest from bundles and their direct dependencies, computing the flat lists
     /// (dependencies first, each once). Fails on unknown names and on cycles.
@@ -45,6 +47,10 @@ public:
     std::vector<std::string> GetAllDependencies(const std::string& bundleName) const;
 
 private:
+    /// The bundle's dependencies, direct and indirect, dependencies first; none on a cycle.
+    static std::optional<std::vector<std::string>> DependencyOrder(const BundleManifest& manifest,
+                                                                   const std::string& bundleName,
+                                                                   std::string& error);
     std::vector<Entry> m_entries;
     std::map<std::string, size_t> m_byName;
 };

@@ -1,6 +1,5 @@
 #include "platform/net/WebRequest.h"
 
-#include "platform/bundle/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Hex.h"
@@ -9,6 +8,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,6 +19,7 @@ namespace Engine
 
 struct WebRequest::FileJob
 {
+    uint64_t maxBytes { WebRequest::DEFAULT_MAX_BYTES };
     std::atomic<uint64_t> read { 0 };
     std::atomic<uint64_t> total { 0 };
     std::atomic<bool> cancel { false };
@@ -59,11 +61,9 @@ struct NetDriver
 namespace
 {
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user)
+std::string TooLarge(uint64_t maxBytes, std::string_view url)
 {
-    auto* body = static_cast<std::vector<uint8_t>*>(user);
-    body->insert(body->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + size * count);
-    return size * count;
+    return Format("body larger than the {0} bytes expected : {1}", maxBytes, url);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)
@@ -94,6 +94,8 @@ void ReadFileJob(std::shared_ptr<WebRequest::FileJob> job, std::string path, CUR
             in.seekg(0, std::ios::beg);
             if (size < 0)
                 job->error = Format("cannot read '{0}'", path);
+            else if (uint64_t(size) > job->maxBytes)
+                job->error = TooLarge(job->maxBytes, path);
             else
             {
                 job->total = uint64_t(size);
@@ -140,9 +142,44 @@ std::string PercentDecode(std::string_view text)
     return out;
 }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url)
+std::string PercentEncodeSegment(std::string_view text)
 {
-    auto request = std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~')
+            out.push_back(c);
+        else
+        {
+            out.push_back('%');
+            out.push_back(digits[byte >> 4]);
+            out.push_back(digits[byte & 15]);
+        }
+    }
+    return out;
+}
+
+size_t WebRequest::WriteBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* request = static_cast<WebRequest*>(user);
+    const size_t length = size * count;
+    if (request->m_body.size() + length > request->m_maxBytes)
+    {
+        // Returning short makes libcurl stop the transfer: nothing past the cap is kept.
+        request->m_overCap = true;
+        return 0;
+    }
+    request->m_body.insert(request->m_body.end(), reinterpret_cast<uint8_t*>(data),
+                           reinterpret_cast<uint8_t*>(data) + length);
+    return length;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, uint64_t maxBytes)
+{
+    auto request = std::shared_ptr<WebRequest>(new WebRequest(std::move(url), maxBytes));
     const std::string& u = request->m_url;
     if (StartsWith(u, "http://") || StartsWith(u, "https://"))
         request->StartHttp();
@@ -170,8 +207,10 @@ void WebRequest::StartHttp()
     }
     m_errorBuffer.assign(CURL_ERROR_SIZE, '\0');
     curl_easy_setopt(easy, CURLOPT_URL, m_url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &m_body);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    // An announced length past the cap is refused before any body arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<uint64_t>(m_maxBytes, INT64_MAX)));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -197,8 +236,13 @@ void WebRequest::StartHttp()
 void WebRequest::StartFile(std::string path)
 {
     m_file = std::make_shared<FileJob>();
+    m_file->maxBytes = m_maxBytes;
     if (path.empty())
+    {
+        m_file.reset();
+        Fail(Format("no file path in '{0}'", m_url));
         return;
+    }
     auto& driver = NetDriver::Get();
     m_worker = std::thread(&ReadFileJob, m_file, std::move(path), driver.multi);
     driver.running.push_back(this);
@@ -216,7 +260,9 @@ void WebRequest::FinishHttp(int curlCode)
     auto* easy = static_cast<CURL*>(m_easy);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &m_responseCode);
     std::string error;
-    if (curlCode != CURLE_OK)
+    if (m_overCap || curlCode == CURLE_FILESIZE_EXCEEDED)
+        error = TooLarge(m_maxBytes, m_url);
+    else if (curlCode != CURLE_OK)
         error = m_errorBuffer[0] ? std::string(m_errorBuffer.data()) : curl_easy_strerror(CURLcode(curlCode));
     else if (m_responseCode >= 400)
         error = Format("HTTP/1.1 {0} : {1}", m_responseCode, m_url);
@@ -277,22 +323,6 @@ uint64_t WebRequest::GetDownloadedBytes() const
     return m_file ? m_file->read.load() : 0;
 }
 
-std::shared_ptr<Bundle> WebRequest::GetBundle()
-{
-    if (!m_bundleRead && m_done && m_error.empty() && !m_released)
-    {
-        m_bundleRead = true;
-        std::string name = m_url;
-        if (auto slash = name.find_last_of("/\\"); slash != std::string::npos)
-            name = name.substr(slash + 1);
-        if (m_body.empty())
-            m_bundleError = Format("'{0}' has no body", m_url);
-        else
-            m_bundle = Bundle::FromBytes(name, m_body, m_bundleError);
-    }
-    return m_bundle;
-}
-
 void WebRequest::Detach()
 {
     auto& driver = NetDriver::Get();
@@ -321,7 +351,6 @@ void WebRequest::Release()
     }
     m_body.clear();
     m_body.shrink_to_fit();
-    m_bundle.reset();
 }
 
 void WebRequest::PollAll()

@@ -5,7 +5,7 @@
 // request becomes done only inside PollAll(), so every user sees it finish at a frame boundary.
 //
 // An HTTP status of 400 or more is the request's error (the body is dropped), as is a transfer
-// that ends short of its announced length.
+// that ends short of its announced length or a body larger than the request's cap.
 #include "platform/engine/Routine.h"
 
 #include <atomic>
@@ -19,13 +19,15 @@
 namespace Engine
 {
 
-class Bundle;
-
 class WebRequest : public Waitable
 {
 public:
-    /// Starts fetching `url` (http://, https://, file:// or a local path).
-    static std::shared_ptr<WebRequest> Get(std::string url);
+    /// The cap of a request that names none: a body past it is refused, not read whole.
+    static constexpr uint64_t DEFAULT_MAX_BYTES = 64ull << 20;
+
+    /// Starts fetching `url` (http://, https://, file:// or a local path). A body longer than
+    /// `maxBytes` ends the request with an error as soon as that is known.
+    static std::shared_ptr<WebRequest> Get(std::string url, uint64_t maxBytes = DEFAULT_MAX_BYTES);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
@@ -44,10 +46,9 @@ public:
     /// The body once done without error (empty otherwise).
     const std::vector<uint8_t>& GetBytes() const { return m_body; }
     std::string GetText() const { return std::string(m_body.begin(), m_body.end()); }
-    /// The body read as a bundle named after the URL's last part; null when there is no body
-    /// or it is not a bundle (the reason is in GetBundleError()). Read once, then kept.
-    std::shared_ptr<Bundle> GetBundle();
-    const std::string& GetBundleError() const { return m_bundleError; }
+    /// Moves the body out (the request keeps none), so a parser can own it without a copy.
+    std::vector<uint8_t> TakeBytes() { return std::move(m_body); }
+    uint64_t GetMaxBytes() const { return m_maxBytes; }
 
     /// Stops the transfer if it still runs and frees the body. The request reads as done.
     void Release();
@@ -67,13 +68,14 @@ public:
 private:
     friend struct NetDriver;
 
-    explicit WebRequest(std::string url) : m_url(std::move(url)) {}
+    WebRequest(std::string url, uint64_t maxBytes) : m_url(std::move(url)), m_maxBytes(maxBytes) {}
     void StartHttp();
     void StartFile(std::string path);
     void FinishHttp(int curlCode);
     bool PollFile();
     void Detach();
     void Fail(std::string error);
+    static size_t WriteBody(char* data, size_t size, size_t count, void* user);
 
     std::string m_url;
     bool m_done { false };
@@ -81,9 +83,8 @@ private:
     std::string m_error;
     long m_responseCode { 0 };
     std::vector<uint8_t> m_body;
-    std::shared_ptr<Bundle> m_bundle;
-    bool m_bundleRead { false };
-    std::string m_bundleError;
+    uint64_t m_maxBytes { DEFAULT_MAX_BYTES };
+    bool m_overCap { false };
 
     void* m_easy { nullptr }; // CURL*
     std::vector<char> m_errorBuffer;
@@ -93,5 +94,8 @@ private:
 
 /// Decodes %XX escapes (file URLs); other text passes unchanged.
 std::string PercentDecode(std::string_view text);
+/// Escapes everything but unreserved characters (RFC 3986), so the text is one path segment
+/// of a URL and reaches the server as itself ("a?b%" -> "a%3Fb%25").
+std::string PercentEncodeSegment(std::string_view text);
 
 } // namespace Engine

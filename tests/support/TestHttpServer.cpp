@@ -175,6 +175,8 @@ void TestHttpServer::Serve(int client)
     line >> method >> target;
     if (auto query = target.find('?'); query != std::string::npos)
         target.resize(query);
+    // As real servers do: the path is percent-decoded before it names a file.
+    target = Engine::PercentDecode(target);
 
     int status = 200;
     bool truncated = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -98,6 +100,38 @@ TEST_F(BundleDownloadProgressTest, FollowsAHeldBackDownloadAndHidesWhenTheAssetL
     Engine::Step();
     EXPECT_FALSE(m_panel->IsActiveSelf()) << "hidden once the asset layer is up";
     EXPECT_FALSE(m_host->IsActiveSelf()) << "and no longer polls";
+}
+
+TEST_F(BundleDownloadProgressTest, APreloadFromTheServerRunsAtStartUpAndTheBarReachesAFullShare)
+{
+    m_content.Write("bundles.txt", ReadContent("bundles.txt") + "bundle pre depends=Y preload\n  pre.txt\n");
+    m_content.Write("pre.txt", "preloaded");
+    ASSERT_TRUE(m_content.Build().ok);
+    StartAssetLayer();
+    std::vector<float> shares;
+    std::string lastPreloadText;
+    ASSERT_TRUE(StepUntil([&] {
+        if (Vireo::BundleManager::currentStatus() == Vireo::BundleManager::STATUS::PREDOWNLOADING)
+        {
+            shares.push_back(m_progress->shownFraction());
+            lastPreloadText = m_label->GetText();
+        }
+        return AssetManager::isInitialized() || AssetManager::isError() || Vireo::BundleManager::isError();
+    })) << "status " << Vireo::BundleManager::ToString(Vireo::BundleManager::currentStatus());
+    ASSERT_TRUE(AssetManager::isInitialized()) << AssetManager::error() << Vireo::BundleManager::error();
+    ASSERT_FALSE(shares.empty()) << "the preload ran";
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end())) << "the bar never moves back";
+    const auto total = Vireo::BundleManager::Instance()->totalPreloadSize;
+    EXPECT_EQ(total, int64_t(BundleBytes("X").size() + BundleBytes("Y").size() + BundleBytes("pre").size()));
+    EXPECT_EQ(Vireo::BundleManager::Instance()->preloadProgress(), 1.0f);
+    for (const char* name : { "X", "Y", "pre" })
+    {
+        auto bundle = Vireo::BundleManager::ManagedBundle::Find(name);
+        EXPECT_TRUE(Engine::BundleCache::IsVersionCached(bundle->downloadUrl(), bundle->hash())) << name;
+    }
+    EXPECT_EQ(BundleDownloadProgress::ProgressText(Vireo::BundleManager::Instance()->preloadProgress(), total),
+              "100% (" + UtilFile::FileLengthToString(total) + " / " + UtilFile::FileLengthToString(total) + ")");
+    EXPECT_TRUE(lastPreloadText.ends_with(" / " + UtilFile::FileLengthToString(total) + ")")) << lastPreloadText;
 }
 
 TEST_F(BundleDownloadProgressTest, StaysHiddenWhenTheBundlesComeFromTheShippedContent)

@@ -204,7 +204,34 @@ TEST_F(BundleManagerTest, StartUpFileFailuresSetTheErrorState)
         std::string error;
     };
     const std::string base = m_server->BaseUrl() + PLATFORM_PATH;
+    auto manifestBundle = [](const std::string& text) {
+        Engine::BundleWriter writer;
+        writer.Add(Engine::BundleManifest::MANIFEST_ASSET_NAME, std::vector<uint8_t>(text.begin(), text.end()));
+        auto bytes = writer.Build();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string hash = Engine::Hash128::Compute(std::vector<uint8_t> { 1 }).ToString();
     const Case cases[] = {
+        // Wrongly typed members end in ERROR naming the file and the member, never in a
+        // manager that looks initialised with rows or bundles quietly dropped.
+        { BundlePath("BundleInfo.txt"), R"({"X":{"preload":"yes","size":1}})",
+          "'BundleInfo.txt' bundle 'X', member 'preload' must be true or false (is string)" },
+        { BundlePath("BundleInfo.txt"), R"({"X":{"size":"12"}})", "'BundleInfo.txt' bundle 'X', member 'size'" },
+        { BundlePath("BundleInfo.txt"), R"({"X":{"size":-1}})", "member 'size'" },
+        { BundlePath("BundleInfo.txt"), R"({"X":7})", "'BundleInfo.txt' bundle 'X' is a number" },
+        { BundlePath("BundleListInfo.txt"), R"({"streamingBundleList":"X"})",
+          "failed read BundleListInfo.txt - " + base + "BundleListInfo.txt : member 'streamingBundleList'" },
+        { BundlePath("BundleListInfo.txt"), R"({"streamingBundleList":["X",3]})", "item 1 must be a bundle name" },
+        { BundlePath("Standalones"), manifestBundle(R"({"version":"1","bundles":[]})"),
+          "failed load manifest - " + base + "Standalones" },
+        { BundlePath("Standalones"), manifestBundle(R"({"version":"1","bundles":[]})"),
+          "manifest member 'version' must be the number 1 (is string)" },
+        { BundlePath("Standalones"), manifestBundle(R"({"version":1,"bundles":[{"name":"X","hash":7}]})"),
+          "manifest bundle 0, member 'hash' must be a string (is number)" },
+        { BundlePath("Standalones"),
+          manifestBundle(R"({"version":1,"bundles":[{"name":"a","hash":")" + hash + R"(","dependencies":["b"]},)" +
+                         R"({"name":"b","hash":")" + hash + R"(","dependencies":["a"]}]})"),
+          "bundle 'a' depends on itself through its dependencies" },
         { BundlePath("BundleListInfo.txt"), "", "404" },
         { BundlePath("Standalones"), "", "404" },
         { BundlePath("Standalones"), "not a bundle", "failed download manifest - " + base + "Standalones" },

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace
@@ -108,19 +109,94 @@ TEST_F(BundleCacheTest, FailedDownloadsLeaveNothingInTheCache)
     EXPECT_EQ(CachedFiles(), 0u) << "no partial or temporary files either";
 }
 
-TEST_F(BundleCacheTest, DamagedCacheEntryIsDroppedSoTheNextUseDownloadsAgain)
+TEST_F(BundleCacheTest, ADamagedCachedCopyIsReplacedByADownloadInTheSameRequest)
 {
-    auto hash = HashOf("X");
-    auto path = Engine::BundleCache::PathFor(Url("X"), hash);
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << "garbage";
-    Engine::LogCapture capture;
+    // Each damage is made after a good copy was stored and used in this run, so a copy checked
+    // once must still be checked again when it changes.
+    using Damage = void (*)(std::vector<uint8_t>&);
+    struct Case
+    {
+        const char* name;
+        Damage damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "one flipped bit in an asset", [](std::vector<uint8_t>& b) { b[b.size() - 3] ^= 0x10; }, "hash mismatch" },
+        { "a flipped entry count", [](std::vector<uint8_t>& b) { b[8] ^= 0x01; }, "hash mismatch" },
+        { "bytes appended", [](std::vector<uint8_t>& b) { b.resize(b.size() + 64 * 1024, 0xAB); }, "hash mismatch" },
+        { "not a bundle at all", [](std::vector<uint8_t>& b) { b.assign({ 'g', 'a', 'r', 'b' }); }, "hash mismatch" },
+        { "an empty file", [](std::vector<uint8_t>& b) { b.clear(); }, "hash mismatch" },
+    };
+    const auto hash = HashOf("X");
+    const auto path = Engine::BundleCache::PathFor(Url("X"), hash);
+    const auto good = *Engine::ReadFileBytes(m_content.PlatformDir() / "X");
+    auto stored = Engine::BundleCache::LoadFromCacheOrDownload(Url("X"), hash);
+    ASSERT_TRUE(Finish(stored));
+    ASSERT_NE(stored->GetBundle(), nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto damaged = good;
+        c.damage(damaged);
+        // A later time too, as a rewrite by another program would leave.
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+        fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(1));
+        m_server->ClearRequests();
+        Engine::LogCapture capture;
+        auto request = Engine::BundleCache::LoadFromCacheOrDownload(Url("X"), hash);
+        EXPECT_FALSE(request->IsFromCache());
+        ASSERT_TRUE(Finish(request));
+        EXPECT_EQ(request->GetError(), "");
+        ASSERT_NE(request->GetBundle(), nullptr);
+        EXPECT_TRUE(request->GetBundle()->Contains("x/one.txt"));
+        EXPECT_EQ(m_server->CountRequests("/Vireo/AssetBundles/Standalones/X"), 1u) << "downloaded again at once";
+        EXPECT_TRUE(capture.Contains(c.reason, Engine::LogLevel::Warning)) << "the reason is given";
+        EXPECT_EQ(*Engine::ReadFileBytes(path), good) << "the cache holds the good copy again";
+    }
+}
+
+TEST_F(BundleCacheTest, AnIntactCachedCopyIsCheckedOncePerRun)
+{
+    const auto hash = HashOf("X");
+    auto first = Engine::BundleCache::LoadFromCacheOrDownload(Url("X"), hash);
+    ASSERT_TRUE(Finish(first));
+    for (int i = 0; i < 3; ++i)
+    {
+        auto again = Engine::BundleCache::LoadFromCacheOrDownload(Url("X"), hash);
+        EXPECT_TRUE(again->IsDone());
+        EXPECT_TRUE(again->IsFromCache());
+        EXPECT_NE(again->GetBundle(), nullptr);
+    }
+    EXPECT_EQ(m_server->CountRequests("/Vireo/AssetBundles/Standalones/X"), 1u);
+}
+
+TEST_F(BundleCacheTest, ABundleWhoseIndexIsRefusedSaysWhyAndIsNotCached)
+{
+    // Hash-correct bytes whose index names a path outside the bundle.
+    std::vector<uint8_t> bytes { 'P', 'L', 'B', 'N', 1, 0, 0, 0, 1, 0, 0, 0, 5, 0, '.', '.', '/', 'e', 'v' };
+    bytes.resize(bytes.size() + 16, 0);
+    m_server->SetBody("/Vireo/AssetBundles/Standalones/X", std::string(bytes.begin(), bytes.end()));
+    auto hash = Engine::Hash128::Compute(bytes);
     auto request = Engine::BundleCache::LoadFromCacheOrDownload(Url("X"), hash);
-    EXPECT_TRUE(request->IsDone());
-    EXPECT_EQ(request->GetError(), "") << "a cached bundle that cannot be read ends without error and without bundle";
+    ASSERT_TRUE(Finish(request));
+    EXPECT_NE(request->GetError().find("unsafe asset name '../ev'"), std::string::npos) << request->GetError();
+    EXPECT_NE(request->GetError().find(Url("X")), std::string::npos) << request->GetError();
     EXPECT_EQ(request->GetBundle(), nullptr);
-    EXPECT_TRUE(capture.Contains("could not be read from the cache", Engine::LogLevel::Warning));
     EXPECT_FALSE(Engine::BundleCache::IsVersionCached(Url("X"), hash));
+}
+
+TEST_F(BundleCacheTest, ADownloadPastItsCapIsRefused)
+{
+    const auto hash = HashOf("big");
+    const auto size = Engine::ReadFileBytes(m_content.PlatformDir() / "big")->size();
+    auto request = Engine::BundleCache::LoadFromCacheOrDownload(Url("big"), hash, size - 1);
+    ASSERT_TRUE(Finish(request));
+    EXPECT_NE(request->GetError().find("body larger than"), std::string::npos) << request->GetError();
+    EXPECT_FALSE(Engine::BundleCache::IsVersionCached(Url("big"), hash));
+    auto exact = Engine::BundleCache::LoadFromCacheOrDownload(Url("big"), hash, size);
+    ASSERT_TRUE(Finish(exact));
+    EXPECT_EQ(exact->GetError(), "");
 }
 
 TEST_F(BundleCacheTest, LocalFilesAreReadInPlaceAndNotCopied)

@@ -70,9 +70,13 @@ TEST_F(WebRequestTest, FailuresEndWithErrorAndNoBody)
     {
         std::string url;
         std::string errorFragment;
+        uint64_t maxBytes { Engine::WebRequest::DEFAULT_MAX_BYTES };
     };
     const Case cases[] = {
         { m_server->BaseUrl() + "/hello.txt", "404" },
+        { m_server->BaseUrl() + "/sub/big.bin", "body larger than the 1000 bytes expected", 1000 },
+        { (m_root / "sub/big.bin").string(), "body larger than the 1000 bytes expected", 1000 },
+        { "file://", "no file path" },
         { m_server->BaseUrl() + "/missing.txt", "404" },
         { m_server->BaseUrl() + "/sub/big.bin", "" }, // cut short: curl's own wording
         { (m_root / "missing.bin").string(), "cannot open" },
@@ -82,13 +86,36 @@ TEST_F(WebRequestTest, FailuresEndWithErrorAndNoBody)
     };
     for (const auto& c : cases)
     {
-        auto request = Engine::WebRequest::Get(c.url);
+        auto request = Engine::WebRequest::Get(c.url, c.maxBytes);
         ASSERT_TRUE(Finish(request)) << c.url;
         EXPECT_NE(request->GetError(), "") << c.url;
         EXPECT_NE(request->GetError().find(c.errorFragment), std::string::npos) << c.url << ": " << request->GetError();
         EXPECT_TRUE(request->GetBytes().empty()) << c.url;
-        EXPECT_EQ(request->GetBundle(), nullptr) << c.url;
     }
+}
+
+TEST_F(WebRequestTest, ABodyOfExactlyTheCapArrives)
+{
+    auto request = Engine::WebRequest::Get(m_server->BaseUrl() + "/hello.txt", 11);
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(request->GetError(), "");
+    EXPECT_EQ(request->GetText(), "hello world");
+}
+
+TEST_F(WebRequestTest, AnEscapedNameReachesTheServerAsItself)
+{
+    // The test server decodes paths as real servers do; unescaped, "?" would start a query and
+    // "%41" would be read as "A".
+    for (const std::string name : { "what?.txt", "100%41.txt", "a b#c.txt" })
+    {
+        Write(name, "file " + name);
+        Write("what", "wrong file");
+        auto request = Engine::WebRequest::Get(m_server->BaseUrl() + "/" + Engine::PercentEncodeSegment(name));
+        ASSERT_TRUE(Finish(request)) << name;
+        EXPECT_EQ(request->GetError(), "") << name;
+        EXPECT_EQ(request->GetText(), "file " + name) << name;
+    }
+    EXPECT_EQ(Engine::PercentEncodeSegment("Az09-._~/?%"), "Az09-._~%2F%3F%25");
 }
 
 TEST_F(WebRequestTest, LocalFilesReadOnAWorkerAndFinishAtAPoll)
