@@ -56,6 +56,8 @@ std::shared_ptr<Sprite> MakeSprite(std::shared_ptr<Texture> texture, const Sprit
     auto sprite = std::make_shared<Sprite>(std::move(texture), RectI { frame.x, frame.y, frame.width, frame.height },
                                            Vec2 { frame.pivotX, frame.pivotY });
     sprite->SetBorder({ frame.border[0], frame.border[1], frame.border[2], frame.border[3] });
+    if (frame.trim[2] > 0 && frame.trim[3] > 0)
+        sprite->SetTrim({ frame.trim[2], frame.trim[3] }, { frame.trim[0], frame.trim[1] });
     sprite->SetName(name);
     return sprite;
 }

@@ -31,11 +31,11 @@ bool ReadFrame(const json& j, int imageWidth, int imageHeight, SpriteFrame& fram
 {
     if (!j.is_object())
     {
-        reason = "expected an object with \"region\", \"pivot\", \"border\"";
+        reason = "expected an object with \"region\", \"pivot\", \"border\", \"trim\"";
         return false;
     }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "region" && it.key() != "pivot" && it.key() != "border")
+        if (it.key() != "region" && it.key() != "pivot" && it.key() != "border" && it.key() != "trim")
         {
             reason = "unknown key '" + it.key() + "'";
             return false;
@@ -89,6 +89,18 @@ bool ReadFrame(const json& j, int imageWidth, int imageHeight, SpriteFrame& fram
         }
         for (int i = 0; i < 4; ++i)
             frame.border[i] = float(b[i]);
+    }
+    if (auto trim = j.find("trim"); trim != j.end())
+    {
+        double t[4];
+        if (!ReadNumbers(*trim, 4, t) || t[0] < 0 || t[1] < 0 || t[2] <= 0 || t[3] <= 0 ||
+            t[0] + frame.width > t[2] || t[1] + frame.height > t[3])
+        {
+            reason = "\"trim\" must be [x, y, artboard width, artboard height] holding the region";
+            return false;
+        }
+        for (int i = 0; i < 4; ++i)
+            frame.trim[i] = float(t[i]);
     }
     return true;
 }

@@ -2,11 +2,14 @@
 // Where a sprite sits in its picture: region, pivot and nine-slice borders, as a per-sprite
 // JSON ("ui/button.sprite.json") or a sheet ("ui/icons.sheet.json" beside "ui/icons.png") says.
 //
-//     per sprite: { "region": [x, y, width, height], "pivot": [0.5, 0], "border": [l, b, r, t] }
+//     per sprite: { "region": [x, y, width, height], "pivot": [0.5, 0], "border": [l, b, r, t],
+//                   "trim": [offset x, offset y, artboard width, artboard height] }
 //     sheet:      { "sprites": { "star": { "region": [0, 0, 32, 32] }, "heart": { ... } } }
 //
 // Regions are in picture pixels from the top-left (as pictures are stored); the pivot is a
-// fraction of the region from its bottom-left; borders are pixels from each edge.
+// fraction of the region from its bottom-left; borders are pixels from each edge. A trimmed
+// sprite (the art pipeline writes them) holds only the visible pixels of a larger artboard:
+// "trim" places the picture at the offset (from the artboard's top-left) in that artboard.
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,6 +27,8 @@ struct SpriteFrame
     float pivotY { 0.5f };
     /// Nine-slice borders: left, bottom, right, top.
     float border[4] { 0, 0, 0, 0 };
+    /// Trim: offset x, offset y, artboard width, artboard height (all 0: not trimmed).
+    float trim[4] { 0, 0, 0, 0 };
 
     bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };

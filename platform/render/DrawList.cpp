@@ -56,7 +56,7 @@ void DrawList::AddSprite(const Sprite& sprite, const Affine2D& toWorld, const Re
 {
     float u0, v0, u1, v1;
     sprite.GetUv(u0, v0, u1, v1);
-    AddMapped(sprite.GetTexture(), toWorld, local, color, u0, v0, u1, v1);
+    AddMapped(sprite.GetTexture(), toWorld, sprite.TrimmedRect(local), color, u0, v0, u1, v1);
 }
 
 void DrawList::AddSlicedSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color)

@@ -28,6 +28,18 @@ Sprite::Sprite(std::shared_ptr<Texture> texture) : m_texture(std::move(texture))
         m_region = { 0, 0, m_texture->GetWidth(), m_texture->GetHeight() };
 }
 
+Rect Sprite::TrimmedRect(const Rect& local) const
+{
+    if (!m_trimmed)
+        return local;
+    float sx = local.width / m_frameSize.x, sy = local.height / m_frameSize.y;
+    float w = float(m_region.width) * sx, h = float(m_region.height) * sy;
+    // The offset counts rows from the top; local space has y up.
+    float x = local.x + m_frameOffset.x * sx;
+    float y = local.YMax() - m_frameOffset.y * sy - h;
+    return { x, y, w, h };
+}
+
 void Sprite::GetUv(float& u0, float& v0, float& u1, float& v1) const
 {
     if (!m_texture || m_texture->GetWidth() <= 0 || m_texture->GetHeight() <= 0)

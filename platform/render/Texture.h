@@ -53,8 +53,23 @@ public:
     RectI GetRegion() const { return m_region; }
     Vec2 GetPivot() const { return m_pivot; }
     void SetPivot(Vec2 pivot) { m_pivot = pivot; }
-    /// The size in pixels the sprite was authored at.
-    Vec2 GetNativeSize() const { return { float(m_region.width), float(m_region.height) }; }
+    /// The size in pixels the sprite was authored at (the whole artboard of a trimmed sprite).
+    Vec2 GetNativeSize() const
+    {
+        return m_trimmed ? m_frameSize : Vec2 { float(m_region.width), float(m_region.height) };
+    }
+    /// A trimmed sprite keeps only the visible pixels of a larger artboard: the region sits at
+    /// `offset` (artboard pixels from its top-left) in an artboard of `frameSize`.
+    void SetTrim(Vec2 frameSize, Vec2 offset)
+    {
+        m_trimmed = frameSize.x > 0 && frameSize.y > 0;
+        m_frameSize = frameSize;
+        m_frameOffset = offset;
+    }
+    bool IsTrimmed() const { return m_trimmed; }
+    Vec2 GetTrimOffset() const { return m_frameOffset; }
+    /// Where the visible pixels go when the whole artboard is drawn over `local` (y up).
+    Rect TrimmedRect(const Rect& local) const;
     /// Texture coordinates of the region: u0, v0 at the top-left, u1, v1 at the bottom-right.
     void GetUv(float& u0, float& v0, float& u1, float& v1) const;
     /// Nine-slice borders in region pixels: left, bottom, right, top (all 0: no slicing).
@@ -66,6 +81,9 @@ private:
     RectI m_region;
     Vec2 m_pivot { 0.5f, 0.5f };
     std::array<float, 4> m_border { 0, 0, 0, 0 };
+    bool m_trimmed { false };
+    Vec2 m_frameSize {};
+    Vec2 m_frameOffset {};
 };
 
 } // namespace Engine

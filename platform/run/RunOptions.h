@@ -23,7 +23,7 @@ struct RunOptions
     /// A language code ("ko", "en", "zh-Hans", "zh-Hant", "ja"); empty: the system's.
     std::string language;
     /// The scene to start with (a name in the built-in resources).
-    std::string scene { "demo" };
+    std::string scene { "main" };
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::filesystem::path> galleryDir;

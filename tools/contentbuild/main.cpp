@@ -1,5 +1,9 @@
 // plume-content: packs the content folder into bundles for one platform folder.
 //   plume-content --content DIR --out STREAMING_DIR [--platform Standalones] [--list bundles.txt]
+//                 [--generated DIR]      rasterise content/art into DIR first (sprites, previews, icons)
+//   plume-content --content DIR --generated DIR --contact-sheet OUT.png
+//                 every model on the body in its first dye set, then each dyeable model in all its sets
+#include "tools/contentbuild/ArtBuild.h"
 #include "tools/contentbuild/ContentBuild.h"
 
 #include <cstdio>
@@ -9,6 +13,7 @@
 int main(int argc, char** argv)
 {
     Tools::ContentBuildOptions options;
+    std::string generated, contactSheet;
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
@@ -22,17 +27,54 @@ int main(int argc, char** argv)
             options.platform = v;
         else if (arg == "--list" && (v = value()))
             options.listFile = v;
+        else if (arg == "--generated" && (v = value()))
+            generated = v;
+        else if (arg == "--contact-sheet" && (v = value()))
+            contactSheet = v;
         else
         {
             std::fprintf(stderr,
-                         "usage: plume-content --content DIR --out STREAMING_DIR [--platform NAME] [--list FILE]\n");
+                         "usage: plume-content --content DIR --out STREAMING_DIR [--platform NAME] [--list FILE]"
+                         " [--generated DIR]\n"
+                         "       plume-content --content DIR --generated DIR --contact-sheet OUT.png\n");
             return 2;
         }
+    }
+    if (!contactSheet.empty())
+    {
+        if (options.contentDir.empty() || generated.empty())
+        {
+            std::fprintf(stderr, "plume-content: --contact-sheet needs --content and --generated\n");
+            return 2;
+        }
+        Tools::ArtBuildResult art = Tools::BuildArt({ options.contentDir, generated });
+        std::vector<std::string> legend;
+        std::string error = art.error;
+        if (!art.ok || !Tools::BuildContactSheet(options.contentDir, generated, contactSheet, legend, error))
+        {
+            std::fprintf(stderr, "plume-content: %s\n", error.c_str());
+            return 1;
+        }
+        for (const auto& line : legend)
+            std::printf("%s\n", line.c_str());
+        std::printf("plume-content: contact sheet -> %s\n", contactSheet.c_str());
+        return 0;
     }
     if (options.contentDir.empty() || options.outputDir.empty())
     {
         std::fprintf(stderr, "plume-content: --content and --out are required\n");
         return 2;
+    }
+    if (!generated.empty())
+    {
+        Tools::ArtBuildResult art = Tools::BuildArt({ options.contentDir, generated });
+        if (!art.ok)
+        {
+            std::fprintf(stderr, "plume-content: %s\n", art.error.c_str());
+            return 1;
+        }
+        std::printf("plume-content: %zu art sources (%zu rasterised), %zu previews -> %s\n", art.sources,
+                    art.rasterised, art.previews, generated.c_str());
     }
     auto result = Tools::BuildContent(options);
     if (!result.ok)

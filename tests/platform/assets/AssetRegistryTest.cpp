@@ -1,6 +1,7 @@
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/FontAsset.h"
 #include "platform/assets/SpriteFrame.h"
+#include "platform/render/Texture.h"
 #include "platform/engine/Template.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -209,6 +210,22 @@ TEST(SpriteFrameTest, ReadsRegionsPivotsAndBordersAndRefusesBadOnes)
         EXPECT_FALSE(Engine::ParseSpriteFrame(c.json, 64, 32, frame, reason));
         EXPECT_NE(std::string::npos, reason.find(c.reason)) << reason;
     }
+}
+
+TEST(SpriteFrameTest, ATrimmedSpriteDrawsItsPixelsWhereTheyWereOnTheArtboard)
+{
+    Engine::SpriteFrame frame;
+    std::string reason;
+    ASSERT_TRUE(Engine::ParseSpriteFrame(R"({"trim":[10,20,100,200]})", 30, 40, frame, reason)) << reason;
+    for (const char* bad : { R"({"trim":[80,0,100,200]})", R"({"trim":[0,170,100,200]})", R"({"trim":[0,0,0,200]})" })
+        EXPECT_FALSE(Engine::ParseSpriteFrame(bad, 30, 40, frame, reason)) << bad;
+
+    Engine::Sprite sprite(nullptr, { 0, 0, 30, 40 });
+    sprite.SetTrim({ 100, 200 }, { 10, 20 });
+    EXPECT_EQ((Engine::Vec2 { 100, 200 }), sprite.GetNativeSize());
+    // Drawn over the artboard at twice its size, y up: rows counted from the top come down.
+    Engine::Rect drawn = sprite.TrimmedRect({ -100, -200, 200, 400 });
+    EXPECT_EQ((Engine::Rect { -80, 200 - 40 - 80, 60, 80 }), drawn);
 }
 
 TEST(SpriteFrameTest, SheetsNameTheirBadSprite)
