@@ -1,10 +1,19 @@
 #include "game/view/ObjectPart.h"
 
-#include "platform/ui/UiFields.h"
+#include "game/state/UserManager.h"
+#include "game/view/ObjectPartSprite.h"
+#include "game/view/UIModelLocater.h"
+#include "lib/core/DebugEmpty.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiFields.h"
+
+#include <cmath>
 
 namespace Plume
 {
+
+using Vireo::DebugEmpty;
 
 int ObjectPart::randomDyeIndex() const
 {
@@ -19,9 +28,208 @@ Engine::Vec2 ObjectPart::position() const
     return rect ? rect->m_anchoredPosition : Engine::Vec2 {};
 }
 
+Engine::UIRect* ObjectPart::centerTransform() const
+{
+    Engine::UIRect* rect = m_transform.Get();
+    if (!rect)
+        return nullptr;
+    Engine::SceneObject* node = GetSceneObject();
+    if (rect->m_sizeDelta == Engine::Vec2 {} && node->GetChildCount() > 0)
+        return node->GetChild(0)->GetComponent<Engine::UIRect>();
+    return rect;
+}
+
+Engine::Vec2 ObjectPart::centerPosition() const
+{
+    Engine::UIRect* center = centerTransform();
+    if (!center)
+        return {};
+    // The middle of the drawn rectangle in screen pixels, the space pointer positions are in.
+    auto corners = center->GetWorldCorners();
+    return { (corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f };
+}
+
+std::string ObjectPart::message() const
+{
+    const Engine::UIText* text = m_txtMessage.Get();
+    return text ? text->GetText() : std::string();
+}
+
+void ObjectPart::message(const std::string& text)
+{
+    if (Engine::UIText* element = m_txtMessage.Get())
+        element->SetText(text);
+}
+
 void ObjectPart::CreationStep()
 {
     m_transform = GetComponent<Engine::UIRect>();
+}
+
+void ObjectPart::CollectSprites()
+{
+    m_listSprites.clear();
+    for (ObjectPartSprite* sprite : GetSceneObject()->GetComponentsInChildren<ObjectPartSprite>(true))
+        m_listSprites.emplace_back(sprite);
+}
+
+void ObjectPart::Initialize(int argPartSortingOrder)
+{
+    const int order = argPartSortingOrder + m_iSortingOrder;
+    for (Engine::Canvas* canvas : GetSceneObject()->GetComponentsInChildren<Engine::Canvas>(true))
+    {
+        canvas->m_overrideSorting = m_iSortingOrder != 0;
+        if (m_iSortingOrder != 0)
+            canvas->m_sortingOrder = order;
+    }
+    CollectSprites();
+    for (const auto& sprite : m_listSprites)
+        if (ObjectPartSprite* s = sprite.Get())
+            s->Initialize(order);
+}
+
+void ObjectPart::InitializeForItem()
+{
+    // A list cell draws the icon in the list's own order.
+    for (Engine::Canvas* canvas : GetSceneObject()->GetComponentsInChildren<Engine::Canvas>(true))
+        Engine::Destroy(canvas);
+    CollectSprites();
+}
+
+void ObjectPart::ApplyDye(int iIndex)
+{
+    if (iIndex < 0)
+        iIndex = m_iDefaultDyeIndex;
+    if (iIndex < 0 || iIndex >= static_cast<int>(m_listDyeData.size()))
+        return;
+    m_iCurrentDyeIndex = iIndex;
+    ApplyDye(m_listDyeData[static_cast<size_t>(iIndex)]);
+}
+
+void ObjectPart::ApplyDye(const DyeData& dyeData)
+{
+    for (const auto& sprite : m_listSprites)
+        if (ObjectPartSprite* s = sprite.Get())
+            s->ApplyDye(dyeData);
+}
+
+void ObjectPart::ApplySkin(const SkinData& skinData)
+{
+    for (const auto& sprite : m_listSprites)
+        if (ObjectPartSprite* s = sprite.Get())
+            s->ApplySkin(skinData);
+}
+
+void ObjectPart::ApplyIconSetting()
+{
+    Engine::UIRect* rect = m_transform.Get();
+    if (!rect)
+        return;
+    rect->m_localScale = { m_IconScale, m_IconScale, 0 };
+    rect->m_anchoredPosition = m_IconOffset;
+}
+
+void ObjectPart::ApplyPosition(Engine::Vec2 position)
+{
+    if (Engine::UIRect* rect = m_transform.Get())
+        rect->m_anchoredPosition = position;
+}
+
+void ObjectPart::SetTransparency(bool bTransparency)
+{
+    for (const auto& sprite : m_listSprites)
+        if (ObjectPartSprite* s = sprite.Get())
+            s->SetTransparency(bTransparency);
+}
+
+void ObjectPart::OnPointerDown(Engine::PointerEventData&)
+{
+    m_posPointerDown = position();
+    DebugEmpty::Log("ObjectPart.OnPointerDown()");
+}
+
+void ObjectPart::OnPointerClick(Engine::PointerEventData& eventData)
+{
+    DebugEmpty::Log("ObjectPart.OnPointerClick()");
+    Engine::Vec2 now = position();
+    if (m_txtMessage && std::fabs(now.x - m_posPointerDown.x) < MESSAGE_EDITING_SKIP_DISTANCE &&
+        std::fabs(now.y - m_posPointerDown.y) < MESSAGE_EDITING_SKIP_DISTANCE)
+        OnClickObjectPart();
+    if (UIModelLocater* locater = UIModelLocater::instance())
+        locater->OnDrop(eventData);
+}
+
+void ObjectPart::OnClickObjectPart()
+{
+    if (s_objEditingMsg.Get() == this)
+        return;
+    DebugEmpty::Log("ObjectPart.OnClickObjectPart() - EditingMessage");
+    if (ObjectPart* editing = s_objEditingMsg.Get())
+        editing->StopEditingMessage();
+    s_objEditingMsg = this;
+    auto keyboard = Engine::TouchKeyboard::Open(message(), Engine::KeyboardType::Default, false, true);
+    m_coEditingMsg = StartRoutine(CoEditMessage(keyboard));
+}
+
+Engine::Routine ObjectPart::CoEditMessage(std::shared_ptr<Engine::TouchKeyboard> keyboard)
+{
+    if (!keyboard || !m_txtMessage)
+    {
+        // Nothing can be edited: give the marker back so a later tap can try again.
+        if (s_objEditingMsg.Get() == this)
+            s_objEditingMsg.Reset();
+        co_return;
+    }
+    while (!keyboard->IsDone())
+    {
+        message(keyboard->GetText() + keyboard->GetComposition());
+        co_await Engine::WaitFrame {};
+    }
+    message(keyboard->GetText());
+    m_coEditingMsg = {};
+    s_objEditingMsg.Reset();
+    UserManager::RequestSaveCharacter(0);
+}
+
+void ObjectPart::StopEditingMessage()
+{
+    if (m_coEditingMsg.IsValid() && IsRoutineRunning(m_coEditingMsg))
+    {
+        StopRoutine(m_coEditingMsg);
+        // The keyboard belongs to this edit; the next one opens its own.
+        if (Engine::TouchKeyboard::GetActive())
+            Engine::TouchKeyboard::CloseActive(Engine::KeyboardStatus::Canceled);
+    }
+    m_coEditingMsg = {};
+    if (s_objEditingMsg.Get() == this)
+        s_objEditingMsg.Reset();
+}
+
+void ObjectPart::OnBeginDrag(Engine::PointerEventData& eventData)
+{
+    DebugEmpty::Log("ObjectPart.OnBeginDrag()");
+    if (UIModelLocater* locater = UIModelLocater::instance())
+        locater->OnBeginDrag(eventData);
+}
+
+void ObjectPart::OnDrag(Engine::PointerEventData& eventData)
+{
+    if (UIModelLocater* locater = UIModelLocater::instance())
+        locater->OnDrag(eventData);
+}
+
+void ObjectPart::OnDrop(Engine::PointerEventData& eventData)
+{
+    DebugEmpty::Log("ObjectPart.OnDrop()");
+    if (UIModelLocater* locater = UIModelLocater::instance())
+        locater->OnDrop(eventData);
+}
+
+void ObjectPart::OnEndDrag(Engine::PointerEventData& eventData)
+{
+    DebugEmpty::Log("ObjectPart.OnEndDrag()");
+    if (UIModelLocater* locater = UIModelLocater::instance())
+        locater->OnDrop(eventData);
 }
 
 void ObjectPart::Describe(Engine::TypeBuilder<ObjectPart>& type)
@@ -36,7 +244,9 @@ void ObjectPart::Describe(Engine::TypeBuilder<ObjectPart>& type)
         .Field("m_IconOffset", &ObjectPart::m_IconOffset)
         .Field("m_isOnlyMainView", &ObjectPart::m_isOnlyMainView)
         .Field("m_txtMessage", &ObjectPart::m_txtMessage)
-        .Field("m_iSortingOrder", &ObjectPart::m_iSortingOrder);
+        .Field("m_iSortingOrder", &ObjectPart::m_iSortingOrder)
+        .Operation("OnClickObjectPart", &ObjectPart::OnClickObjectPart)
+        .Operation("StopEditingMessage", &ObjectPart::StopEditingMessage);
 }
 
 } // namespace Plume

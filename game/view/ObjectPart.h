@@ -1,25 +1,42 @@
 #pragma once
-// The component at the root of every model's object template. This holds its scene-set
-// fields and the read accessors the game state uses (default position, dye sets, the
-// random dye of a shop slot); what it does on screen arrives with the character view.
+// The component at the root of every model's object template: sorting orders of its canvases,
+// the icon form for list cells, dye sets, skin, half transparency while it hovers over the
+// remove area, the centre the model locater measures, taps that start editing a speech-bubble
+// message through the touch keyboard, and drags forwarded to the model locater.
 #include "game/state/DyeData.h"
+#include "game/state/SkinData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Routine.h"
 #include "platform/render/Math2D.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/UIRect.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Plume
 {
 
-class ObjectPart : public Engine::Component
+class ObjectPartSprite;
+
+class ObjectPart : public Engine::Component,
+                   public Engine::PointerDownHandler,
+                   public Engine::PointerClickHandler,
+                   public Engine::BeginDragHandler,
+                   public Engine::DragHandler,
+                   public Engine::DropHandler,
+                   public Engine::EndDragHandler
 {
 public:
     /// Reference canvas size used to convert canvas units to screen pixels.
     static inline Engine::Vec2 canvasSize { 720.0f, 1280.0f };
     static constexpr float MESSAGE_EDITING_SKIP_DISTANCE = 5.0f;
+    /// The one object whose message is being edited (none once it is destroyed).
+    static inline Engine::Weak<ObjectPart> s_objEditingMsg;
 
     const std::vector<DyeData>& listDyeData() const { return m_listDyeData; }
     int dyeIndex() const { return m_iCurrentDyeIndex; }
@@ -33,8 +50,36 @@ public:
     bool isOnlyMainView() const { return m_isOnlyMainView; }
     /// The rectangle's anchored position; (0, 0) without a rectangle.
     Engine::Vec2 position() const;
+    /// The rectangle whose middle is the object's centre: its own, or for an empty rectangle
+    /// with children its first child's; null when there is none.
+    Engine::UIRect* centerTransform() const;
+    /// The centre in screen pixels; (0, 0) without a centre rectangle.
+    Engine::Vec2 centerPosition() const;
     /// Whether a message text element exists.
     bool isMsgEditable() const { return static_cast<bool>(m_txtMessage); }
+    std::string message() const;
+    void message(const std::string& text);
+    const std::vector<Engine::Weak<ObjectPartSprite>>& listSprites() const { return m_listSprites; }
+    bool isEditingMessage() const { return s_objEditingMsg.Get() == this; }
+
+    void Initialize(int argPartSortingOrder = 0);
+    void InitializeForItem();
+    void ApplyDye(int iIndex);
+    void ApplyDye(const DyeData& dyeData);
+    void ApplySkin(const SkinData& skinData);
+    void ApplyIconSetting();
+    void ApplyPosition(Engine::Vec2 position);
+    void SetTransparency(bool bTransparency);
+
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    void OnDrag(Engine::PointerEventData& eventData) override;
+    void OnDrop(Engine::PointerEventData& eventData) override;
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
+    void OnClickObjectPart();
+    void StopEditingMessage();
+    Engine::Routine CoEditMessage(std::shared_ptr<Engine::TouchKeyboard> keyboard);
 
     static void Describe(Engine::TypeBuilder<ObjectPart>& type);
 
@@ -49,12 +94,19 @@ public:
     bool m_isOnlyMainView { false };
     Engine::Weak<Engine::UIText> m_txtMessage;
     int m_iSortingOrder { 0 };
-    Engine::Weak<Engine::UIRect> m_transform;
 
+    // State.
+    Engine::Weak<Engine::UIRect> m_transform;
+    std::vector<Engine::Weak<ObjectPartSprite>> m_listSprites;
     int m_iCurrentDyeIndex { -1 };
+    Engine::RoutineHandle m_coEditingMsg;
+    Engine::Vec2 m_posPointerDown {};
 
 protected:
     void CreationStep() override;
+
+private:
+    void CollectSprites();
 };
 
 } // namespace Plume

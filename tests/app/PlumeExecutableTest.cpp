@@ -98,7 +98,7 @@ TEST_F(PlumeExecutableTest, AFailedExpectationIsStatusOneAndNamesIt)
 {
     std::string script = Write("fail.jsonl", R"({"step": "tap", "on": "Canvas/Sorting/Card"}
 {"step": "expect", "text": "Canvas/Sorting/Log", "equals": "nothing happened"})");
-    Outcome outcome = Run("--headless --script " + script);
+    Outcome outcome = Run("--headless --scene demo --script " + script);
     EXPECT_EQ(1, outcome.status) << outcome.err;
     EXPECT_NE(std::string::npos,
               outcome.err.find("fail.jsonl:2: expected 'Canvas/Sorting/Log' to read \"nothing happened\", it reads "
@@ -107,7 +107,7 @@ TEST_F(PlumeExecutableTest, AFailedExpectationIsStatusOneAndNamesIt)
 
     std::string passing = Write("pass.jsonl", R"({"step": "tap", "on": "Canvas/Sorting/Card"}
 {"step": "expect", "text": "Canvas/Sorting/Log", "equals": "Card down, Card up, Card click"})");
-    EXPECT_EQ(0, Run("--headless --script " + passing).status);
+    EXPECT_EQ(0, Run("--headless --scene demo --script " + passing).status);
 }
 
 TEST_F(PlumeExecutableTest, SecondsEndTheRunCleanly)

@@ -44,9 +44,10 @@ protected:
     }
 
     /// Starts the game on the source tree's content; a script text (JSON lines) is played when given.
-    bool StartDemo(const std::string& script = "", int width = 720, int height = 1280)
+    bool StartDemo(const std::string& script = "", int width = 720, int height = 1280, const std::string& scene = "demo")
     {
         Engine::RunOptions options;
+        options.scene = scene;
         options.headless = true;
         options.width = width;
         options.height = height;

@@ -1,7 +1,11 @@
 #include "support/CatalogueBuilder.h"
+#include "support/PictureFreeSprites.h"
+#include "platform/ui/UiComponents.h"
 #include "game/state/CharacterParts.h"
 #include "game/state/CharacterPartsLoader.h"
+#include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
+#include "platform/app/AppFolders.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/AssetSource.h"
 #include "platform/engine/Log.h"
@@ -211,11 +215,16 @@ TEST(CharacterPartsLoaderTest, ShippedCatalogueLoadsAsAnAssetWithItsTemplates)
 {
     Engine::AssetRegistry assets;
     assets.AddSource(std::make_shared<Engine::FolderSource>(std::filesystem::path(PLUME_SOURCE_DIR) / "content/resources"));
-    Engine::ComponentRegistry::Register<Plume::ObjectPart>();
+    Plume::RegisterGameTypes();
     Plume::SceneMain::RegisterCatalogueLoader(assets);
+    // The templates' sprites come from the application's registry: the built art.
+    Engine::AppFolders::SetContentPath(std::filesystem::path(PLUME_SOURCE_DIR) / "content");
+    Engine::UseBuiltInResources();
+    Engine::RegisterUiComponents();
+    PlumeTest::InstallPictureFreeSprites(Engine::GetAssets());
     Engine::LogCapture capture;
     auto parts = assets.Load<Plume::CharacterParts>("catalogue/CharacterParts");
-    ASSERT_NE(nullptr, parts) << (capture.Entries().empty() ? "" : capture.Entries().back().text);
+    ASSERT_NE(nullptr, parts) << [&] { std::string all; for (const auto& e : capture.Entries()) all += e.text + "\n"; return all; }();
     parts->Initialize();
     EXPECT_FALSE(capture.Contains("is already exist"));
     std::set<std::string> guids;
@@ -231,6 +240,9 @@ TEST(CharacterPartsLoaderTest, ShippedCatalogueLoadsAsAnAssetWithItsTemplates)
             EXPECT_NE(nullptr, parts->GetModelData(part->defaultModel())) << part->assetName();
         }
     }
+    Engine::GetAssets().UnloadAll();
+    Engine::GetAssets().ClearSources();
+    Engine::AppFolders::Reset();
 }
 
 } // namespace

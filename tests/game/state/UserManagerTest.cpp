@@ -10,6 +10,8 @@
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/engine/Log.h"
 #include "support/CatalogueBuilder.h"
+#include "support/PictureFreeSprites.h"
+#include "platform/ui/UiComponents.h"
 #include "support/FakeCharacterView.h"
 #include "support/GameStateFixture.h"
 
@@ -614,6 +616,8 @@ TEST_F(SceneFileStartUpTest, ASceneFileWithTheShippedCatalogueLoadsTheUserData)
     Engine::GetAssets().ClearSources();
     Engine::UseBuiltInResources();
     Plume::RegisterGameTypes();
+    Engine::RegisterUiComponents();
+    PlumeTest::InstallPictureFreeSprites(Engine::GetAssets());
     auto result = Engine::LoadSceneText("main", R"({"objects":[{"name":"GameState","components":[
         {"type":"Plume.SceneMain","fields":{"m_characterParts":"catalogue/CharacterParts"}},
         {"type":"Plume.UserManager","fields":{"startGem":120,"startDye":4}}]}]})",

@@ -1,0 +1,105 @@
+#pragma once
+// One composed character: a stack of part views, one per part of the catalogue, in the order
+// they were first made. The home screen's main view follows the player's equip, unequip and
+// skin changes and is the one saved in slot 0; preview copies only show a stored record.
+// It also mirrors the character, raises it while the inventory is open, and picks the
+// relocatable object nearest to a touch for the model locater.
+#include "game/state/CharacterData.h"
+#include "game/state/CharacterParts.h"
+#include "game/state/CharacterViewLink.h"
+#include "game/state/EquipData.h"
+#include "game/state/SkinData.h"
+#include "lib/core/CachedComponent.h"
+#include "lib/core/EventEx.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Template.h"
+#include "platform/render/Math2D.h"
+#include "platform/ui/UIRect.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Plume
+{
+
+class ObjectPart;
+class PartView;
+
+class CharacterView : public Vireo::CachedComponent, public CharacterViewLink
+{
+public:
+    using PartViewMap = std::vector<std::pair<PartDataPtr, Engine::Weak<PartView>>>;
+
+    static void Describe(Engine::TypeBuilder<CharacterView>& type);
+
+    int skinIndex() const override { return m_iSkinIndex; }
+    /// The part views in the order they were first made.
+    const PartViewMap& partViews() const { return m_dicPartRootTransforms; }
+    const SkinData& skinData() const { return m_skinData; }
+    bool isReverse() const { return m_bReverse; }
+    bool isJump() const { return m_bJump; }
+
+    void SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
+                          const CharacterPartsPtr& characterParts) override;
+    std::vector<SavedObject> SavedObjects() const override;
+
+    void ApplyModel(const EquipData& equipData, int iDyeIndex = -1);
+    void OnEquippedModel(const EquipData& equipData) { ApplyModel(equipData, -1); }
+    void OnEquippedModel(const EquipData& equipData, int iDyeIndex) { ApplyModel(equipData, iDyeIndex); }
+    void OnUnequipModel(const PartDataPtr& unequipPart, bool bClearAll);
+    void OnUnequipModel(const PartDataPtr& unequipPart) { OnUnequipModel(unequipPart, false); }
+    void OnUnequipParts(const std::vector<PartDataPtr>& listParts);
+    void OnSelectSkinIndex(int iIndex);
+    void OnCloudLoadComplete();
+
+    ObjectPart* SelectClosestRelocatableObject(Engine::Vec3 point);
+    float GetDistance(const ObjectPart* objectPart, Engine::Vec3 point) const;
+
+    void ToggleReverse();
+    void SetReverse(bool argReverse);
+    void ApplyReverse();
+    void CharacterViewJump();
+    void CharacterViewFlat();
+    void ApplyJump();
+
+    PartView* GetPartView(const PartDataPtr& partData);
+    PartView* CreatePartView(const PartDataPtr& partData);
+    void ClearPartViews();
+    void InitPartViews();
+
+    // Scene-set fields, in declaration order.
+    std::shared_ptr<Engine::Template> m_templatePartView;
+    bool m_isMainCharacter { false };
+    float m_fJumpHeight { 100 };
+    float m_fSelectDistance { 100 };
+    std::vector<std::string> m_lstNotJumpPartName;
+    int m_iBaseSortingOrder { 0 };
+
+    // State.
+    PartViewMap m_dicPartRootTransforms;
+    int m_iSkinIndex { 0 };
+    SkinData m_skinData;
+    bool m_bReverse { false };
+    bool m_bJump { false };
+    Vireo::EventEx::On<PartView*> onLoadObjectPart;
+
+protected:
+    void StartStep() override;
+    void DestructionStep() override;
+
+private:
+    PartView* FindPartView(const PartData* partData) const;
+    bool IsNotJumpPart(const PartData& partData) const;
+    void RaiseLoadObjectPart(PartView* partView);
+
+    Vireo::EventEx::On<EquipData> m_equipHandler;
+    Vireo::EventEx::On<PartDataPtr, bool> m_unequipHandler;
+    Vireo::EventEx::On<std::vector<PartDataPtr>> m_unequipPartsHandler;
+    Vireo::EventEx::On<int> m_skinHandler;
+    Vireo::EventEx::On<> m_cloudHandler;
+};
+
+} // namespace Plume

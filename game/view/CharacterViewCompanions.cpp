@@ -1,0 +1,94 @@
+#include "game/view/CharacterViewCompanions.h"
+
+#include "game/view/CharacterView.h"
+#include "platform/engine/Engine.h"
+
+namespace Plume
+{
+
+void Fold::Describe(Engine::TypeBuilder<Fold>& type)
+{
+    type.Name("Plume.Fold")
+        .Field("isFold", &Fold::isFold)
+        .Field("characterView", &Fold::characterView)
+        .Operation("FoldInventory", &Fold::FoldInventory)
+        .Operation("FoldClear", &Fold::FoldClear);
+}
+
+void Fold::RecordPosition()
+{
+    if (auto* rect = GetComponent<Engine::UIRect>())
+    {
+        Engine::Vec2 local = rect->GetLocalPosition();
+        posInven = { local.x, local.y, 0 };
+    }
+}
+
+void Fold::MovePanel(float y)
+{
+    if (auto* rect = GetComponent<Engine::UIRect>())
+        rect->SetLocalPosition({ 0, y });
+}
+
+void Fold::FoldInventory()
+{
+    RecordPosition();
+    isFold = !isFold;
+    Engine::SceneObject* view = characterView.Get();
+    if (isFold)
+    {
+        MovePanel(FOLDED_Y);
+        if (view)
+            Engine::Invoke(*view, "CharacterViewFlat");
+    }
+    else
+    {
+        MovePanel(OPEN_Y);
+        if (view)
+            Engine::Invoke(*view, "CharacterViewJump");
+    }
+}
+
+void Fold::FoldClear()
+{
+    RecordPosition();
+    if (!isFold)
+        return;
+    isFold = false;
+    MovePanel(OPEN_Y);
+    if (Engine::SceneObject* view = characterView.Get())
+        Engine::Invoke(*view, "CharacterViewJump");
+}
+
+void ReverseButton::Describe(Engine::TypeBuilder<ReverseButton>& type)
+{
+    type.Name("Plume.ReverseButton")
+        .Field("m_characterview", &ReverseButton::m_characterview)
+        .Operation("Rerverse", &ReverseButton::Rerverse);
+}
+
+void ReverseButton::Rerverse()
+{
+    CharacterView* view = m_characterview.Get();
+    if (!view)
+        return;
+    view->m_bReverse = !view->m_bReverse;
+    view->ApplyReverse();
+}
+
+} // namespace Plume
+
+namespace Orvid
+{
+
+void UIPointerEvent::Describe(Engine::TypeBuilder<UIPointerEvent>& type)
+{
+    type.Name("Orvid.UIPointerEvent")
+        .Field("PointerClick", &UIPointerEvent::PointerClick)
+        .Field("PointerUp", &UIPointerEvent::PointerUp)
+        .Field("PointerDown", &UIPointerEvent::PointerDown)
+        .Field("PointerEnter", &UIPointerEvent::PointerEnter)
+        .Field("PointerExit", &UIPointerEvent::PointerExit);
+}
+
+} // namespace Orvid
