@@ -66,6 +66,7 @@ void UserManager::ResetClassState()
     s_isCloudLoaded = false;
     TheCounters() = Counters {};
     s_userSaveData = std::make_shared<UserSaveData>();
+    s_listRecoveredCharacters.clear();
     cloudUserString.reset();
     cloudCharString = {};
     cloudPopupCheckNo.reset();

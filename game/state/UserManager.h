@@ -148,6 +148,11 @@ public:
     void OnCloudStoreLoadComplete(bool bResult);
     void OnCloudStoreSaveComplete(bool bResult);
     void OnCloudStoreNewCloudValues(const std::vector<std::string>& internalIDs);
+    /// Characters of this device that a cloud load found changed on both sides and could not
+    /// place in a free slot; each is also kept in "<data>/recovered/", oldest first.
+    static const std::vector<CharacterDataPtr>& recoveredCharacters() { return s_listRecoveredCharacters; }
+    /// Folder under the persistent data folder that keeps them.
+    static constexpr const char* RECOVERED_FOLDER_NAME = "recovered";
 
     // ---- events ----------------------------------------------------------------------
     static inline On<CharacterPartsPtr> s_onCharacterParts;
@@ -193,10 +198,13 @@ private:
     /// Decodes one stored text; an undecodable one is kept aside before it can be overwritten.
     template <typename T>
     static std::optional<T> DecodeStored(const std::string& key, const std::string& text);
+    static void KeepRecovered(const std::string& key, const CharacterDataPtr& record);
+    static void ReadRecovered();
 
     static inline CharacterPartsPtr s_characterParts;
     static inline bool s_isCloudLoaded { false };
     static inline UserSaveDataPtr s_userSaveData { std::make_shared<UserSaveData>() };
+    static inline std::vector<CharacterDataPtr> s_listRecoveredCharacters;
     static inline std::shared_ptr<Engine::CloudString> cloudUserString;
     static inline std::array<std::shared_ptr<Engine::CloudString>, MAX_CLOUD_SAVE_SLOT> cloudCharString {};
     static inline std::shared_ptr<Engine::CloudInt> cloudPopupCheckNo;

@@ -5,7 +5,14 @@
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/engine/Format.h"
 
+#include "platform/app/AppFolders.h"
+#include "platform/prefs/file/AtomicFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <cstdio>
+#include <limits>
 
 namespace Plume
 {
@@ -30,6 +37,45 @@ std::optional<T> UserManager::DecodeStored(const std::string& key, const std::st
         // The next save writes this key again: keep the text so the player's data is not lost.
         DamagedEntries::KeepAside(key, text);
     return decoded;
+}
+
+void UserManager::KeepRecovered(const std::string& key, const CharacterDataPtr& record)
+{
+    s_listRecoveredCharacters.push_back(record);
+    // Named by the time in milliseconds, so the folder lists oldest first.
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto folder = Engine::AppFolders::PersistentDataPath() / RECOVERED_FOLDER_NAME;
+    std::string text = CustomCloudData::ToCloudString(*record);
+    std::string error;
+    for (int n = 0; n < 1000; ++n)
+    {
+        auto path = folder / Engine::Format("{0}_{1}{2}.txt", ms, key, n == 0 ? std::string() : "_" + std::to_string(n));
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            continue;
+        if (!Engine::AtomicFile::Write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &error))
+            DebugEmpty::LogErrorFormat("KeepRecovered() - cannot keep the character of {0}: {1}", key, error);
+        return;
+    }
+}
+
+void UserManager::ReadRecovered()
+{
+    s_listRecoveredCharacters.clear();
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(Engine::AppFolders::PersistentDataPath() / RECOVERED_FOLDER_NAME, ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".txt")
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (auto record = CustomCloudData::ToCloudData<CharacterData>(text))
+            s_listRecoveredCharacters.push_back(std::make_shared<CharacterData>(std::move(*record)));
+    }
 }
 
 void UserManager::InitializeCloudStore()
@@ -101,6 +147,7 @@ void UserManager::PullLocalDevice()
         s_arrCharSaveData[i] = record ? std::make_shared<CharacterData>(std::move(*record)) : nullptr;
     }
     userPopupCheckNo().Value(EncryptPrefs::GetInt(LOCAL_SAVE_KEY_POPUP_CHECK_NO, 0));
+    ReadRecovered();
 }
 
 void UserManager::SaveCloudStore()
@@ -125,18 +172,108 @@ void UserManager::SaveCloudStore()
     SaveLocalDevice();
 }
 
+namespace
+{
+
+// A count changed on this device since its last transfer (earned or spent without an upload)
+// stays on top of the cloud's, so an automatic load never takes it away. Counts from before the
+// player's first confirmed notice are the first-run grant, not earnings, and are replaced.
+int WithLocalChange(Engine::CloudSave& cloud, std::string_view key, int local, bool pastFirstRun)
+{
+    int cloudValue = cloud.GetCurrency(key);
+    std::optional<int32_t> before = cloud.CurrencyBeforeLoad(key);
+    if (!before || !pastFirstRun || local == *before)
+        return cloudValue;
+    long long merged = (long long)cloudValue + local - *before;
+    return int(std::clamp<long long>(merged, 0, std::numeric_limits<int>::max()));
+}
+
+// The bag and dye choices made on this device since its last transfer are kept beside the
+// cloud's: a model bought here (its gems are spent) is never taken away by a load.
+std::shared_ptr<UserSaveData> JoinLocalPurchases(std::shared_ptr<UserSaveData> cloudData, const UserSaveDataPtr& local)
+{
+    if (!local)
+        return cloudData;
+    if (!cloudData)
+        cloudData = std::make_shared<UserSaveData>();
+    if (!cloudData->m_listUserBagItemIDs)
+        cloudData->m_listUserBagItemIDs.emplace();
+    if (!cloudData->m_dicUserDyeIDs)
+        cloudData->m_dicUserDyeIDs.emplace();
+    auto& bag = *cloudData->m_listUserBagItemIDs;
+    for (int id : local->userBagItemIDs())
+        if (std::find(bag.begin(), bag.end(), id) == bag.end())
+            bag.push_back(id);
+    if (local->m_dicUserDyeIDs)
+        for (const auto& [id, dye] : *local->m_dicUserDyeIDs)
+            cloudData->m_dicUserDyeIDs->Add(id, dye);
+    return cloudData;
+}
+
+} // namespace
+
 void UserManager::PullCloudStore()
 {
     Engine::CloudSave& cloud = Engine::CloudSave::Get();
-    userGem().Value(cloud.GetCurrency(LOCAL_SAVE_KEY_GEM));
-    userDye().Value(cloud.GetCurrency(LOCAL_SAVE_KEY_DYE));
-    auto userData = DecodeStored<UserSaveData>(LOCAL_SAVE_KEY_USER_DATA, cloudUserString ? cloudUserString->value() : "");
-    s_userSaveData = UserSaveData::MakeDefaultUserData(userData ? std::make_shared<UserSaveData>(std::move(*userData)) : nullptr,
-                                                       s_characterParts, &s_listShopItemIDs);
+    bool pastFirstRun = userPopupCheckNo().Value() > 0;
+    userGem().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_GEM, userGem().Value(), pastFirstRun));
+    userDye().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_DYE, userDye().Value(), pastFirstRun));
+
+    // A value changed here since the last transfer stays when the cloud's is still the one this
+    // device last saw (the local write is the newer one). When both changed, the cloud's is
+    // taken and this device's is kept beside it: a slot in a free slot or the recovered list,
+    // the bag joined, so nothing the player made is silently dropped.
+    auto changedHere = [](const std::shared_ptr<Engine::CloudString>& value, const std::string& local) {
+        return value && value->syncedBefore() && local != *value->syncedBefore() && local != value->value();
+    };
+    std::string localUser = s_userSaveData ? CustomCloudData::ToCloudString(*s_userSaveData) : "";
+    if (changedHere(cloudUserString, localUser) && cloudUserString->value() == *cloudUserString->syncedBefore())
+        s_userSaveData = UserSaveData::MakeDefaultUserData(s_userSaveData, s_characterParts, &s_listShopItemIDs);
+    else
+    {
+        std::string cloudUser = cloudUserString ? cloudUserString->value() : "";
+        auto userData = DecodeStored<UserSaveData>(LOCAL_SAVE_KEY_USER_DATA, cloudUser);
+        std::shared_ptr<UserSaveData> taken = userData ? std::make_shared<UserSaveData>(std::move(*userData)) : nullptr;
+        if (changedHere(cloudUserString, localUser))
+            taken = JoinLocalPurchases(std::move(taken), s_userSaveData);
+        s_userSaveData = UserSaveData::MakeDefaultUserData(std::move(taken), s_characterParts, &s_listShopItemIDs);
+    }
+
+    std::vector<std::pair<int, CharacterDataPtr>> kept;
     for (int i = 0; i < MAX_CLOUD_SAVE_SLOT; ++i)
     {
-        auto record = DecodeStored<CharacterData>(GetCharSaveKey(i), cloudCharString[i] ? cloudCharString[i]->value() : "");
+        std::string local = s_arrCharSaveData[i] ? CustomCloudData::ToCloudString(*s_arrCharSaveData[i]) : "";
+        if (changedHere(cloudCharString[i], local))
+        {
+            if (cloudCharString[i]->value() == *cloudCharString[i]->syncedBefore())
+                continue; // only this device changed it
+            if (s_arrCharSaveData[i])
+                kept.emplace_back(i, s_arrCharSaveData[i]);
+        }
+        std::string cloudText = cloudCharString[i] ? cloudCharString[i]->value() : "";
+        auto record = DecodeStored<CharacterData>(GetCharSaveKey(i), cloudText);
         s_arrCharSaveData[i] = record ? std::make_shared<CharacterData>(std::move(*record)) : nullptr;
+    }
+    for (auto& [from, record] : kept)
+    {
+        int free = 0;
+        for (int j = 1; j < MAX_CLOUD_SAVE_SLOT && free == 0; ++j)
+            if (!s_arrCharSaveData[j])
+                free = j;
+        if (free != 0)
+        {
+            DebugEmpty::LogWarningFormat("PullCloudStore() - slot {0} changed on this device and in the cloud; this device's "
+                                         "character is kept in slot {1}",
+                                         from, free);
+            s_arrCharSaveData[free] = record;
+        }
+        else
+        {
+            DebugEmpty::LogWarningFormat("PullCloudStore() - slot {0} changed on this device and in the cloud and no slot is "
+                                         "free; this device's character is kept in the recovered list",
+                                         from);
+            KeepRecovered(GetCharSaveKey(from), record);
+        }
     }
     if (cloudPopupCheckNo)
         userPopupCheckNo().Value(cloudPopupCheckNo->value());

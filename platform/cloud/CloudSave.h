@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,17 @@ public:
     CloudMergeRule rule() const { return m_rule; }
     const std::string& value() const { return m_value; }
     void SetValue(std::string value) { m_value = std::move(value); }
+    /// During a load's completion event: the value this device had last uploaded or loaded
+    /// before this load, so the game can tell a local change from the cloud's. None when the
+    /// service keeps no such record.
+    const std::optional<std::string>& syncedBefore() const { return m_syncedBefore; }
+    void SetSyncedBefore(std::optional<std::string> value) { m_syncedBefore = std::move(value); }
 
 private:
     std::string m_key;
     CloudMergeRule m_rule;
     std::string m_value;
+    std::optional<std::string> m_syncedBefore;
 };
 
 /// One declared integer value.
@@ -72,6 +79,13 @@ public:
     virtual void SetCurrency(std::string_view key, int32_t value) = 0;
     /// Declares a currency integer with its default and whether it may go below 0.
     virtual void DeclareCurrency(std::string key, int32_t defaultValue, bool allowNegative) = 0;
+    /// During a load's completion event: the currency's value as this device knew it before
+    /// the load; none when the service keeps no such record.
+    virtual std::optional<int32_t> CurrencyBeforeLoad(std::string_view key) const
+    {
+        (void)key;
+        return std::nullopt;
+    }
 
     /// Starts the service: cloud save enabled, sign in automatically, load after sign-in.
     virtual void Initialize(bool cloudSaveEnabled, bool autoSignIn, bool autoCloudLoad) = 0;

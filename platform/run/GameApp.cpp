@@ -5,6 +5,8 @@
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/MediaLoaders.h"
 #include "platform/audio/Audio.h"
+#include "platform/cloud/CloudSettings.h"
+#include "platform/cloud/sync/SyncCloudSave.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -81,10 +83,33 @@ void GameApp::ApplyFolders()
         AppFolders::SetGalleryPath(*m_options.galleryDir);
 }
 
+void GameApp::InstallCloudSave()
+{
+    // Without any cloud setting the service in place stays (the "no cloud service" default, or
+    // what a test installed).
+    CloudSettings settings;
+    std::string error;
+    std::filesystem::path file = AppFolders::PersistentDataPath() / kCloudSettingsFile;
+    if (!ReadCloudSettings(file, settings, error))
+        std::fprintf(stderr, "plume: the cloud settings are not usable, running signed out: %s\n", error.c_str());
+    if (!m_options.cloudAccount.empty())
+        settings.account = m_options.cloudAccount;
+    if (m_options.cloudDir)
+        settings.folder = *m_options.cloudDir;
+    bool configured = !settings.account.empty() || settings.folder || !settings.webdavUrl.empty();
+    if (!configured && error.empty())
+        return;
+    if (!error.empty())
+        settings = CloudSettings {};
+    CloudSave::SetService(CreateCloudSave(settings, AppFolders::PersistentDataPath()));
+    m_cloudInstalled = true;
+}
+
 bool GameApp::Start(std::string& error)
 {
     m_startSeconds = NowSeconds();
     ApplyFolders();
+    InstallCloudSave();
     if (m_options.script)
     {
         if (!LoadScript(*m_options.script, m_script, error))
@@ -265,6 +290,14 @@ void GameApp::Stop()
     m_stopped = true;
     if (m_started || m_ui)
         Shutdown();
+    if (m_cloudInstalled)
+    {
+        // Lets this device's cloud state reach the disk before the service goes.
+        if (auto* sync = dynamic_cast<SyncCloudSave*>(&CloudSave::Get()))
+            sync->WaitIdle();
+        CloudSave::SetService(nullptr);
+        m_cloudInstalled = false;
+    }
     m_ui.reset();
     GetAssets().UnloadAll();
     m_fonts.reset();

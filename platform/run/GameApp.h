@@ -67,6 +67,7 @@ public:
 
 private:
     void ApplyFolders();
+    void InstallCloudSave();
     bool ExitRequested() const;
 
     RunOptions m_options;
@@ -80,6 +81,7 @@ private:
     bool m_started { false };
     bool m_stopped { false };
     bool m_audioOpen { false };
+    bool m_cloudInstalled { false };
     int m_frames { 0 };
     StartupTimings m_startup;
     double m_startSeconds { 0 };

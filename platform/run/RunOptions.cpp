@@ -137,6 +137,20 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 return false;
             }
         }
+        else if (arg == "--cloud-account" || arg == "--cloud-dir")
+        {
+            if (!value(i, text))
+                return false;
+            if (text.empty())
+            {
+                error = "option '" + arg + "' needs a value";
+                return false;
+            }
+            if (arg == "--cloud-account")
+                options.cloudAccount = text;
+            else
+                options.cloudDir = std::filesystem::path(text);
+        }
         else if (arg == "--scene")
         {
             if (!value(i, text))
@@ -171,6 +185,8 @@ std::string RunOptionsHelp()
            "  --data-dir DIR       persistent data folder (default the XDG data folder)\n"
            "  --content-dir DIR    the content folder (built-in resources, settings)\n"
            "  --gallery-dir DIR    where saved pictures go\n"
+           "  --cloud-account NAME sign in to this cloud save account (see the data folder's cloud.json)\n"
+           "  --cloud-dir DIR      share the cloud save through this synced folder\n"
            "  --help               this text\n"
            "Exit status: 0 done, 1 an expectation of the script failed, 2 bad arguments or script.\n";
 }

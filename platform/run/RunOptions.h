@@ -27,6 +27,9 @@ struct RunOptions
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::filesystem::path> galleryDir;
+    /// The signed-in cloud account and the shared folder, in place of the cloud settings file's.
+    std::string cloudAccount;
+    std::optional<std::filesystem::path> cloudDir;
     bool help { false };
 };
 
