@@ -49,7 +49,10 @@ void UserManager::KeepRecovered(const std::string& key, const CharacterDataPtr& 
     std::string error;
     for (int n = 0; n < 1000; ++n)
     {
-        auto path = folder / Engine::Format("{0}_{1}{2}.txt", ms, key, n == 0 ? std::string() : "_" + std::to_string(n));
+        std::string name = std::to_string(ms) + "_" + key;
+        if (n > 0)
+            name.append("_").append(std::to_string(n));
+        auto path = folder / (name + ".txt");
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
             continue;

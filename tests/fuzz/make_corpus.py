@@ -4,6 +4,7 @@
 usage: make_corpus.py FIXTURES_DIR OUT_DIR
 Writes OUT_DIR/<target>/ for each target; the fixtures themselves stay where they are.
 """
+import hashlib
 import json
 import pathlib
 import struct
@@ -29,10 +30,18 @@ def store_file(entries):
     return bytes(body + struct.pack("<I", crc32c(body)))
 
 
+def device_file(body, schema=1):
+    """A cloud device file image (see platform/cloud/sync/DeviceFile.h)."""
+    text = json.dumps(body, separators=(",", ":"), sort_keys=True, ensure_ascii=False)
+    head = json.dumps({"length": len(text.encode()), "schema": schema, "sha256": hashlib.sha256(text.encode()).hexdigest()},
+                      separators=(",", ":"), sort_keys=True)
+    return (head[:-1] + ',"body":' + text + "}\n").encode()
+
+
 def main():
     fixtures = pathlib.Path(sys.argv[1])
     out = pathlib.Path(sys.argv[2])
-    seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}, "csv": {}}
+    seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}, "csv": {}, "device_file": {}}
     seeds["csv"]["crlf"] = "KEY_TEXT,TEXT_ENG\r\nA,x\r\nB,\"y,z\"\r\n".encode()
     seeds["csv"]["lf"] = "KEY_TEXT,TEXT_ENG\nA,\"\"\"q\"\"\"\nB,".encode()
     seeds["csv"]["cr"] = "a\rb,\r,\"\",\"".encode()
@@ -53,6 +62,16 @@ def main():
         seeds["base64"][path.stem] = path.read_bytes().strip()
     for path in sorted((fixtures / "nrbf").glob("*.bin")):
         seeds["nrbf"][path.stem] = path.read_bytes()
+
+    body = {"device": "dev-a", "sequence": 3, "clock": [1700000000000, 1],
+            "strings": {"saveData000": ["AAEAAAD/////", 1700000000000, 0, "dev-a"], "userData": ["", 1690000000000, 2, "dev-b"]},
+            "ints": {"cloudPopupCheckNo": [4, 1700000000000, 1, "dev-a"]},
+            "currencies": {"cloudGem": {"dev-a": [15, 2], "dev-b": [0, 9]}}}
+    seeds["device_file"]["good"] = device_file(body)
+    seeds["device_file"]["empty"] = device_file({"device": "x", "sequence": 0, "clock": [0, 0], "strings": {}, "ints": {},
+                                                 "currencies": {}})
+    seeds["device_file"]["future"] = device_file(body, schema=2)
+    seeds["device_file"]["torn"] = device_file(body)[:120]
 
     for target, files in seeds.items():
         folder = out / target

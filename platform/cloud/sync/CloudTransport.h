@@ -22,6 +22,7 @@ enum class TransferStatus
     Missing,            ///< no such file
     PreconditionFailed, ///< the file changed since the ETag given (another writer)
     TooLarge,
+    Incomplete, ///< the body ended short of its announced length (a torn read of a file being replaced)
     Failed, ///< unreachable, refused, I/O error: `error` says why
 };
 

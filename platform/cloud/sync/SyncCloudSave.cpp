@@ -413,9 +413,9 @@ SyncCloudSave::LoadOutcome SyncCloudSave::RunLoad()
             return outcome;
         }
         DeviceFileResult decoded;
-        if (fetched.status == TransferStatus::TooLarge)
+        if (fetched.status == TransferStatus::TooLarge || fetched.status == TransferStatus::Incomplete)
         {
-            decoded.status = DeviceFileStatus::TooLarge;
+            decoded.status = fetched.status == TransferStatus::TooLarge ? DeviceFileStatus::TooLarge : DeviceFileStatus::NotJson;
             decoded.reason = fetched.error;
         }
         else
@@ -481,7 +481,7 @@ SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record)
         }
         if (current.status == TransferStatus::Missing)
             condition.ifNoneMatch = true;
-        else
+        else if (current.status == TransferStatus::Ok || current.status == TransferStatus::TooLarge)
         {
             if (!current.etag.empty())
                 condition.ifMatch = current.etag;

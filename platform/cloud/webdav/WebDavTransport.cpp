@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <mutex>
 
 namespace Engine
@@ -148,6 +150,7 @@ struct WebDavTransport::Response
     std::string etag;
     std::string error;
     bool tooLarge { false };
+    bool incomplete { false };
 };
 
 namespace
@@ -275,6 +278,7 @@ WebDavTransport::Response WebDavTransport::Perform(const char* method, const std
     if (code != CURLE_OK)
     {
         response.tooLarge = sink.tooLarge;
+        response.incomplete = code == CURLE_PARTIAL_FILE;
         response.error = sink.tooLarge ? "the answer is larger than " + std::to_string(maxBytes) + " bytes"
                                        : std::string(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     }
@@ -296,17 +300,28 @@ bool WebDavTransport::Prepare(std::string& error)
 {
     for (const std::string& folder : { m_base + "plume/", m_base + "plume/" + m_account + "/", m_devices })
     {
-        Response response = Perform("MKCOL", folder, {}, nullptr, 64 * 1024);
-        if (!response.error.empty())
+        for (int attempt = 0;; ++attempt)
         {
-            error = "MKCOL " + folder + ": " + response.error;
-            return false;
-        }
-        // 201 made; 405 the folder is already there. Some servers say 301 for an existing folder.
-        if (response.status != 201 && response.status != 405 && response.status != 301)
-        {
-            error = StatusError("MKCOL", folder, response.status);
-            return false;
+            Response response = Perform("MKCOL", folder, {}, nullptr, 64 * 1024);
+            if (!response.error.empty())
+            {
+                error = "MKCOL " + folder + ": " + response.error;
+                return false;
+            }
+            // 201 made; 405 the folder is already there. Some servers say 301 for an existing folder.
+            if (response.status == 201 || response.status == 405 || response.status == 301)
+                break;
+            // Another device making the same folder at this moment (423 Locked, 409, ...): it may
+            // exist now.
+            Response probe = Perform("PROPFIND", folder, { "Depth: 0" }, nullptr, 64 * 1024);
+            if (probe.error.empty() && probe.status == 207)
+                break;
+            if (attempt == 3)
+            {
+                error = StatusError("MKCOL", folder, response.status);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * (attempt + 1)));
         }
     }
     return true;
@@ -341,6 +356,12 @@ FetchResult WebDavTransport::Fetch(const std::string& name, size_t maxBytes)
     {
         result.status = TransferStatus::TooLarge;
         result.error = "GET " + url + ": " + response.error;
+        return result;
+    }
+    if (response.incomplete)
+    {
+        result.status = TransferStatus::Incomplete;
+        result.error = "GET " + url + ": the answer ended short of its length (a torn read)";
         return result;
     }
     if (!response.error.empty())
