@@ -6,11 +6,10 @@
 #include "platform/engine/Format.h"
 
 #include "platform/app/AppFolders.h"
-#include "platform/prefs/file/AtomicFile.h"
+#include "platform/file/FileIO.h"
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <cstdio>
 #include <limits>
 
@@ -46,7 +45,7 @@ void UserManager::KeepRecovered(const std::string& key, const CharacterDataPtr& 
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto folder = Engine::AppFolders::PersistentDataPath() / RECOVERED_FOLDER_NAME;
     std::string text = CustomCloudData::ToCloudString(*record);
-    std::string error;
+    Engine::FileIO::WriteError error;
     for (int n = 0; n < 1000; ++n)
     {
         std::string name = std::to_string(ms) + "_" + key;
@@ -56,8 +55,8 @@ void UserManager::KeepRecovered(const std::string& key, const CharacterDataPtr& 
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
             continue;
-        if (!Engine::AtomicFile::Write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &error))
-            DebugEmpty::LogErrorFormat("KeepRecovered() - cannot keep the character of {0}: {1}", key, error);
+        if (!Engine::FileIO::WriteAtomic(path, text, &error))
+            DebugEmpty::LogErrorFormat("KeepRecovered() - cannot keep the character of {0}: {1}", key, error.text);
         return;
     }
 }
@@ -74,8 +73,9 @@ void UserManager::ReadRecovered()
     std::sort(files.begin(), files.end());
     for (const auto& path : files)
     {
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        if (!Engine::FileIO::ReadText(path, text))
+            continue;
         if (auto record = CustomCloudData::ToCloudData<CharacterData>(text))
             s_listRecoveredCharacters.push_back(std::make_shared<CharacterData>(std::move(*record)));
     }

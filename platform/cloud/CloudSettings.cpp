@@ -3,6 +3,7 @@
 #include "platform/cloud/folder/FolderTransport.h"
 #include "platform/cloud/sync/SyncCloudSave.h"
 #include "platform/cloud/webdav/WebDavTransport.h"
+#include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -37,7 +38,7 @@ bool ReadCloudSettings(const fs::path& file, CloudSettings& settings, std::strin
     auto json = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
     if (!json.is_object())
     {
-        error = "'" + file.string() + "' is not a JSON object";
+        error = Format("'{0}' is not a JSON object", file.string());
         return false;
     }
     auto text = [&](const char* key, std::string& out) {
@@ -46,7 +47,7 @@ bool ReadCloudSettings(const fs::path& file, CloudSettings& settings, std::strin
             return true;
         if (!it->is_string())
         {
-            error = "'" + file.string() + "': \"" + key + "\" must be a text";
+            error = Format("'{0}': \"{1}\" must be a text", file.string(), key);
             return false;
         }
         out = it->get<std::string>();

@@ -1,12 +1,8 @@
 #include "platform/cloud/folder/FolderTransport.h"
 
-#include "platform/prefs/file/AtomicFile.h"
+#include "platform/engine/Format.h"
+#include "platform/file/FileIO.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Engine
 {
@@ -66,56 +62,24 @@ bool FolderTransport::List(std::vector<RemoteEntry>& entries, std::string& error
 FetchResult ReadBoundedFile(const fs::path& path, size_t maxBytes)
 {
     FetchResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
+    FileIO::ReadResult read = FileIO::ReadWhole(path, maxBytes);
+    switch (read.status)
     {
-        result.status = errno == ENOENT ? TransferStatus::Missing : TransferStatus::Failed;
-        result.error = "cannot open '" + path.string() + "': " + std::strerror(errno);
+    case FileIO::ReadStatus::Ok:
+        result.status = TransferStatus::Ok;
+        result.bytes = std::move(read.bytes);
         return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        ::close(fd);
-        result.error = "'" + path.string() + "' is not a regular file";
-        return result;
-    }
-    if (uint64_t(info.st_size) > maxBytes)
-    {
-        ::close(fd);
+    case FileIO::ReadStatus::Missing:
+        result.status = TransferStatus::Missing;
+        break;
+    case FileIO::ReadStatus::TooLarge:
         result.status = TransferStatus::TooLarge;
-        result.error = "'" + path.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
-        return result;
+        break;
+    default:
+        result.status = TransferStatus::Failed;
+        break;
     }
-    // Read to the end, not to the size seen: the file may grow while it is read.
-    std::vector<uint8_t> bytes;
-    bytes.reserve(size_t(info.st_size));
-    uint8_t chunk[65536];
-    for (;;)
-    {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-        {
-            result.error = "cannot read '" + path.string() + "': " + std::strerror(errno);
-            ::close(fd);
-            return result;
-        }
-        if (got == 0)
-            break;
-        if (bytes.size() + size_t(got) > maxBytes)
-        {
-            ::close(fd);
-            result.status = TransferStatus::TooLarge;
-            result.error = "'" + path.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
-            return result;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    result.status = TransferStatus::Ok;
-    result.bytes = std::move(bytes);
+    result.error = Format("'{0}': {1}", path.string(), read.error);
     return result;
 }
 
@@ -125,10 +89,10 @@ PutResult FolderTransport::Put(const std::string& name, const std::string& bytes
 {
     // A folder has no conditions; the sequence numbers in the files tell copies apart.
     PutResult result;
-    std::string error;
-    if (!AtomicFile::Write(m_devices / name, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &error))
+    FileIO::WriteError error;
+    if (!FileIO::WriteAtomic(m_devices / name, bytes, &error))
     {
-        result.error = error;
+        result.error = error.text;
         return result;
     }
     result.status = TransferStatus::Ok;

@@ -28,7 +28,7 @@ private:
     std::filesystem::path m_devices;
 };
 
-/// Reads a whole regular file (no FIFO, device or symlink), at most `maxBytes`.
+/// Reads a whole regular file (never a FIFO or device), at most `maxBytes`.
 FetchResult ReadBoundedFile(const std::filesystem::path& path, size_t maxBytes);
 
 } // namespace Engine

@@ -5,7 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
-#include "platform/prefs/file/AtomicFile.h"
+#include "platform/file/FileIO.h"
 
 #include <sys/random.h>
 
@@ -47,9 +47,14 @@ std::string NewDeviceId()
     return id;
 }
 
-std::span<const uint8_t> AsBytes(const std::string& text)
+bool WriteFile(const fs::path& path, std::string_view text, std::string* error)
 {
-    return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
+    FileIO::WriteError failure;
+    if (FileIO::WriteAtomic(path, text, &failure))
+        return true;
+    if (error)
+        *error = failure.text;
+    return false;
 }
 
 constexpr const char* kOwnFile = "self.json";
@@ -99,7 +104,7 @@ SyncCloudSave::SyncCloudSave(SyncCloudSaveConfig config)
     {
         id = NewDeviceId();
         std::string error;
-        if (keepsState && !AtomicFile::Write(m_stateFolder / kDeviceIdFile, AsBytes(id + "\n"), &error))
+        if (keepsState && !WriteFile(m_stateFolder / kDeviceIdFile, id + "\n", &error))
             Say(LogLevel::Error, "CloudSave: cannot keep this device's id: {0}", error);
     }
     m_own.device = id;
@@ -359,7 +364,7 @@ bool SyncCloudSave::WriteOwnState(const DeviceRecord& record, std::string& error
 {
     if (m_stateFolder.empty())
         return true;
-    return AtomicFile::Write(m_stateFolder / kOwnFile, AsBytes(DeviceFile::Encode(record)), &error);
+    return WriteFile(m_stateFolder / kOwnFile, DeviceFile::Encode(record), &error);
 }
 
 void SyncCloudSave::LoadPeerCache()
@@ -441,8 +446,8 @@ SyncCloudSave::LoadOutcome SyncCloudSave::RunLoad()
         if (cached == m_peerCache.end() || decoded.record.sequence >= cached->second.sequence)
         {
             std::string error;
-            std::string bytes(fetched.bytes.begin(), fetched.bytes.end());
-            if (!AtomicFile::Write(m_stateFolder / kPeersFolder / DeviceFile::FileNameFor(*id), AsBytes(bytes), &error))
+            std::string_view bytes(reinterpret_cast<const char*>(fetched.bytes.data()), fetched.bytes.size());
+            if (!WriteFile(m_stateFolder / kPeersFolder / DeviceFile::FileNameFor(*id), bytes, &error))
                 Say(LogLevel::Warning, "CloudSave: cannot keep a copy of device {0}: {1}", *id, error);
         }
         // The older copy too: merging is idempotent, and an older copy may be all a stale replica has.
