@@ -1,4 +1,5 @@
 #include "game/GameTypes.h"
+#include "game/state/RunChecks.h"
 #include "game/state/SceneMain.h"
 #include "game/state/UserManager.h"
 #include "platform/assets/AssetRegistry.h"
@@ -12,6 +13,8 @@ void RegisterStateTypes()
     SceneMain::RegisterCatalogueLoader(Engine::GetAssets());
     Engine::ComponentRegistry::Register<SceneMain>();
     Engine::ComponentRegistry::Register<UserManager>();
+    // What the random player checks of the player's state.
+    RegisterRunChecks();
 }
 
 } // namespace Plume

@@ -12,6 +12,8 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/run/FixedStepTimeSource.h"
+#include "platform/run/RunChecks.h"
+#include "platform/run/SceneTree.h"
 #include "platform/run/ScriptPlayer.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/Input.h"
@@ -116,6 +118,24 @@ bool GameApp::Start(std::string& error)
             return false;
         m_hasScript = true;
     }
+    if (m_options.monkeySeconds)
+    {
+        // The random player is one more step, after the script's own.
+        if (!m_hasScript)
+            m_script.name = "--monkey";
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Monkey;
+        step.seconds = *m_options.monkeySeconds;
+        step.seed = m_options.seed ? *m_options.seed
+                                   : uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000000;
+        if (m_options.monkeyLog)
+            step.file = *m_options.monkeyLog;
+        if (!m_options.seed)
+            std::printf("Plume: the random player's seed is %llu (--seed %llu plays the same run again).\n",
+                        static_cast<unsigned long long>(step.seed), static_cast<unsigned long long>(step.seed));
+        m_script.steps.push_back(step);
+        m_hasScript = true;
+    }
 
     double stage = NowSeconds();
     auto lap = [&stage](double& into) {
@@ -210,7 +230,19 @@ bool GameApp::Start(std::string& error)
 void GameApp::Frame()
 {
     double start = m_frames == 0 ? NowSeconds() : 0;
-    Step();
+    try
+    {
+        Step();
+    }
+    catch (const std::exception& e)
+    {
+        // Nothing may escape a frame; the run ends as a failure instead of a crash.
+        m_frameException = std::string("an exception escaped frame ") + std::to_string(m_frames + 1) + ": " + e.what();
+    }
+    catch (...)
+    {
+        m_frameException = "an exception escaped frame " + std::to_string(m_frames + 1);
+    }
     if (++m_frames == 1)
     {
         double now = NowSeconds();
@@ -223,7 +255,7 @@ bool GameApp::ExitRequested() const { return IsQuitRequested() || s_interrupted.
 
 bool GameApp::IsDone() const
 {
-    if (!m_started || m_stopped || ExitRequested())
+    if (!m_started || m_stopped || ExitRequested() || !m_frameException.empty())
         return true;
     if (m_options.frames && m_frames >= *m_options.frames)
         return true;
@@ -236,6 +268,8 @@ bool GameApp::IsDone() const
 
 std::string GameApp::GetFailure() const
 {
+    if (!m_frameException.empty())
+        return m_frameException;
     if (ScriptPlayer* player = m_player.Get(); player && !player->GetFailure().empty())
         return player->GetFailure();
     return m_playerFailureNote;
@@ -262,6 +296,34 @@ int GameApp::RunToEnd()
             status = 1;
             m_playerFailureNote = "the run ended before the script did";
         }
+        if (player->RanMonkey())
+        {
+            // The store on disk must hold what the game held at its last completed frame.
+            if (status == 0)
+            {
+                std::string problem = CheckStoredState(m_options.saveTool ? *m_options.saveTool : DefaultSaveToolPath());
+                if (!problem.empty())
+                {
+                    player->FailAfterRun(problem);
+                    status = 1;
+                }
+            }
+            std::printf("Plume: the random player made %d actions in %d frames.\n", player->GetMonkeyActions(),
+                        player->GetMonkeyFrames());
+            std::fflush(stdout);
+        }
+    }
+    if (!m_frameException.empty())
+        status = 1;
+    if (m_options.dumpTree)
+    {
+        std::string error;
+        if (!WriteSceneTree(*m_options.dumpTree, error))
+        {
+            std::fprintf(stderr, "plume: %s\n", error.c_str());
+            if (status == 0)
+                status = 2;
+        }
     }
     if (m_options.screenshot && m_ui && m_renderer)
     {
@@ -278,7 +340,8 @@ int GameApp::RunToEnd()
     }
     if (status == 1)
     {
-        std::fprintf(stderr, "plume: expectation failed: %s\n", GetFailure().c_str());
+        std::fprintf(stderr, "plume: %s: %s\n", m_frameException.empty() ? "expectation failed" : "frame failed",
+                     GetFailure().c_str());
     }
     return status;
 }

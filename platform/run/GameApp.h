@@ -78,6 +78,7 @@ private:
     bool m_hasScript { false };
     Weak<ScriptPlayer> m_player;
     std::string m_playerFailureNote;
+    std::string m_frameException;
     bool m_started { false };
     bool m_stopped { false };
     bool m_audioOpen { false };

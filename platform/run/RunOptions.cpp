@@ -104,8 +104,33 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             }
             options.seconds = seconds;
         }
+        else if (arg == "--monkey")
+        {
+            double seconds = 0;
+            if (!value(i, text))
+                return false;
+            if (!ParseDouble(text, seconds) || seconds <= 0 || seconds > 86400)
+            {
+                error = "--monkey wants seconds of game time above 0, at most 86400 (got '" + text + "')";
+                return false;
+            }
+            options.monkeySeconds = seconds;
+        }
+        else if (arg == "--seed")
+        {
+            if (!value(i, text))
+                return false;
+            uint64_t seed = 0;
+            auto result = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+            {
+                error = "--seed wants a whole number of at least 0 (got '" + text + "')";
+                return false;
+            }
+            options.seed = seed;
+        }
         else if (arg == "--script" || arg == "--screenshot" || arg == "--data-dir" || arg == "--content-dir" ||
-                 arg == "--gallery-dir")
+                 arg == "--gallery-dir" || arg == "--dump-tree" || arg == "--monkey-log")
         {
             if (!value(i, text))
                 return false;
@@ -123,6 +148,10 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 options.dataDir = path;
             else if (arg == "--content-dir")
                 options.contentDir = path;
+            else if (arg == "--dump-tree")
+                options.dumpTree = path;
+            else if (arg == "--monkey-log")
+                options.monkeyLog = path;
             else
                 options.galleryDir = path;
         }
@@ -168,6 +197,11 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
         error = "--frames and --seconds cannot be used together";
         return false;
     }
+    if ((options.seed || options.monkeyLog) && !options.monkeySeconds)
+    {
+        error = std::string(options.seed ? "--seed" : "--monkey-log") + " only goes with --monkey SECONDS";
+        return false;
+    }
     return true;
 }
 
@@ -187,8 +221,13 @@ std::string RunOptionsHelp()
            "  --gallery-dir DIR    where saved pictures go\n"
            "  --cloud-account NAME sign in to this cloud save account (see the data folder's cloud.json)\n"
            "  --cloud-dir DIR      share the cloud save through this synced folder\n"
+           "  --dump-tree FILE     write the scene tree (JSON) after the last frame\n"
+           "  --monkey SECONDS     a random player for SECONDS of game time (after the script)\n"
+           "  --seed N             the random player's seed (default: from the clock, printed)\n"
+           "  --monkey-log FILE    write every action of the random player to FILE as it happens\n"
            "  --help               this text\n"
-           "Exit status: 0 done, 1 an expectation of the script failed, 2 bad arguments or script.\n";
+           "Exit status: 0 done, 1 an expectation of the script or a check of the random player failed,\n"
+           "2 bad arguments or script.\n";
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // The game executable's command line: how it runs (windowed or headless, size, how long), what
 // it reads (data and content folders, an input script, the scene) and what it writes.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,15 @@ struct RunOptions
     /// The signed-in cloud account and the shared folder, in place of the cloud settings file's.
     std::string cloudAccount;
     std::optional<std::filesystem::path> cloudDir;
+    /// The scene tree is written here after the last frame.
+    std::optional<std::filesystem::path> dumpTree;
+    /// A random player for this many seconds of game time (after the script's steps, if any).
+    std::optional<double> monkeySeconds;
+    /// Its seed; none: one from the clock (printed, so the run can be replayed).
+    std::optional<uint64_t> seed;
+    std::optional<std::filesystem::path> monkeyLog;
+    /// The tool that reads the store after a random run; none: `plume-save` beside the executable.
+    std::optional<std::filesystem::path> saveTool;
     bool help { false };
 };
 

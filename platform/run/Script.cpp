@@ -108,6 +108,27 @@ public:
         return true;
     }
 
+    bool Seed(const char* key, uint64_t& out)
+    {
+        auto it = m_json.find(key);
+        if (it == m_json.end())
+            return true;
+        if (!it->is_number_unsigned() && !(it->is_number_integer() && it->get<int64_t>() >= 0))
+            return Fail(std::string("\"") + key + "\" must be a whole number of at least 0");
+        out = it->get<uint64_t>();
+        return true;
+    }
+    bool Megabytes(const char* key, double& out)
+    {
+        auto it = m_json.find(key);
+        if (it == m_json.end())
+            return true;
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() <= 0 || it->get<double>() > 65536)
+            return Fail(std::string("\"") + key + "\" must be a number of megabytes above 0");
+        out = it->get<double>();
+        return true;
+    }
+
 private:
     const json& m_json;
     std::string m_where;
@@ -175,6 +196,29 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
             return r.Keys({ "text", "equals" }) && r.String("text", step.objectPath) && r.String("equals", step.text);
         }
         return r.Fail("expect needs \"object\" (with \"active\") or \"text\" (with \"equals\")");
+    }
+    if (kind == "dump")
+    {
+        step.kind = ScriptStep::Kind::Dump;
+        std::string file;
+        if (!r.Keys({ "file" }) || !r.String("file", file))
+            return false;
+        if (file.empty())
+            return r.Fail("\"file\" must not be empty");
+        step.file = file;
+        return true;
+    }
+    if (kind == "monkey")
+    {
+        step.kind = ScriptStep::Kind::Monkey;
+        std::string log;
+        if (!r.Keys({ "seconds", "seed", "log", "memory_mb" }) || !r.Seconds("seconds", step.seconds, true) ||
+            !r.Seed("seed", step.seed) || !r.String("log", log, false) || !r.Megabytes("memory_mb", step.memoryMB))
+            return false;
+        if (step.seconds <= 0)
+            return r.Fail("\"seconds\" must be above 0");
+        step.file = log;
+        return true;
     }
     return r.Fail("unknown step '" + kind + "'");
 }

@@ -9,6 +9,8 @@
 //   {"step": "screenshot", "file": "shot.png"}
 //   {"step": "expect", "object": "Canvas/Panel", "active": false}
 //   {"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"}
+//   {"step": "dump", "file": "tree.json"}         the live scene tree (see SceneTree.h)
+//   {"step": "monkey", "seconds": 60, "seed": 7, "log": "actions.txt"}   a random player (Monkey.h)
 //
 // Points are screen pixels with the origin at the bottom-left, y up (the engine's world space).
 // Blank lines and lines starting with '#' are skipped.
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <cstdint>
 #include <vector>
 
 namespace Engine
@@ -45,6 +48,8 @@ struct ScriptStep
         Screenshot,
         ExpectActive,
         ExpectText,
+        Dump,
+        Monkey,
     };
 
     Kind kind { Kind::Wait };
@@ -60,6 +65,10 @@ struct ScriptStep
     std::filesystem::path file;
     std::string objectPath;
     bool active { true };
+    /// The random player's seed and its growth bound for resident memory after warm-up (MB;
+    /// 0: the default).
+    uint64_t seed { 1 };
+    double memoryMB { 0 };
 };
 
 struct Script

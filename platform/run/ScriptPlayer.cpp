@@ -1,5 +1,8 @@
 #include "platform/run/ScriptPlayer.h"
 
+#include "platform/run/SceneTree.h"
+#include "platform/run/SyntheticInput.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -40,38 +43,6 @@ std::vector<std::string> HangulCompositionStages(char32_t syllable)
     return stages;
 }
 
-namespace
-{
-
-void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE)
-{
-    for (Uint32 type : { SDL_KEYDOWN, SDL_KEYUP })
-    {
-        SDL_Event event {};
-        event.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        event.key.keysym.mod = mod;
-        SDL_PushEvent(&event);
-    }
-}
-
-void PushText(Uint32 type, const std::string& utf8)
-{
-    SDL_Event event {};
-    event.type = type;
-    // Both text events carry at most 31 bytes; one character or jamo always fits.
-    char* target = type == SDL_TEXTEDITING ? event.edit.text : event.text.text;
-    size_t size = std::min(utf8.size(), size_t(SDL_TEXTEDITINGEVENT_TEXT_SIZE - 1));
-    std::memcpy(target, utf8.data(), size);
-    target[size] = '\0';
-    if (type == SDL_TEXTEDITING)
-        event.edit.length = int(DecodeUtf8(utf8).size());
-    SDL_PushEvent(&event);
-}
-
-} // namespace
 
 void ScriptPlayer::Play(Script script)
 {
@@ -81,11 +52,21 @@ void ScriptPlayer::Play(Script script)
     StartRoutine(CoPlay());
 }
 
+void ScriptPlayer::FailAfterRun(const std::string& reason)
+{
+    if (!m_failure.empty())
+        return;
+    m_failure = m_script.name + ": " + reason;
+    if (Log::IsEnabled())
+        Log::Write(LogLevel::Error, "ScriptPlayer: " + m_failure);
+}
+
 void ScriptPlayer::Fail(const ScriptStep& step, std::string reason)
 {
     if (!m_failure.empty())
         return;
-    m_failure = Format("{0}:{1}: {2}", m_script.name, step.line, reason);
+    // Steps made from the command line have no line.
+    m_failure = step.line > 0 ? Format("{0}:{1}: {2}", m_script.name, step.line, reason) : m_script.name + ": " + reason;
     if (Log::IsEnabled())
         Log::Write(LogLevel::Error, "ScriptPlayer: " + m_failure);
 }
@@ -97,7 +78,7 @@ bool ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target, Ve
         out = { target.x, target.y };
         return true;
     }
-    SceneObject* object = FindObject(target.objectPath);
+    SceneObject* object = FindObjectByScriptPath(target.objectPath);
     if (!object)
     {
         Fail(step, "no object '" + target.objectPath + "'");
@@ -178,7 +159,7 @@ Routine ScriptPlayer::CoPlay()
         }
         case ScriptStep::Kind::Back:
             // Keys and text go through SDL's event queue, the way a real keyboard's do.
-            PushKey(SDLK_ESCAPE);
+            PushKeyPress(SDLK_ESCAPE);
             // Polled in the next frame, seen as "went down" from the frame after.
             co_await WaitFrame {};
             co_await WaitFrame {};
@@ -197,16 +178,16 @@ Routine ScriptPlayer::CoPlay()
                 if (step.ime)
                     for (const std::string& stage : HangulCompositionStages(c))
                     {
-                        PushText(SDL_TEXTEDITING, stage);
+                        PushTextEvent(SDL_TEXTEDITING, stage);
                         co_await WaitFrame {};
                     }
-                PushText(SDL_TEXTINPUT, EncodeUtf8(std::u32string(1, c)));
+                PushTextEvent(SDL_TEXTINPUT, EncodeUtf8(std::u32string(1, c)));
                 co_await WaitFrame {};
             }
             if (step.confirm)
             {
                 // Ctrl+Enter confirms a multi-line keyboard too (a plain Enter adds a line there).
-                PushKey(SDLK_RETURN, KMOD_CTRL);
+                PushKeyPress(SDLK_RETURN, KMOD_CTRL);
                 co_await WaitFrame {};
             }
             break;
@@ -236,9 +217,37 @@ Routine ScriptPlayer::CoPlay()
                 Fail(step, "the screenshot '" + step.file.string() + "' could not be written");
             break;
         }
+        case ScriptStep::Kind::Dump:
+        {
+            // After this frame's layout and drawing, so the rectangles are the ones shown.
+            co_await WaitEndOfFrame {};
+            std::string error;
+            if (!WriteSceneTree(step.file, error))
+                Fail(step, error);
+            break;
+        }
+        case ScriptStep::Kind::Monkey:
+        {
+            if (m_monkey)
+            {
+                m_monkeyActions += m_monkey->GetActionCount();
+                m_monkeyFrames += m_monkey->GetFrameCount();
+            }
+            MonkeySettings settings;
+            settings.seconds = step.seconds;
+            settings.seed = step.seed;
+            settings.logFile = step.file;
+            settings.memoryGrowthMB = step.memoryMB;
+            m_monkey = std::make_unique<Monkey>(settings);
+            co_await m_monkey->CoPlay();
+            if (!m_monkey->GetFailure().empty())
+                Fail(step, "the random player (seed " + std::to_string(step.seed) + ") found a fault at " +
+                               m_monkey->GetFailure());
+            break;
+        }
         case ScriptStep::Kind::ExpectActive:
         {
-            SceneObject* object = FindObject(step.objectPath);
+            SceneObject* object = FindObjectByScriptPath(step.objectPath);
             if (!object)
                 Fail(step, "expected '" + step.objectPath + "' to be " + (step.active ? "active" : "inactive") +
                                ", there is no such object");
@@ -249,7 +258,7 @@ Routine ScriptPlayer::CoPlay()
         }
         case ScriptStep::Kind::ExpectText:
         {
-            SceneObject* object = FindObject(step.objectPath);
+            SceneObject* object = FindObjectByScriptPath(step.objectPath);
             UIText* text = object ? object->GetComponent<UIText>() : nullptr;
             if (!text)
                 Fail(step, "expected '" + step.objectPath + "' to read \"" + step.text + "\", it has no text");

@@ -4,8 +4,10 @@
 // It lives on an object kept across scene loads, so a scene change does not end the script.
 #include "platform/engine/Component.h"
 #include "platform/render/Math2D.h"
+#include "platform/run/Monkey.h"
 #include "platform/run/Script.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,16 @@ public:
     int GetExitCode() const { return m_failure.empty() ? 0 : 1; }
     /// "script.jsonl:7: expected 'Canvas/Panel' to be inactive, it is active"; empty when none.
     const std::string& GetFailure() const { return m_failure; }
+    /// Fails the run after its last frame (the check of the store); nothing after a failure.
+    void FailAfterRun(const std::string& reason);
+
+    /// Whether a random-player step ran (the store is checked after the run then).
+    bool RanMonkey() const { return m_monkeyActions > 0 || m_monkey != nullptr; }
+    /// Actions and frames of every random-player step so far.
+    int GetMonkeyActions() const { return m_monkeyActions + (m_monkey ? m_monkey->GetActionCount() : 0); }
+    int GetMonkeyFrames() const { return m_monkeyFrames + (m_monkey ? m_monkey->GetFrameCount() : 0); }
+    /// The random player that plays now or played last (null before the first).
+    const Monkey* GetMonkey() const { return m_monkey.get(); }
 
 private:
     Routine CoPlay();
@@ -35,6 +47,9 @@ private:
     void Fail(const ScriptStep& step, std::string reason);
 
     Script m_script;
+    std::unique_ptr<Monkey> m_monkey;
+    int m_monkeyActions { 0 };
+    int m_monkeyFrames { 0 };
     std::string m_failure;
     bool m_finished { false };
 };

@@ -26,6 +26,16 @@ TEST(RunOptionsTest, ReadsEveryOption)
     EXPECT_EQ("/tmp/d", options.dataDir->string());
     EXPECT_EQ("home", options.scene);
 
+    Engine::RunOptions monkey;
+    ASSERT_TRUE(Engine::ParseRunOptions({ "--monkey", "1800", "--seed", "18446744073709551615", "--monkey-log",
+                                          "a.txt", "--dump-tree", "tree.json" },
+                                        monkey, error))
+        << error;
+    EXPECT_DOUBLE_EQ(1800, monkey.monkeySeconds.value_or(0));
+    EXPECT_EQ(18446744073709551615ull, monkey.seed.value_or(0));
+    EXPECT_EQ("a.txt", monkey.monkeyLog->string());
+    EXPECT_EQ("tree.json", monkey.dumpTree->string());
+
     Engine::RunOptions defaults;
     ASSERT_TRUE(Engine::ParseRunOptions({}, defaults, error));
     EXPECT_FALSE(defaults.headless);
@@ -53,6 +63,13 @@ TEST(RunOptionsTest, BadArgumentsGiveOneLine)
         { { "--script", "--headless" }, "'--script' needs a value" },
         { { "--lang", "fr" }, "--lang knows ko, en, zh-Hans, zh-Hant and ja" },
         { { "--frames", "3", "--seconds", "1" }, "cannot be used together" },
+        { { "--monkey", "0" }, "--monkey wants seconds of game time above 0" },
+        { { "--monkey", "1e9" }, "at most 86400" },
+        { { "--monkey", "60", "--seed", "-1" }, "--seed wants a whole number" },
+        { { "--monkey", "60", "--seed", "7x" }, "--seed wants a whole number" },
+        { { "--seed", "7" }, "--seed only goes with --monkey" },
+        { { "--monkey-log", "a.txt" }, "--monkey-log only goes with --monkey" },
+        { { "--dump-tree", "" }, "needs a non-empty path" },
     };
     for (const Case& c : cases)
     {
@@ -88,11 +105,14 @@ TEST(ScriptTest, ReadsEveryStep)
 {"step": "wait", "frames": 3}
 {"step": "screenshot", "file": "shot.png"}
 {"step": "expect", "object": "Canvas/Panel", "active": false}
-{"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"})";
+{"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"}
+{"step": "dump", "file": "tree.json"}
+{"step": "monkey", "seconds": 60, "seed": 7, "log": "actions.txt", "memory_mb": 200}
+{"step": "monkey", "seconds": 0.5})";
     Engine::Script script;
     std::string error;
     ASSERT_TRUE(Engine::ParseScript(text, "s.jsonl", script, error)) << error;
-    ASSERT_EQ(10u, script.steps.size());
+    ASSERT_EQ(13u, script.steps.size());
     using Kind = Engine::ScriptStep::Kind;
     const auto& s = script.steps;
     EXPECT_EQ(Kind::Tap, s[0].kind);
@@ -112,6 +132,17 @@ TEST(ScriptTest, ReadsEveryStep)
     EXPECT_FALSE(s[8].active);
     EXPECT_EQ(Kind::ExpectText, s[9].kind);
     EXPECT_EQ("hello", s[9].text);
+    EXPECT_EQ(Kind::Dump, s[10].kind);
+    EXPECT_EQ("tree.json", s[10].file.string());
+    EXPECT_EQ(Kind::Monkey, s[11].kind);
+    EXPECT_DOUBLE_EQ(60, s[11].seconds);
+    EXPECT_EQ(7u, s[11].seed);
+    EXPECT_EQ("actions.txt", s[11].file.string());
+    EXPECT_DOUBLE_EQ(200, s[11].memoryMB);
+    // Without a seed or a log: seed 1, no log file, the default memory bound.
+    EXPECT_EQ(1u, s[12].seed);
+    EXPECT_TRUE(s[12].file.empty());
+    EXPECT_DOUBLE_EQ(0, s[12].memoryMB);
 }
 
 TEST(ScriptTest, BadLinesNameTheLine)
@@ -133,6 +164,15 @@ TEST(ScriptTest, BadLinesNameTheLine)
         { R"({"step": "expect"})", "expect needs" },
         { R"({"step": "screenshot", "file": ""})", "must not be empty" },
         { R"({"step": "type", "text": 5})", "\"text\" must be a string" },
+        { R"({"step": "dump"})", "needs \"file\"" },
+        { R"({"step": "dump", "file": ""})", "must not be empty" },
+        { R"({"step": "monkey", "seed": 7})", "needs \"seconds\"" },
+        { R"({"step": "monkey", "seconds": 0})", "\"seconds\" must be above 0" },
+        { R"({"step": "monkey", "seconds": 5000})", "0..3600" },
+        { R"({"step": "monkey", "seconds": 5, "seed": -2})", "\"seed\" must be a whole number" },
+        { R"({"step": "monkey", "seconds": 5, "seed": 1.5})", "\"seed\" must be a whole number" },
+        { R"({"step": "monkey", "seconds": 5, "memory_mb": 0})", "megabytes above 0" },
+        { R"({"step": "monkey", "seconds": 5, "quit": true})", "unknown key 'quit'" },
     };
     for (auto [text, fragment] : cases)
     {
