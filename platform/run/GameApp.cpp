@@ -266,6 +266,8 @@ bool GameApp::IsDone() const
     return false;
 }
 
+ScriptPlayer* GameApp::GetScriptPlayer() const { return m_player.Get(); }
+
 std::string GameApp::GetFailure() const
 {
     if (!m_frameException.empty())

@@ -59,6 +59,8 @@ public:
     const RunOptions& GetOptions() const { return m_options; }
     const StartupTimings& GetStartupTimings() const { return m_startup; }
     int GetFrameCount() const { return m_frames; }
+    /// The script's player (null without a script, or once the run has stopped).
+    ScriptPlayer* GetScriptPlayer() const;
     /// The script's failure, if a script ran and failed.
     std::string GetFailure() const;
 

@@ -9,6 +9,7 @@
 #include "platform/run/SyntheticInput.h"
 #include "platform/scene/EventList.h"
 #include "platform/text/LineBreaker.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UISystem.h"
@@ -311,6 +312,16 @@ bool Monkey::PickPoint(const SceneObject& object, Vec2& out)
     return false;
 }
 
+bool Monkey::NearQuitControl(Vec2 point)
+{
+    UISystem* ui = UISystem::Get();
+    Graphic* hit = ui ? ui->Raycast(point) : nullptr;
+    for (const SceneObject* at = hit ? hit->GetSceneObject() : nullptr; at; at = at->GetParent())
+        if (IsQuitControl(*at))
+            return true;
+    return false;
+}
+
 Vec2 Monkey::RandomScreenPoint()
 {
     // Inside the window, never on its edge.
@@ -427,9 +438,9 @@ Routine Monkey::CoPlay()
         {
             // Nothing to touch: the scene is between states (or empty); tap anywhere or wait.
             ++m_actions;
-            if (Uniform() < 0.3)
+            Vec2 anywhere = RandomScreenPoint();
+            if (Uniform() < 0.3 && !NearQuitControl(anywhere))
             {
-                Vec2 anywhere = RandomScreenPoint();
                 Record("tap nothing at " + PointText(anywhere));
                 co_await CoTap(anywhere);
             }

@@ -74,6 +74,8 @@ private:
     /// A point where a tap reaches `object`, tried at random inside it first.
     bool PickPoint(const SceneObject& object, Vec2& out);
     Vec2 RandomScreenPoint();
+    /// Whether a tap at `point` would land on (or inside) a control that quits.
+    static bool NearQuitControl(Vec2 point);
     std::string RandomText(bool& korean);
     void Record(const std::string& action);
     /// Runs every check; false (with m_failure set) when one broke.

@@ -49,7 +49,20 @@ void ScriptPlayer::Play(Script script)
     m_script = std::move(script);
     m_failure.clear();
     m_finished = false;
-    StartRoutine(CoPlay());
+    m_routine = StartRoutine(CoPlay());
+}
+
+std::string ScriptPlayer::GetFailure() const
+{
+    if (m_failure.empty() && !m_finished && !IsRoutineRunning(m_routine))
+        return m_script.name + ": a step threw, so the script stopped";
+    return m_failure;
+}
+
+bool ScriptPlayer::IsFinished() const
+{
+    // A step that threw ended the routine early: the script is over, as a failure.
+    return m_finished || !IsRoutineRunning(m_routine);
 }
 
 void ScriptPlayer::FailAfterRun(const std::string& reason)

@@ -24,11 +24,12 @@ public:
     /// Starts playing `script`; quits the application when it ends (or at the first failure).
     void Play(Script script);
 
-    bool IsFinished() const { return m_finished; }
+    /// Whether the script has ended: every step ran, or a step failed or threw.
+    bool IsFinished() const;
     /// 0 when every step ran and every expectation held; 1 after a failure.
-    int GetExitCode() const { return m_failure.empty() ? 0 : 1; }
+    int GetExitCode() const { return GetFailure().empty() ? 0 : 1; }
     /// "script.jsonl:7: expected 'Canvas/Panel' to be inactive, it is active"; empty when none.
-    const std::string& GetFailure() const { return m_failure; }
+    std::string GetFailure() const;
     /// Fails the run after its last frame (the check of the store); nothing after a failure.
     void FailAfterRun(const std::string& reason);
 
@@ -47,6 +48,7 @@ private:
     void Fail(const ScriptStep& step, std::string reason);
 
     Script m_script;
+    RoutineHandle m_routine;
     std::unique_ptr<Monkey> m_monkey;
     int m_monkeyActions { 0 };
     int m_monkeyFrames { 0 };

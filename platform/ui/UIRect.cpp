@@ -90,12 +90,38 @@ Canvas* RootCanvasOn(const UIRect& rect)
     return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }
 
+// The root canvas an element sits directly under when that canvas's object has no UI rectangle
+// of its own: it still fills the screen in canvas units, as the UI lays it out.
+Canvas* BareRootCanvasAbove(const UIRect& rect)
+{
+    SceneObject* object = rect.GetSceneObject();
+    SceneObject* parent = object ? object->GetParent() : nullptr;
+    if (!parent || parent->GetComponent<UIRect>())
+        return nullptr;
+    Canvas* canvas = parent->GetComponent<Canvas>();
+    return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
+}
+
+Vec2 CanvasSize(const Canvas& canvas)
+{
+    float scale = canvas.GetScaleFactor();
+    return { float(Screen::GetWidth()) / scale, float(Screen::GetHeight()) / scale };
+}
+
+Matrix3D CanvasMatrix(const Canvas& canvas)
+{
+    float scale = canvas.GetScaleFactor();
+    return Matrix3D::Trs({ Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0 }, { 0, 0, 0 }, { scale, scale, scale });
+}
+
 } // namespace
 
 Vec2 UIRect::GetParentSize() const
 {
     if (UIRect* parent = GetParentRect())
         return parent->GetSize();
+    if (Canvas* canvas = BareRootCanvasAbove(*this))
+        return CanvasSize(*canvas);
     return { float(Screen::GetWidth()), float(Screen::GetHeight()) };
 }
 
@@ -137,7 +163,8 @@ Vec2 UIRect::GetLocalPosition() const
 {
     Vec2 parentSize = GetParentSize();
     UIRect* parent = GetParentRect();
-    Vec2 parentPivot = parent ? (RootCanvasOn(*parent) ? Vec2 { 0.5f, 0.5f } : parent->m_pivot) : Vec2 { 0, 0 };
+    Vec2 parentPivot = parent ? (RootCanvasOn(*parent) ? Vec2 { 0.5f, 0.5f } : parent->m_pivot)
+                              : (BareRootCanvasAbove(*this) ? Vec2 { 0.5f, 0.5f } : Vec2 { 0, 0 });
     Vec2 anchor { m_anchorMin.x + (m_anchorMax.x - m_anchorMin.x) * m_pivot.x,
                   m_anchorMin.y + (m_anchorMax.y - m_anchorMin.y) * m_pivot.y };
     return { parentSize.x * (anchor.x - parentPivot.x) + m_anchoredPosition.x,
@@ -162,12 +189,10 @@ Matrix3D UIRect::ComputeLocalMatrix(Vec2 parentSize, Vec2 parentPivot) const
 Matrix3D UIRect::GetLocalMatrix() const
 {
     if (Canvas* canvas = RootCanvasOn(*this))
-    {
-        float scale = canvas->GetScaleFactor();
-        return Matrix3D::Trs({ Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0 }, { 0, 0, 0 },
-                             { scale, scale, scale });
-    }
+        return CanvasMatrix(*canvas);
     UIRect* parent = GetParentRect();
+    if (!parent && BareRootCanvasAbove(*this))
+        return ComputeLocalMatrix(GetParentSize(), { 0.5f, 0.5f });
     if (!parent)
     {
         // An element outside any canvas: its parent space is the screen (origin bottom-left).
@@ -184,6 +209,8 @@ Matrix3D UIRect::GetWorldMatrix() const
         return local;
     if (UIRect* parent = GetParentRect())
         return parent->GetWorldMatrix() * local;
+    if (Canvas* canvas = BareRootCanvasAbove(*this))
+        return CanvasMatrix(*canvas) * local;
     return local;
 }
 
@@ -196,13 +223,14 @@ Vec2 UIRect::GetWorldPosition() const
 void UIRect::SetWorldPosition(Vec2 target)
 {
     UIRect* parent = GetParentRect();
-    if (!parent)
+    Canvas* canvas = parent ? nullptr : BareRootCanvasAbove(*this);
+    if (!parent && !canvas)
     {
         SetLocalPosition(target);
         return;
     }
     Affine2D parentInverse;
-    if (!parent->GetWorldMatrix().ToAffine2D().Inverse(parentInverse))
+    if (!(parent ? parent->GetWorldMatrix() : CanvasMatrix(*canvas)).ToAffine2D().Inverse(parentInverse))
         return;
     SetLocalPosition(parentInverse.Apply(target));
 }

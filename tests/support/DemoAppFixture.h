@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ protected:
             std::ofstream(m_folder / "script.jsonl", std::ios::binary) << script;
             options.script = m_folder / "script.jsonl";
         }
+        if (m_configure)
+            m_configure(options);
         // As the executable's main does: the start-up scene names the game's types.
         Plume::RegisterGameTypes();
         m_app = std::make_unique<Engine::GameApp>(options);
@@ -95,6 +98,8 @@ protected:
     }
 
     TempFolder m_folder { "plume-demo" };
+    /// Changes the run's options before the game starts (a random player, a save tool).
+    std::function<void(Engine::RunOptions&)> m_configure;
     std::unique_ptr<Engine::GameApp> m_app;
 };
 

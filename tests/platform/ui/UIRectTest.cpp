@@ -120,6 +120,20 @@ TEST_F(UIRectTest, CanvasScalerMapsTheReferenceToTheScreen)
     ExpectNear(canvas->GetComponent<Engine::UIRect>()->GetSize(), { 720, 1280 }, "root canvas size");
     auto* child = PlumeTest::MakeRect("Child", canvas, { 100, 0 }, { 10, 10 });
     ExpectNear(child->GetComponent<Engine::UIRect>()->GetWorldPosition(), { 540 + 150, 960 }, "scaled offset");
+
+    // A root canvas whose object has no UI rectangle (as scene files write it) is the same
+    // screen-filling space: its children's corners are where they are drawn and hit.
+    auto* bare = Engine::SceneObject::Create("Bare");
+    bare->AddComponent<Engine::Canvas>();
+    bare->AddComponent<Engine::CanvasScaler>();
+    auto* corner = PlumeTest::MakeRect("Corner", bare, { 0, 0 }, { 40, 20 })->GetComponent<Engine::UIRect>();
+    corner->m_anchorMin = corner->m_anchorMax = corner->m_pivot = { 1, 1 };
+    ExpectNear(corner->GetParentSize(), { 720, 1280 }, "bare canvas size");
+    auto corners = corner->GetWorldCorners();
+    ExpectNear(corners[0], { 1080 - 60, 1920 - 30 }, "bare canvas corner, bottom-left");
+    ExpectNear(corners[2], { 1080, 1920 }, "bare canvas corner, top-right");
+    corner->SetWorldPosition({ 540, 960 });
+    ExpectNear(corner->GetWorldPosition(), { 540, 960 }, "placed in world space");
     scaler->m_scaleMode = Engine::CanvasScaleMode::ConstantPixelSize;
     scaler->m_scaleFactor = 2;
     EXPECT_FLOAT_EQ(canvas->GetComponent<Engine::Canvas>()->GetScaleFactor(), 2.0f);
