@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -312,6 +313,38 @@ int OpenStore(std::unique_ptr<Engine::FilePrefsStore>& store, Engine::FilePrefsS
     return 0;
 }
 
+// "20261223T141500Z".
+std::string UtcStamp()
+{
+    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    auto day = std::chrono::floor<std::chrono::days>(now);
+    std::chrono::year_month_day ymd(day);
+    std::chrono::hh_mm_ss hms(now - day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), int(hms.hours().count()), int(hms.minutes().count()), int(hms.seconds().count()));
+    return text;
+}
+
+fs::path ReserveFilePath() { return Engine::AppFolders::PersistentDataPath() / "SaveReserve.dat"; }
+
+// The shop reservations file as JSON: null when there is none; its raw bytes with the reason
+// when it does not decode (or cannot be read).
+Json ReservationsJson()
+{
+    Engine::FileIO::ReadResult read = Engine::FileIO::ReadWhole(ReserveFilePath());
+    if (read.status == Engine::FileIO::ReadStatus::Missing)
+        return nullptr;
+    if (!read.ok())
+        return Json { { "error", "cannot read: " + read.error } };
+    std::string error;
+    auto json = RecordToJson(RecordType::Reservations, read.bytes, error);
+    if (!json)
+        return Json { { "error", "Reservations does not decode: " + error },
+                      { "base64", Engine::Base64::Encode(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size())) } };
+    return *json;
+}
+
 Json DisplayValue(const Entry& entry)
 {
     std::string error;
@@ -375,6 +408,9 @@ int CommandDump()
         }
         out["(kept aside)"] = list;
     }
+    Json reservations = ReservationsJson();
+    if (!reservations.is_null())
+        out["(reservations)"] = reservations;
     std::cout << Dump(out) << "\n";
     return 0;
 }
@@ -504,6 +540,14 @@ int CommandExport(const Arguments& args)
     for (const auto& entry : ReadEntries(*store))
         entries.push_back(BackupEntry(entry));
     Json backup { { "format", kBackupFormat }, { "version", kBackupVersion }, { "entries", entries } };
+    // The shop reservations live in their own file; a backup holds them too, decoded or raw.
+    Json reservations = ReservationsJson();
+    if (!reservations.is_null())
+    {
+        if (reservations.is_object() && reservations.contains("error") && !reservations.contains("base64"))
+            return Fail(kFailed, "'" + ReserveFilePath().string() + "' " + reservations["error"].get<std::string>());
+        backup["reservations"] = reservations;
+    }
     std::string text = backup.dump(2) + "\n";
     Engine::FileIO::WriteError failure;
     if (!Engine::FileIO::WriteAtomic(args.positional[0], text, &failure, { .mode = 0600 }))
@@ -701,19 +745,99 @@ int CommandImport(const Arguments& args)
     if (!valid)
         return Fail(kBadUsage, "'" + args.positional[0] + "' does not validate: " + error);
 
+    // The reservations are checked before anything is touched as well.
+    std::optional<std::vector<uint8_t>> reserveBytes;
+    if (backup.contains("reservations"))
+    {
+        const Json& reservations = backup["reservations"];
+        if (reservations.is_object() && reservations.contains("base64") && reservations["base64"].is_string())
+        {
+            auto raw = Engine::Base64::Decode(reservations["base64"].get<std::string>());
+            if (!raw)
+                return Fail(kBadUsage, "'" + args.positional[0] + "' does not validate: the reservations are not Base64");
+            reserveBytes.emplace(raw->begin(), raw->end());
+        }
+        else if (!reservations.is_null())
+        {
+            reserveBytes = RecordFromJson(RecordType::Reservations, reservations, error);
+            if (!reserveBytes)
+                return Fail(kBadUsage, "'" + args.positional[0] + "' does not validate: reservations: " + error);
+        }
+    }
+
+    // A running game keeps the whole state in memory and would write it back over the import.
+    fs::path folder = Engine::AppFolders::PersistentDataPath();
+    Engine::FileIO::FolderLock lock;
+    long owner = 0;
+    if (!lock.TryLock(folder, error, &owner))
+    {
+        if (owner > 0)
+            return Fail(kFailed, "the game is running on '" + folder.string() + "' (process " + std::to_string(owner)
+                                     + "); quit it before importing");
+        return Fail(kFailed, "the data folder cannot be locked: " + error);
+    }
+
     std::unique_ptr<Engine::FilePrefsStore> store;
     if (int status = OpenStore(store, Engine::FilePrefsStore::Access::ReadWrite))
         return status;
+    if (store->GetLoadResult() == Engine::FilePrefsStore::LoadResult::Unreadable)
+        return Fail(kFailed, "the store " + store->GetLoadError() + " and is kept as it is; nothing was imported");
+
+    // The store being replaced is kept beside it, byte for byte.
+    fs::path current = store->GetPath();
+    if (store->GetLoadResult() == Engine::FilePrefsStore::LoadResult::Loaded)
+    {
+        Engine::FileIO::ReadResult old = Engine::FileIO::ReadWhole(current, Engine::FilePrefsStore::kMaxFileBytes);
+        if (!old.ok())
+            return Fail(kFailed, "cannot keep a copy of '" + current.string() + "': " + old.error + "; nothing was imported");
+        const std::string stamp = UtcStamp();
+        fs::path copy;
+        std::error_code ec;
+        for (int n = 0; n < 1000; ++n)
+        {
+            copy = current;
+            copy += ".before-import-" + stamp + (n ? "-" + std::to_string(n) : std::string());
+            if (!fs::exists(fs::symlink_status(copy, ec)))
+                break;
+        }
+        Engine::FileIO::WriteError failure;
+        if (!Engine::FileIO::WriteAtomic(copy, old.bytes, &failure, { .mode = 0600 }))
+            return Fail(kFailed, "cannot keep a copy of the store: " + failure.text + "; nothing was imported");
+        std::fprintf(stderr, "plume-save: the replaced store is kept as '%s'\n", copy.string().c_str());
+    }
+
     store->DeleteAll();
     staged->ForEach([&](const std::string& key, const std::string& value) { store->SetString(key, value); });
     if (!store->Save())
-        return Fail(kFailed, "the store could not be saved in '" + store->GetPath().string() + "'");
+        return Fail(kFailed, "the store could not be saved: " + store->GetLastWriteError().text);
+    if (reserveBytes)
+    {
+        Engine::FileIO::WriteError failure;
+        if (!Engine::FileIO::WriteAtomic(ReserveFilePath(), *reserveBytes, &failure))
+            return Fail(kFailed, "the reservations could not be saved: " + failure.text);
+    }
     return 0;
 }
 
 } // namespace
 
+int Run(int argc, char** argv);
+
 int main(int argc, char** argv)
+{
+    int status = Run(argc, argv);
+    // Output that never reached its file (a full disk, a closed pipe) is a failure, not a success.
+    std::cout.flush();
+    errno = 0;
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+    {
+        std::fprintf(stderr, "plume-save: cannot write the output: %s\n", errno ? std::strerror(errno) : "write error");
+        return status == 0 ? kFailed : status;
+    }
+    return status;
+}
+
+int Run(int argc, char** argv)
 {
     // Diagnostics of the layers below go to stderr only when asked for.
     if (!std::getenv("PLUME_SAVE_VERBOSE"))

@@ -2,7 +2,8 @@
 // A component: behaviour attached to a scene object. The engine calls its hooks, in this
 // order over a life: CreationStep (once, the first time the object is active in hierarchy),
 // EnableStep, StartStep (once, before its first frame step), FrameStep / FixedStep / LateStep,
-// DisableStep, DestructionStep; QuitStep when the application quits.
+// DisableStep, DestructionStep; QuitStep when the application quits; PauseStep and FocusStep
+// when the application is paused or resumed and loses or gains the focus.
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
@@ -59,6 +60,8 @@ protected:
     virtual void DisableStep() {}
     virtual void DestructionStep() {}
     virtual void QuitStep() {}
+    virtual void PauseStep(bool /*paused*/) {}
+    virtual void FocusStep(bool /*focused*/) {}
 
 private:
     friend class World;

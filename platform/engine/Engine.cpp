@@ -473,6 +473,7 @@ public:
         RunStageHooks(FrameStage::Layout);
         RunStageHooks(FrameStage::Draw);
         RunRoutines(true);
+        RunStageHooks(FrameStage::End);
         FreePending();
     }
 
@@ -531,11 +532,28 @@ public:
         return roots;
     }
 
+    // A pause (or, when !pause, a focus change); `away` = paused or focus lost.
+    void NotifyApplication(bool pause, bool away)
+    {
+        for (Component* c : std::vector<Component*>(m_components))
+            if (c && !c->IsDestroyed() && c->m_live)
+            {
+                if (pause)
+                    Guard(*c, "PauseStep", [&] { c->PauseStep(away); });
+                else
+                    Guard(*c, "FocusStep", [&] { c->FocusStep(!away); });
+            }
+        if (away)
+            RunStageHooks(FrameStage::Suspend);
+    }
+
     void Shutdown()
     {
         for (Component* c : std::vector<Component*>(m_components))
             if (c && !c->IsDestroyed() && c->m_live)
                 Guard(*c, "QuitStep", [&] { c->QuitStep(); });
+        // What the quit steps changed reaches the disk before anything is torn down.
+        RunStageHooks(FrameStage::Suspend);
         // Destroying may make new objects (a singleton asked for while quitting): loop until empty.
         for (int round = 0; round < 8 && !m_roots.empty(); ++round)
             for (auto* root : SnapshotRoots())
@@ -1015,6 +1033,10 @@ bool Invoke(Component& component, std::string_view name, const OperationArg& arg
     World::Guard(component, "Invoke", [&] { op->call(component, arg); });
     return true;
 }
+
+void NotifyApplicationPause(bool paused) { World::Get().NotifyApplication(true, paused); }
+
+void NotifyApplicationFocus(bool focused) { World::Get().NotifyApplication(false, !focused); }
 
 void RequestQuit() { World::Get().m_quitRequested = true; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's world and frame loop. One frame (Step):
 //   platform events → starts due → fixed-rate steps (0..n) → frame steps → routines resumed
-//   → late steps → layout and drawing → end-of-frame routines → pending destruction.
+//   → late steps → layout and drawing → end-of-frame routines → end hooks (the frame's
+//   changes are saved) → pending destruction.
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -75,6 +76,12 @@ int Invoke(SceneObject& object, std::string_view name, const OperationArg& arg =
 /// Runs the operation on one component; false (with a diagnostic) when its type has none.
 bool Invoke(Component& component, std::string_view name, const OperationArg& arg = {});
 
+/// The application was paused or resumed (sent to the background on a phone, minimised on
+/// the desktop): every live component's PauseStep runs, then on a pause the Suspend hooks.
+void NotifyApplicationPause(bool paused);
+/// The application gained or lost the input focus: FocusStep, then on a loss the Suspend hooks.
+void NotifyApplicationFocus(bool focused);
+
 /// Asks the application to quit after this frame.
 void RequestQuit();
 bool IsQuitRequested();
@@ -94,6 +101,10 @@ enum class FrameStage
     Events, ///< platform input, before anything steps
     Layout, ///< after late steps, before drawing
     Draw,   ///< drawing and presenting
+    End,    ///< after the end-of-frame routines: what the frame changed is saved here
+    /// Not a frame stage: the application may be gone soon (paused, lost focus, quitting
+    /// after the quit steps); what is unsaved must reach the disk now.
+    Suspend,
 };
 using StageHookId = uint64_t;
 /// Plugs platform work (input, layout, drawing) into the frame. Hooks of one stage run in

@@ -1,7 +1,11 @@
 #include "platform/engine/Log.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Engine
 {
@@ -11,6 +15,57 @@ namespace
 std::mutex s_sinkMutex;
 Log::Sink s_sink;
 std::atomic<bool> s_hasSink { false };
+
+// The log file of reports; guarded by its own mutex so a sink may itself report.
+std::mutex s_fileMutex;
+int s_fileFd = -1;
+std::string s_filePath;
+size_t s_fileSize = 0;
+size_t s_fileMax = Log::kLogFileMaxBytes;
+
+int OpenAppend(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+}
+
+std::string UtcNow()
+{
+    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    auto day = std::chrono::floor<std::chrono::days>(now);
+    std::chrono::year_month_day ymd(day);
+    std::chrono::hh_mm_ss hms(now - day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), int(hms.hours().count()), int(hms.minutes().count()), int(hms.seconds().count()));
+    return text;
+}
+
+void AppendToFile(LogLevel level, std::string_view text)
+{
+    std::lock_guard lock(s_fileMutex);
+    if (s_fileFd < 0)
+        return;
+    std::string line = UtcNow();
+    line += ' ';
+    line += ToString(level);
+    line += ": ";
+    line += text;
+    line += '\n';
+    if (s_fileSize + line.size() > s_fileMax && s_fileSize > 0)
+    {
+        // Rotate: one older file is kept, so the log never grows without bound.
+        ::close(s_fileFd);
+        std::string older = s_filePath + ".1";
+        ::rename(s_filePath.c_str(), older.c_str());
+        s_fileFd = OpenAppend(s_filePath);
+        s_fileSize = 0;
+        if (s_fileFd < 0)
+            return;
+    }
+    ssize_t written = ::write(s_fileFd, line.data(), line.size());
+    if (written > 0)
+        s_fileSize += size_t(written);
+}
 
 #ifdef PLUME_DEBUG
 void DefaultStderr(LogLevel level, std::string_view text)
@@ -62,6 +117,49 @@ Log::Sink Log::SetSink(Sink sink)
     s_sink = std::move(sink);
     s_hasSink.store(bool(s_sink), std::memory_order_release);
     return previous;
+}
+
+void Log::Report(LogLevel level, std::string_view text)
+{
+    {
+        std::lock_guard lock(s_sinkMutex);
+        if (s_sink)
+            s_sink(level, text);
+        else
+            std::fprintf(stderr, "plume: %s: %.*s\n", ToString(level), int(text.size()), text.data());
+    }
+    AppendToFile(level, text);
+}
+
+bool Log::OpenFile(const std::string& path, size_t maxBytes)
+{
+    std::lock_guard lock(s_fileMutex);
+    if (s_fileFd >= 0)
+        ::close(s_fileFd);
+    s_filePath = path;
+    s_fileMax = maxBytes;
+    s_fileFd = OpenAppend(path);
+    s_fileSize = 0;
+    struct stat info {};
+    if (s_fileFd >= 0 && ::fstat(s_fileFd, &info) == 0)
+    {
+        if (!S_ISREG(info.st_mode))
+        {
+            ::close(s_fileFd);
+            s_fileFd = -1;
+            return false;
+        }
+        s_fileSize = size_t(info.st_size);
+    }
+    return s_fileFd >= 0;
+}
+
+void Log::CloseFile()
+{
+    std::lock_guard lock(s_fileMutex);
+    if (s_fileFd >= 0)
+        ::close(s_fileFd);
+    s_fileFd = -1;
 }
 
 LogCapture::LogCapture()

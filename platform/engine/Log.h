@@ -1,6 +1,8 @@
 #pragma once
 // The engine's diagnostic sink. Debug builds write to stderr; release builds drop
 // everything unless a sink is installed (tests install one to check what was said).
+// Report() is the exception: warnings and errors a player or maintainer must see (stored
+// state set aside, a save that failed) go to stderr and to the log file in every build.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -38,6 +40,16 @@ public:
     static void Write(LogLevel level, std::string_view text);
     /// Replaces the sink; an empty sink restores the build's default. Returns the previous one.
     static Sink SetSink(Sink sink);
+
+    /// A warning or error for every build: to the installed sink (or else stderr) and to the
+    /// log file when one is open. Thread-safe.
+    static void Report(LogLevel level, std::string_view text);
+    /// Appends reports to `path` from now on (created 0600, never through a symlink). When it
+    /// grows past `maxBytes` it is renamed to "<path>.1" (replacing the older one) and begun
+    /// anew. False when it cannot be opened (reports still reach stderr).
+    static bool OpenFile(const std::string& path, size_t maxBytes = kLogFileMaxBytes);
+    static void CloseFile();
+    static constexpr size_t kLogFileMaxBytes = 1 << 20;
 };
 
 /// Collects every message while alive and restores the previous sink on destruction.

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,6 +294,71 @@ bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes, WriteErro
 bool WriteAtomic(const fs::path& path, std::string_view text, WriteError* error, const WriteOptions& options)
 {
     return WriteAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error, options);
+}
+
+FolderLock::~FolderLock() { Unlock(); }
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept
+{
+    if (this != &other)
+    {
+        Unlock();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void FolderLock::Unlock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // releases the lock
+    m_fd = -1;
+}
+
+bool FolderLock::TryLock(const fs::path& folder, std::string& error, long* ownerPid)
+{
+    Unlock();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path path = folder / kFileName;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0)
+    {
+        error = "cannot open '" + path.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        error = "'" + path.string() + "' is " + DescribeType(info.st_mode);
+        ::close(fd);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        int number = errno;
+        if (ownerPid)
+        {
+            char text[32] = {};
+            ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+            *ownerPid = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+        }
+        ::close(fd);
+        error = number == EWOULDBLOCK ? "the folder is in use by another process"
+                                      : "cannot lock '" + path.string() + "': " + std::strerror(number);
+        return false;
+    }
+    std::string pid = std::to_string(long(::getpid())) + "\n";
+    if (::ftruncate(fd, 0) == 0)
+    {
+        ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+        (void)written;
+    }
+    m_fd = fd;
+    return true;
 }
 
 } // namespace Engine::FileIO

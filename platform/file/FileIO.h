@@ -78,6 +78,31 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 /// Flushes a folder's entries (after a rename or a new file in it).
 bool SyncFolder(const std::filesystem::path& folder, WriteError* error = nullptr);
 
+/// An advisory lock on a folder: one writer of the folder's state at a time. Held by the
+/// game for its whole run and by tools that replace the state. The lock file ("plume.lock")
+/// holds the owner's process id for messages.
+class FolderLock
+{
+public:
+    static constexpr const char* kFileName = "plume.lock";
+
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    /// Takes the lock without waiting (creates the folder when missing). False when another
+    /// process holds it (`ownerPid` set when known) or it cannot be taken (`error`).
+    bool TryLock(const std::filesystem::path& folder, std::string& error, long* ownerPid = nullptr);
+    bool IsLocked() const { return m_fd >= 0; }
+    void Unlock();
+
+private:
+    int m_fd { -1 };
+};
+
 /// A readable name of a file type for diagnostics ("a FIFO", "a folder", ...).
 std::string DescribeType(mode_t mode);
 

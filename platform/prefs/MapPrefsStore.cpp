@@ -11,6 +11,7 @@ void MapPrefsStore::SetString(std::string_view key, std::string_view value)
     else
         it->second.assign(value);
     m_dirty = true;
+    ++m_changes;
 }
 
 std::string MapPrefsStore::GetString(std::string_view key, std::string_view defaultValue) const
@@ -34,12 +35,16 @@ void MapPrefsStore::DeleteKey(std::string_view key)
         return;
     m_entries.erase(it);
     m_dirty = true;
+    ++m_changes;
 }
 
 void MapPrefsStore::DeleteAll()
 {
     if (!m_entries.empty())
+    {
         m_dirty = true;
+        ++m_changes;
+    }
     m_entries.clear();
 }
 

@@ -20,11 +20,13 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool IsDirty() const override { return m_dirty; }
+    uint64_t ChangeCount() const override { return m_changes; }
     void ForEach(const std::function<void(const std::string& key, const std::string& value)>& visit) const override;
 
 protected:
     Entries m_entries;
     bool m_dirty { false };
+    uint64_t m_changes { 0 };
 };
 
 } // namespace Engine

@@ -2,6 +2,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 
+#include "platform/engine/Engine.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -15,6 +17,24 @@ std::unique_ptr<PrefsStore>& Current()
 {
     static std::unique_ptr<PrefsStore> s_store;
     return s_store;
+}
+
+// The frame's changes are written at its end; a pause, a focus loss or the quit waits for
+// the disk.
+void InstallHooks()
+{
+    static const bool s_installed = [] {
+        AddStageHook(FrameStage::End, [] {
+            if (auto& store = Current())
+                store->SaveChanges(Prefs::kFrameSaveBudget);
+        });
+        AddStageHook(FrameStage::Suspend, [] {
+            if (auto& store = Current())
+                store->Flush();
+        });
+        return true;
+    }();
+    (void)s_installed;
 }
 
 } // namespace
@@ -36,6 +56,7 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) const
 PrefsStore& Prefs::Store()
 {
     auto& store = Current();
+    InstallHooks();
     if (!store)
     {
         store = std::make_unique<FilePrefsStore>(AppFolders::PersistentDataPath() / FilePrefsStore::kFileName);
@@ -48,6 +69,7 @@ PrefsStore& Prefs::Store()
 
 std::unique_ptr<PrefsStore> Prefs::SetStore(std::unique_ptr<PrefsStore> store)
 {
+    InstallHooks();
     std::swap(Current(), store);
     return store;
 }
@@ -55,8 +77,8 @@ std::unique_ptr<PrefsStore> Prefs::SetStore(std::unique_ptr<PrefsStore> store)
 void Prefs::SaveOnQuit()
 {
     auto& store = Current();
-    if (store && store->IsDirty())
-        store->Save();
+    if (store)
+        store->Flush();
 }
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 // The key-value preference store: string values under string keys, kept by a backend.
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,20 @@ public:
     virtual bool Save() = 0;
     /// Whether something changed since the last successful save or load.
     virtual bool IsDirty() const = 0;
+    /// The end-of-frame save: writes what changed since the last save, waiting at most
+    /// `budget` for it to be lasting; a longer write goes on in the background (the newest
+    /// contents win, nothing is lost by Flush). Default: Save() when dirty.
+    virtual void SaveChanges(std::chrono::microseconds /*budget*/)
+    {
+        if (IsDirty())
+            Save();
+    }
+    /// Waits for a write in progress, then saves whatever is not yet lasting (quit, pause).
+    virtual bool Flush() { return !IsDirty() || Save(); }
+    /// How many changes were made since the store was opened, and how many of them are on
+    /// lasting storage.
+    virtual uint64_t ChangeCount() const = 0;
+    virtual uint64_t DurableChangeCount() const = 0;
     /// Calls `visit` for every entry, in key order.
     virtual void ForEach(const std::function<void(const std::string& key, const std::string& value)>& visit) const = 0;
 
@@ -45,6 +61,9 @@ public:
     static std::unique_ptr<PrefsStore> SetStore(std::unique_ptr<PrefsStore> store);
     /// Saves the current store if it has unsaved changes; called when the application quits.
     static void SaveOnQuit();
+    /// How long the end-of-frame save may hold the frame before its write goes on in the
+    /// background.
+    static constexpr std::chrono::microseconds kFrameSaveBudget { 2000 };
 };
 
 } // namespace Engine

@@ -111,6 +111,21 @@ bool GameApp::Start(std::string& error)
 {
     m_startSeconds = NowSeconds();
     ApplyFolders();
+    {
+        // A second game on the same folder would undo the first one's saves with its own.
+        const std::filesystem::path data = AppFolders::PersistentDataPath();
+        std::string lockError;
+        long owner = 0;
+        if (!m_dataLock.TryLock(data, lockError, &owner))
+        {
+            error = owner > 0 ? Format("another game (process {0}) is using the data folder '{1}'; this one exits",
+                                       owner, data.string())
+                              : Format("the data folder '{0}' cannot be used: {1}", data.string(), lockError);
+            return false;
+        }
+        // Warnings and errors reach a file a player can send, in every build.
+        Log::OpenFile((data / "plume.log").string());
+    }
     InstallCloudSave();
     if (m_options.script)
     {
@@ -370,6 +385,9 @@ void GameApp::Stop()
         Audio::Close();
     m_audioOpen = false;
     m_renderer.reset();
+    if (m_dataLock.IsLocked())
+        Log::CloseFile();
+    m_dataLock.Unlock();
 }
 
 int GameApp::Main(int argc, char** argv)

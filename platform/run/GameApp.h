@@ -4,6 +4,7 @@
 // until the run's end (frames, seconds, the script's end, the window closing), then shuts the
 // engine down so every quit step runs. Tests and benchmarks drive it in-process.
 #include "platform/engine/Object.h"
+#include "platform/file/FileIO.h"
 #include "platform/run/RunOptions.h"
 #include "platform/run/Script.h"
 
@@ -73,6 +74,8 @@ private:
     bool ExitRequested() const;
 
     RunOptions m_options;
+    /// One game per data folder: held from Start to Stop.
+    FileIO::FolderLock m_dataLock;
     std::shared_ptr<Renderer> m_renderer;
     std::unique_ptr<FontLibrary> m_fonts;
     std::unique_ptr<UISystem> m_ui;

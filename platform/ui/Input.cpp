@@ -166,6 +166,24 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
     case SDL_QUIT:
         RequestQuit();
         break;
+    // A phone may end a game in the background at any moment; a desktop may lose power.
+    case SDL_APP_WILLENTERBACKGROUND:
+        NotifyApplicationPause(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        NotifyApplicationPause(false);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_LOST: NotifyApplicationFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: NotifyApplicationFocus(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED: NotifyApplicationPause(true); break;
+        case SDL_WINDOWEVENT_RESTORED: NotifyApplicationPause(false); break;
+        case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
+        default: break;
+        }
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; SDL's mouse copies of them are skipped.

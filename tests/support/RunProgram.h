@@ -19,6 +19,35 @@ struct ProgramResult
 ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& environment = {});
 
+/// A program running in the background (a game a test then acts against); killed with
+/// SIGKILL on destruction if still running. Output goes to files read by Out()/Err().
+class BackgroundProgram
+{
+public:
+    BackgroundProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment = {});
+    ~BackgroundProgram();
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    int Pid() const { return m_pid; }
+    /// Sends `signal`; then Wait() collects it.
+    void Signal(int signal);
+    /// Waits for the end; the exit code, or -1 when it was ended by a signal.
+    int Wait();
+    /// Whether it is still running (collects it when it ended).
+    bool Running();
+    std::string Out() const;
+    std::string Err() const;
+
+private:
+    std::filesystem::path m_folder;
+    int m_pid { -1 };
+    int m_exitCode { -1 };
+    bool m_collected { false };
+};
+
 /// A program built into the build folder's bin/.
 std::filesystem::path BuiltProgram(const std::string& name);
 

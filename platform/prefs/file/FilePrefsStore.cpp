@@ -5,6 +5,7 @@
 #include "platform/file/FileIO.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -102,49 +103,200 @@ void FilePrefsStore::SetAside(const std::string& reason)
     if (ec)
     {
         m_loadResult = LoadResult::Unreadable;
-        Write(LogLevel::Error, Format("FilePrefsStore: '{0}' {1}; it cannot be moved aside ({2}), so the store "
+        Log::Report(LogLevel::Error, Format("FilePrefsStore: '{0}' {1}; it cannot be moved aside ({2}), so the store "
                                       "starts empty and will not be saved over it.",
                                       m_path.string(), reason, ec.message()));
         return;
     }
     m_loadResult = LoadResult::SetAside;
     m_setAsidePath = target;
-    Write(LogLevel::Error, Format("FilePrefsStore: '{0}' {1}; kept as '{2}', the store starts empty.",
+    Log::Report(LogLevel::Error, Format("FilePrefsStore: '{0}' {1}; kept as '{2}', the store starts empty.",
                                   m_path.string(), reason, target.string()));
 }
 
 void FilePrefsStore::Serialize(std::vector<uint8_t>& out) const { PrefsFile::Encode(m_entries, out); }
 
-bool FilePrefsStore::WriteImage(std::span<const uint8_t> image)
+FilePrefsStore::~FilePrefsStore()
+{
+    {
+        std::lock_guard lock(m_writeMutex);
+        m_stop = true;
+    }
+    m_writeChanged.notify_all();
+    // The thread writes what is pending before it ends.
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool FilePrefsStore::Refused(std::string& reason) const
 {
     if (m_access == Access::ReadOnly)
     {
-        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. '{0}' is open read-only.", m_path.string()));
-        return false;
+        reason = Format("'{0}' is open read-only", m_path.string());
+        return true;
     }
     if (m_loadResult == LoadResult::Unreadable)
     {
-        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. '{0}' could not be read at start and is "
-                                      "kept as it is.", m_path.string()));
-        return false;
+        reason = Format("'{0}' could not be read at start and is kept as it is", m_path.string());
+        return true;
     }
+    return false;
+}
+
+bool FilePrefsStore::WriteJob(const Job& job)
+{
+    auto started = std::chrono::steady_clock::now();
     FileIO::WriteError error;
-    if (!FileIO::WriteAtomic(m_path, image, &error, { .mode = 0600 }))
+    std::string refusal;
+    bool ok = !Refused(refusal) && FileIO::WriteAtomic(m_path, job.image, &error, { .mode = 0600 });
+    if (!refusal.empty())
+        error.text = refusal;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    bool reportFailure = false;
+    bool reportRecovery = false;
     {
-        m_lastWriteError = error;
-        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}", error.text));
-        return false;
+        std::lock_guard lock(m_writeMutex);
+        m_lastWriteSeconds = seconds;
+        m_settledChanges = std::max(m_settledChanges, job.changes);
+        if (ok)
+        {
+            m_durableChanges = std::max(m_durableChanges, job.changes);
+            reportRecovery = m_failed && m_failureReported;
+            m_failed = false;
+            m_failureReported = false;
+            m_lastWriteError = {};
+        }
+        else
+        {
+            // Reported once per run of failures, with the reason; the next change tries again.
+            reportFailure = !m_failureReported;
+            m_failed = true;
+            m_failureReported = true;
+            m_lastWriteError = error;
+        }
     }
-    m_lastWriteError = {};
-    m_dirty = false;
-    return true;
+    m_writeChanged.notify_all();
+    if (reportFailure)
+        Log::Report(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}. The game's state stays in memory; "
+                                            "the next change tries again.", error.text));
+    else if (!ok)
+        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}", error.text));
+    if (reportRecovery)
+        Log::Report(LogLevel::Warning, Format("FilePrefsStore: '{0}' is saved again.", m_path.string()));
+    return ok;
+}
+
+void FilePrefsStore::WriterLoop()
+{
+    std::unique_lock lock(m_writeMutex);
+    for (;;)
+    {
+        m_writeChanged.wait(lock, [&] { return m_stop || m_pending; });
+        if (!m_pending)
+            return; // stopping with nothing left to write
+        Job job = std::move(*m_pending);
+        m_pending.reset();
+        m_writing = true;
+        lock.unlock();
+        WriteJob(job);
+        lock.lock();
+        m_writing = false;
+        m_writeChanged.notify_all();
+    }
+}
+
+void FilePrefsStore::WaitIdle()
+{
+    std::unique_lock lock(m_writeMutex);
+    m_writeChanged.wait(lock, [&] { return !m_writing && !m_pending; });
 }
 
 bool FilePrefsStore::Save()
 {
-    std::vector<uint8_t> image;
-    Serialize(image);
-    return WriteImage(image);
+    Job job;
+    Serialize(job.image);
+    job.changes = m_changes;
+    {
+        // An older snapshot waiting for the writer is superseded by this one.
+        std::unique_lock lock(m_writeMutex);
+        m_pending.reset();
+        m_writeChanged.wait(lock, [&] { return !m_writing; });
+    }
+    bool ok = WriteJob(job);
+    m_dirty = !ok;
+    return ok;
+}
+
+void FilePrefsStore::SaveChanges(std::chrono::microseconds budget)
+{
+    if (!m_dirty)
+        return;
+    auto started = std::chrono::steady_clock::now();
+    Job job;
+    Serialize(job.image);
+    job.changes = m_changes;
+    m_dirty = false;
+    std::unique_lock lock(m_writeMutex);
+    m_pending = std::move(job);
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { WriterLoop(); });
+    m_writeChanged.notify_all();
+    uint64_t wanted = m_changes;
+    bool settled = m_writeChanged.wait_until(lock, started + budget, [&] { return m_settledChanges >= wanted; });
+    ++m_frameSaves;
+    if (!settled)
+        ++m_spilledSaves;
+    m_lastFrameSaveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+bool FilePrefsStore::Flush()
+{
+    WaitIdle();
+    bool failed = false;
+    {
+        std::lock_guard lock(m_writeMutex);
+        failed = m_failed;
+    }
+    if (!m_dirty && !failed)
+        return true;
+    return Save();
+}
+
+bool FilePrefsStore::IsDirty() const
+{
+    if (m_dirty)
+        return true;
+    std::lock_guard lock(m_writeMutex);
+    return m_failed || m_pending || m_writing;
+}
+
+uint64_t FilePrefsStore::DurableChangeCount() const
+{
+    std::lock_guard lock(m_writeMutex);
+    return m_durableChanges;
+}
+
+FilePrefsStore::SaveStats FilePrefsStore::GetSaveStats() const
+{
+    std::lock_guard lock(m_writeMutex);
+    return { m_frameSaves, m_spilledSaves, m_lastFrameSaveSeconds, m_lastWriteSeconds };
+}
+
+FileIO::WriteError FilePrefsStore::GetLastWriteError() const
+{
+    std::lock_guard lock(m_writeMutex);
+    return m_lastWriteError;
+}
+
+bool FilePrefsStore::WriteImage(std::span<const uint8_t> image)
+{
+    Job job { std::vector<uint8_t>(image.begin(), image.end()), m_changes };
+    WaitIdle();
+    bool ok = WriteJob(job);
+    if (ok)
+        m_dirty = false;
+    return ok;
 }
 
 } // namespace Engine

@@ -4,7 +4,11 @@
 #include "platform/prefs/MapPrefsStore.h"
 #include "platform/prefs/file/PrefsFileFormat.h"
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace Engine
 {
@@ -36,7 +40,25 @@ public:
     /// Opens the store in `path`, reading it at once.
     explicit FilePrefsStore(std::filesystem::path path, Access access = Access::ReadWrite);
 
+    ~FilePrefsStore() override;
+
+    /// Writes the contents now, on the calling thread (after any write in progress).
     bool Save() override;
+    /// Hands a snapshot to the writer thread and waits at most `budget` for it to be lasting.
+    void SaveChanges(std::chrono::microseconds budget) override;
+    bool Flush() override;
+    /// Unsaved changes, a write still going on, or a last write that failed.
+    bool IsDirty() const override;
+    uint64_t DurableChangeCount() const override;
+
+    struct SaveStats
+    {
+        uint64_t frameSaves { 0 };   // end-of-frame saves handed to the writer
+        uint64_t spilledSaves { 0 }; // of them, writes that outlasted the frame's budget
+        double lastFrameSaveSeconds { 0 }; // main-thread time of the last end-of-frame save
+        double lastWriteSeconds { 0 };     // the last write itself (temporary, fsync, rename)
+    };
+    SaveStats GetSaveStats() const;
 
     LoadResult GetLoadResult() const { return m_loadResult; }
     /// Why the file was not loaded (empty when it was, or when there was none).
@@ -50,17 +72,44 @@ public:
     /// Writes a file image made by Serialize() durably (the I/O part of a save).
     bool WriteImage(std::span<const uint8_t> image);
     /// Why the last write failed (empty text after a success).
-    const FileIO::WriteError& GetLastWriteError() const { return m_lastWriteError; }
+    FileIO::WriteError GetLastWriteError() const;
 
 private:
+    struct Job
+    {
+        std::vector<uint8_t> image;
+        uint64_t changes { 0 };
+    };
+
     void Load();
     void SetAside(const std::string& reason);
+    bool Refused(std::string& reason) const;
+    /// Writes one snapshot and records the outcome; any thread, one at a time.
+    bool WriteJob(const Job& job);
+    void WriterLoop();
+    void WaitIdle();
 
     std::filesystem::path m_path;
     Access m_access { Access::ReadWrite };
     std::string m_loadError;
     LoadResult m_loadResult { LoadResult::Missing };
     std::filesystem::path m_setAsidePath;
+
+    // Shared with the writer thread, under m_writeMutex.
+    mutable std::mutex m_writeMutex;
+    std::condition_variable m_writeChanged;
+    std::thread m_thread;
+    std::optional<Job> m_pending;
+    bool m_writing { false };
+    bool m_stop { false };
+    bool m_failed { false };
+    bool m_failureReported { false };
+    uint64_t m_durableChanges { 0 };
+    uint64_t m_settledChanges { 0 }; // written or failed
+    uint64_t m_frameSaves { 0 };
+    uint64_t m_spilledSaves { 0 };
+    double m_lastFrameSaveSeconds { 0 };
+    double m_lastWriteSeconds { 0 };
     FileIO::WriteError m_lastWriteError;
 };
 

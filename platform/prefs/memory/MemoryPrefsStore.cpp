@@ -6,6 +6,7 @@ namespace Engine
 bool MemoryPrefsStore::Save()
 {
     m_dirty = false;
+    m_durable = m_changes;
     ++m_saveCount;
     return true;
 }

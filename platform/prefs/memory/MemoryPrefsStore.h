@@ -11,8 +11,10 @@ public:
     bool Save() override;
 
     size_t GetSaveCount() const { return m_saveCount; }
+    uint64_t DurableChangeCount() const override { return m_durable; }
 
 private:
+    uint64_t m_durable { 0 };
     size_t m_saveCount { 0 };
 };
 
