@@ -827,11 +827,14 @@ int main(int argc, char** argv)
 {
     int status = Run(argc, argv);
     // Output that never reached its file (a full disk, a closed pipe) is a failure, not a success.
-    std::cout.flush();
     errno = 0;
-    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+    std::cout.flush();
+    int number = errno; // the failing write's reason, if the stream already met it
+    if (std::fflush(stdout) != 0)
+        number = errno;
+    if (!std::cout || std::ferror(stdout))
     {
-        std::fprintf(stderr, "plume-save: cannot write the output: %s\n", errno ? std::strerror(errno) : "write error");
+        std::fprintf(stderr, "plume-save: cannot write the output: %s\n", number ? std::strerror(number) : "write error");
         return status == 0 ? kFailed : status;
     }
     return status;

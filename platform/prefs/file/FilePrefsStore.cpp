@@ -181,7 +181,7 @@ bool FilePrefsStore::WriteJob(const Job& job)
         Log::Report(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}. The game's state stays in memory; "
                                             "the next change tries again.", error.text));
     else if (!ok)
-        Write(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}", error.text));
+        Write(LogLevel::Log, Format("FilePrefsStore.Save() is failed again. {0}", error.text));
     if (reportRecovery)
         Log::Report(LogLevel::Warning, Format("FilePrefsStore: '{0}' is saved again.", m_path.string()));
     return ok;
