@@ -1,5 +1,11 @@
 #include "game/GameTypes.h"
 #include "game/screens/BundleDownloadProgress.h"
+#include "game/screens/UIDyeMenu.h"
+#include "game/screens/UIHome.h"
+#include "game/screens/UIInventory.h"
+#include "game/screens/UIManager.h"
+#include "game/screens/UISave.h"
+#include "game/screens/UIShop.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Plume
@@ -7,7 +13,25 @@ namespace Plume
 
 void RegisterScreenTypes()
 {
-    Engine::ComponentRegistry::Register<BundleDownloadProgress>();
+    using Engine::ComponentRegistry;
+    ComponentRegistry::Register<BundleDownloadProgress>();
+    ComponentRegistry::Register<UIHome>();
+    ComponentRegistry::Register<UIBag>();
+    ComponentRegistry::Register<UIWardrobe>();
+    ComponentRegistry::Register<UIManager>();
+    ComponentRegistry::Register<FakeTitle>();
+    ComponentRegistry::Register<UIInventory>();
+    ComponentRegistry::Register<UIInventoryTabButton>();
+    ComponentRegistry::Register<UIInventoryPartItem>();
+    ComponentRegistry::Register<UIInventoryShopItem>();
+    ComponentRegistry::Register<UIShop>();
+    ComponentRegistry::Register<UIDyeMenu>();
+    ComponentRegistry::Register<UIDyeMenuItem>();
+    ComponentRegistry::Register<UISkinMenu>();
+    ComponentRegistry::Register<UISkinMenuItem>();
+    ComponentRegistry::Register<UISave>();
+    ComponentRegistry::Register<UISaveSlot>();
+    ComponentRegistry::Register<UICloudSave>();
 }
 
 } // namespace Plume

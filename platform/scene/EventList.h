@@ -33,6 +33,8 @@ public:
     /// Appends a code listener; the id removes it again.
     ListenerId AddListener(std::function<void()> listener);
     void RemoveListener(ListenerId id);
+    /// Forgets every code listener; the scene's calls stay.
+    void RemoveAllListeners() { m_listeners.clear(); }
     /// Forgets every call and listener.
     void Clear();
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Widgets.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -419,6 +420,11 @@ void AnimationKey::Describe(RecordBuilder<AnimationKey>& record)
         .Field("alpha", &AnimationKey::alpha);
 }
 
+void AnimationClip::Describe(RecordBuilder<AnimationClip>& record)
+{
+    record.Field("name", &AnimationClip::name).Field("keys", &AnimationClip::keys).Field("loop", &AnimationClip::loop);
+}
+
 void AnimationPlayer::Describe(TypeBuilder<AnimationPlayer>& type)
 {
     type.Name("Engine.AnimationPlayer")
@@ -429,14 +435,43 @@ void AnimationPlayer::Describe(TypeBuilder<AnimationPlayer>& type)
         .Field("m_playOnEnable", &AnimationPlayer::m_playOnEnable)
         .Field("m_loop", &AnimationPlayer::m_loop)
         .Field("m_onFinished", &AnimationPlayer::m_onFinished)
+        .Field("m_clips", &AnimationPlayer::m_clips)
+        .Field("m_defaultClip", &AnimationPlayer::m_defaultClip)
         .Operation("Play", &AnimationPlayer::Play)
+        .Operation("PlayClip", &AnimationPlayer::PlayClip)
         .Operation("Stop", &AnimationPlayer::Stop);
 }
 
 void AnimationPlayer::EnableStep()
 {
-    if (m_playOnEnable)
+    if (!m_playOnEnable)
+        return;
+    if (m_keys.empty() && !m_clips.empty())
+        PlayClip(DefaultClipName());
+    else
         Play();
+}
+
+void AnimationPlayer::PlayClip(std::string name)
+{
+    for (const AnimationClip& clip : m_clips)
+        if (clip.name == name)
+        {
+            m_keys = clip.keys;
+            m_loop = clip.loop;
+            m_currentClip = clip.name;
+            Play();
+            return;
+        }
+    Log::Write(LogLevel::Warning, "AnimationPlayer.PlayClip(" + name + ") is failed. '" + name + "' is not a clip of '" +
+                 GetSceneObject()->GetPath() + "'.");
+}
+
+std::string AnimationPlayer::DefaultClipName() const
+{
+    if (!m_defaultClip.empty())
+        return m_defaultClip;
+    return m_clips.empty() ? std::string() : m_clips.front().name;
 }
 
 void AnimationPlayer::Play()

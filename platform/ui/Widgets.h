@@ -84,6 +84,8 @@ public:
     /// Code listeners, told the new state, in the order added.
     ListenerId AddListener(std::function<void(bool)> listener);
     void RemoveListener(ListenerId id);
+    /// Forgets every code listener; the scene's calls stay.
+    void RemoveAllListeners() { m_listeners.clear(); }
 
     bool IsOn() const { return m_isOn; }
     /// Changes the state; the group turns the others off; listeners hear about real changes.
@@ -177,6 +179,15 @@ struct AnimationKey
     static void Describe(RecordBuilder<AnimationKey>& record);
 };
 
+/// A named sequence of keys; a player can hold several and play one by name.
+struct AnimationClip
+{
+    std::string name;
+    std::vector<AnimationKey> keys;
+    bool loop { false };
+    static void Describe(RecordBuilder<AnimationClip>& record);
+};
+
 /// Plays keyframed anchored position, scale and alpha (through a canvas group) on its object.
 class AnimationPlayer : public Component
 {
@@ -191,8 +202,18 @@ public:
     bool m_loop { false };
     /// Scene calls raised when a non-looping play reaches its end.
     EventList m_onFinished;
+    /// Named clips; playing one makes its keys the player's keys.
+    std::vector<AnimationClip> m_clips;
+    /// The clip played by name when none is given; the first clip when empty.
+    std::string m_defaultClip;
 
     void Play();
+    /// Plays the clip of that name from its start; an unknown name is a diagnostic and changes nothing.
+    void PlayClip(std::string name);
+    /// The default clip's name ("" without clips).
+    std::string DefaultClipName() const;
+    /// The clip played last by name ("" when the plain keys play).
+    const std::string& CurrentClipName() const { return m_currentClip; }
     void Stop();
     bool IsPlaying() const { return m_playing; }
     float GetTime() const { return m_time; }
@@ -207,6 +228,7 @@ protected:
 private:
     bool m_playing { false };
     float m_time { 0 };
+    std::string m_currentClip;
 };
 
 } // namespace Engine

@@ -6,9 +6,10 @@
 namespace PlumeTest
 {
 
-CatalogueBuilder& CatalogueBuilder::Part(std::string asset, std::string defaultGuid, int layer)
+CatalogueBuilder& CatalogueBuilder::Part(std::string asset, std::string defaultGuid, int layer, int uiOrder)
 {
     auto part = std::make_shared<Plume::PartData>(asset);
+    part->m_uiOrder = uiOrder;
     part->m_partName = asset;
     part->m_layer = layer;
     part->m_defaultModelGUID = std::move(defaultGuid);

@@ -15,7 +15,7 @@ class CatalogueBuilder
 {
 public:
     /// Adds a part; `defaultGuid` names its default model ("" for none).
-    CatalogueBuilder& Part(std::string asset, std::string defaultGuid = "", int layer = 0);
+    CatalogueBuilder& Part(std::string asset, std::string defaultGuid = "", int layer = 0, int uiOrder = 0);
     /// Adds a model of `part` (asset name, "" for none) with a template carrying `dyeCount`
     /// dye sets and `defaultPosition`; `withTemplate` false leaves it without one.
     CatalogueBuilder& Model(int uniqueID, std::string guid, std::string part,

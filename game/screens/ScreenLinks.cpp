@@ -1,0 +1,140 @@
+#include "game/screens/ScreenLinks.h"
+
+#include "game/view/ObjectPart.h"
+#include "lib/core/DebugEmpty.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Graphic.h"
+
+namespace Plume
+{
+
+void ScreenLinks::ShowYesNo(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk,
+                            ScreenAction onClickCancel)
+{
+    if (!showYesNo)
+        return Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, messageKey);
+    showYesNo(popupName, messageKey, std::move(onClickOk), std::move(onClickCancel));
+}
+
+void ScreenLinks::ShowOkay(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk)
+{
+    if (!showOkay)
+        return Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, messageKey);
+    showOkay(popupName, messageKey, std::move(onClickOk));
+}
+
+void ScreenLinks::ShowImage(const std::string& popupName, const std::string& title, const std::string& message,
+                            const std::shared_ptr<Engine::Sprite>& image, ScreenAction onClickOk,
+                            ScreenAction onClickCancel)
+{
+    if (!showImage)
+        return Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, message);
+    showImage(popupName, title, message, image, std::move(onClickOk), std::move(onClickCancel));
+}
+
+std::string ScreenLinks::Localize(const std::string& key) { return localize ? localize(key) : key; }
+
+void ScreenLinks::SetLocalizedText(Engine::UIText* text, const std::string& key)
+{
+    if (text)
+        text->SetText(Localize(key));
+}
+
+void ScreenLinks::ProcessEscape()
+{
+    if (processEscape)
+        processEscape();
+}
+
+void ScreenLinks::PlaySound(const std::string& name)
+{
+    if (playSound)
+        playSound(name);
+}
+
+void ScreenLinks::Reset()
+{
+    showYesNo = {};
+    showOkay = {};
+    showImage = {};
+    localize = {};
+    processEscape = {};
+    playSound = {};
+    ScreenCharacterView::s_resolve = {};
+    ScreenObjectOps::initializeForItem = {};
+    ScreenObjectOps::applyDye = {};
+    ScreenObjectOps::applyIconSetting = {};
+    ScreenObjectOps::applySkin = {};
+}
+
+ScreenCharacterView* ScreenCharacterView::Of(Engine::SceneObject* node)
+{
+    if (!node)
+        return nullptr;
+    if (auto* own = node->GetComponent<ScreenCharacterView>())
+        return own;
+    return s_resolve ? s_resolve(node) : nullptr;
+}
+
+void UIChildList::Clear() const
+{
+    for (Engine::SceneObject* child : Items())
+        Engine::Destroy(child);
+}
+
+Engine::SceneObject* UIChildList::Add(Engine::SceneObject* source) const
+{
+    if (!source)
+        source = m_template.Get();
+    if (!m_root || !source)
+        return nullptr;
+    Engine::SceneObject* copy = Engine::Instantiate(*source, m_root.Get());
+    if (copy)
+        copy->SetActive(true);
+    return copy;
+}
+
+std::vector<Engine::SceneObject*> UIChildList::Items() const
+{
+    std::vector<Engine::SceneObject*> items;
+    if (!m_root)
+        return items;
+    for (Engine::SceneObject* child : m_root->GetChildren())
+        if (child != m_template.Get() && !child->IsDestroyed())
+            items.push_back(child);
+    return items;
+}
+
+void UIChildList::Describe(Engine::RecordBuilder<UIChildList>& record)
+{
+    record.Field("m_root", &UIChildList::m_root).Field("m_template", &UIChildList::m_template);
+}
+
+void ScreenObjectOps::InitializeForItem(ObjectPart& part)
+{
+    if (initializeForItem)
+        initializeForItem(part);
+}
+
+void ScreenObjectOps::ApplyDye(ObjectPart& part, int iDyeIndex)
+{
+    if (applyDye)
+        applyDye(part, iDyeIndex);
+    else
+        part.m_iCurrentDyeIndex = iDyeIndex;
+}
+
+void ScreenObjectOps::ApplyIconSetting(ObjectPart& part)
+{
+    if (applyIconSetting)
+        applyIconSetting(part);
+}
+
+void ScreenObjectOps::ApplySkin(ObjectPart& part, const SkinData& skin)
+{
+    if (applySkin)
+        applySkin(part, skin);
+}
+
+} // namespace Plume

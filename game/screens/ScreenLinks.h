@@ -1,0 +1,158 @@
+#pragma once
+// What the game screens need of the UI framework and of the character view, behind one
+// small seam: global popups by key, the localiser, the focus system's escape handling, a
+// feedback sound, and the character views the screens drive. The scene's service objects
+// install the hooks when they start; without them a request is logged and otherwise
+// ignored, so screens keep working (texts show their keys) in tests and stripped scenes.
+#include "game/state/CharacterData.h"
+#include "game/state/CharacterParts.h"
+#include "game/state/EquipData.h"
+#include "lib/core/EventEx.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Object.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class SceneObject;
+class Sprite;
+class UIText;
+} // namespace Engine
+
+namespace Plume
+{
+
+class ObjectPart;
+
+using ScreenAction = std::function<void()>;
+
+struct ScreenLinks
+{
+    /// Opens the global yes/no popup registered under `popupName` with a message key.
+    static inline std::function<void(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk,
+                                     ScreenAction onClickCancel)>
+        showYesNo;
+    /// Opens the global one-button popup registered under `popupName` with a message key.
+    static inline std::function<void(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk)>
+        showOkay;
+    /// Opens the global image popup registered under `popupName`.
+    static inline std::function<void(const std::string& popupName, const std::string& title, const std::string& message,
+                                     const std::shared_ptr<Engine::Sprite>& image, ScreenAction onClickOk,
+                                     ScreenAction onClickCancel)>
+        showImage;
+    /// The current language's text of a key (the key itself without a localiser).
+    static inline std::function<std::string(const std::string& key)> localize;
+    /// Hands a back-key press to the focus objects.
+    static inline std::function<void()> processEscape;
+    /// Plays a short feedback sound by name ("purchase", "dye", "tap").
+    static inline std::function<void(const std::string& name)> playSound;
+
+    static void ShowYesNo(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk,
+                          ScreenAction onClickCancel);
+    static void ShowOkay(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk = {});
+    static void ShowImage(const std::string& popupName, const std::string& title, const std::string& message,
+                          const std::shared_ptr<Engine::Sprite>& image, ScreenAction onClickOk,
+                          ScreenAction onClickCancel);
+    static std::string Localize(const std::string& key);
+    /// Writes the localised text of `key` into `text` (nothing for no text).
+    static void SetLocalizedText(Engine::UIText* text, const std::string& key);
+    static void ProcessEscape();
+    static void PlaySound(const std::string& name);
+    /// Forgets every hook (tests).
+    static void Reset();
+};
+
+/// A reference to an interface implemented by an engine object: reads as none once the
+/// object is destroyed.
+template <typename I>
+class ScreenRef
+{
+public:
+    ScreenRef() = default;
+    ScreenRef(I* target) : m_target(target), m_life(target ? target->lifeObject() : nullptr) {}
+    I* Get() const { return m_life ? m_target : nullptr; }
+    I* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    friend bool operator==(const ScreenRef& a, const ScreenRef& b) { return a.Get() == b.Get(); }
+
+private:
+    I* m_target { nullptr };
+    Engine::Weak<Engine::Object> m_life;
+};
+
+/// One part of a character view as the screens see it.
+class ScreenPartView
+{
+public:
+    virtual ~ScreenPartView() = default;
+    /// The engine object whose life this view shares (for weak references).
+    virtual Engine::Object* lifeObject() = 0;
+    virtual PartModelPtr modelData() const = 0;
+    /// The current object, or null.
+    virtual ObjectPart* objectPart() const = 0;
+    /// Puts the current object back to its model's stored dye (dye 0 when none is stored).
+    virtual void RestoreDye() = 0;
+};
+
+/// A character view as the screens see it: the main view of the home screen, or the
+/// preview of a save slot.
+class ScreenCharacterView
+{
+public:
+    virtual ~ScreenCharacterView() = default;
+    /// The engine object whose life this view shares (for weak references).
+    virtual Engine::Object* lifeObject() = 0;
+    /// Clears the jump flag and applies it (the character stands on the floor).
+    virtual void CharacterViewFlat() = 0;
+    /// Shows one equip record in `iDyeIndex` (negative: the model's stored dye).
+    virtual void ApplyModel(const EquipData& equipData, int iDyeIndex) = 0;
+    virtual void SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
+                                  const CharacterPartsPtr& characterParts) = 0;
+    virtual void ClearPartViews() = 0;
+    /// Raised whenever a part view's content changed or a part was touched (none allowed).
+    virtual Vireo::EventEx::On<ScreenPartView*>& onLoadObjectPart() = 0;
+
+    /// The character view on `node` (a component implementing this, or the adapter made for
+    /// the engine's view there); null when none.
+    static ScreenCharacterView* Of(Engine::SceneObject* node);
+    /// How a node's view is found when no component on it implements this interface.
+    static inline std::function<ScreenCharacterView*(Engine::SceneObject* node)> s_resolve;
+};
+
+/// Children made from one template under one parent (a list's cells, a menu's swatches).
+struct UIChildList
+{
+    Engine::Weak<Engine::SceneObject> m_root;
+    /// The cell; kept inactive in the scene, each copy is activated.
+    Engine::Weak<Engine::SceneObject> m_template;
+
+    /// Destroys every child of the root except the template.
+    void Clear() const;
+    /// A new active copy of `source` (the list's own template when null) as the root's last child; null without one.
+    Engine::SceneObject* Add(Engine::SceneObject* source = nullptr) const;
+    /// The children made so far (not the template), in order.
+    std::vector<Engine::SceneObject*> Items() const;
+
+    static void Describe(Engine::RecordBuilder<UIChildList>& record);
+};
+
+/// Operations on a model's object that the list icons need.
+struct ScreenObjectOps
+{
+    /// Prepares a copy of a model's template to be a list icon (no dragging, icon placement).
+    static inline std::function<void(ObjectPart&)> initializeForItem;
+    static inline std::function<void(ObjectPart&, int iDyeIndex)> applyDye;
+    static inline std::function<void(ObjectPart&)> applyIconSetting;
+    static inline std::function<void(ObjectPart&, const SkinData&)> applySkin;
+
+    static void InitializeForItem(ObjectPart& part);
+    static void ApplyDye(ObjectPart& part, int iDyeIndex);
+    static void ApplyIconSetting(ObjectPart& part);
+    static void ApplySkin(ObjectPart& part, const SkinData& skin);
+};
+
+} // namespace Plume

@@ -1,0 +1,151 @@
+#pragma once
+// The dye menu follows the part of the main character touched last: swatches preview a dye
+// at once, and a dye button keeps a previewed dye for one dye item. The shop has a second,
+// preview-only instance. The skin menu sets the player's skin tone.
+#include "game/screens/ScreenLinks.h"
+#include "game/screens/UIPopupHandles.h"
+#include "game/state/DyeData.h"
+#include "game/state/SkinData.h"
+#include "lib/core/EventEx.h"
+#include "lib/storage/ObTypes.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Widgets.h"
+
+#include <vector>
+
+namespace Plume
+{
+
+struct UIHndDyeMenu
+{
+    Engine::Weak<Engine::SceneObject> m_objMenu;
+    Engine::Weak<Engine::Toggle> m_togPalette;
+    Engine::Weak<Engine::SceneObject> m_objDyeButton;
+    Engine::Weak<Engine::UIText> m_txtDyeAmount;
+    UIChildList m_childDyeOptions;
+
+    /// Shows or hides the menu; an open palette always closes.
+    void SetActive(bool bShow);
+    void SetDyeOptions(const std::vector<DyeData>* listDyeData, const Vireo::EventEx::On<int>& onDyeSelect);
+    void ShowDyeAmount(bool bShow);
+    void SetDyeAmount(int iAmount);
+    void ShowDyeButton(bool bShow);
+
+    static void Describe(Engine::RecordBuilder<UIHndDyeMenu>& record);
+};
+
+struct UIHndDyeMenuItem
+{
+    Engine::Weak<Engine::UIImage> m_image;
+    Engine::Weak<Engine::Button> m_btnSelect;
+
+    void Initialize(const DyeData& dyeData, std::function<void()> onClick);
+    static void Describe(Engine::RecordBuilder<UIHndDyeMenuItem>& record);
+};
+
+class UIDyeMenuItem : public Engine::Component
+{
+public:
+    UIHndDyeMenuItem m_uiHandle;
+    int m_iDyeIndex { -1 };
+    Vireo::EventEx::On<int> m_onSelect;
+
+    void Initialize(const DyeData& dyeData, int iIndex, const Vireo::EventEx::On<int>& onSelect);
+    void OnClickSelect();
+
+    static void Describe(Engine::TypeBuilder<UIDyeMenuItem>& type);
+};
+
+class UIDyeMenu : public Engine::Component
+{
+public:
+    UIHndDyeMenu m_uiHandle;
+    /// The node of the main character view.
+    Engine::Weak<Engine::SceneObject> m_characterView;
+    UIHndPopupYesNo m_uiPopup;
+    bool m_isShopPreview { false };
+    ScreenRef<ScreenPartView> m_partView;
+    bool m_bEnabled { true };
+
+    /// Lets the menu show itself (on the character's next part event) or switches it off now.
+    void SetEnable(bool bEnable);
+    /// Follows the part the character view announced (none allowed).
+    void Initialize(ScreenPartView* partView);
+    void Initialize(ObjectPart* objectPart, const Vireo::EventEx::On<int>& onSelect);
+    /// Undoes an unkept preview on the part worked on.
+    void RestoreDye();
+    void SetDyeButton(int iDyeIndex);
+    void OnSelectColor(int iDyeIndex);
+    void OnChangedDyeAmount(Vireo::ObEncInt& dye);
+    void OnDyeBagItem(int argUniqueID);
+    void OnClickDye();
+
+    static void Describe(Engine::TypeBuilder<UIDyeMenu>& type);
+
+protected:
+    void CreationStep() override;
+    void StartStep() override;
+    void DestructionStep() override;
+
+private:
+    ObjectPart* CurrentObject() const;
+
+    ScreenRef<ScreenCharacterView> m_view;
+    Vireo::EventEx::On<ScreenPartView*> m_partHandler;
+    Vireo::EventEx::On<int> m_dyeBagHandler;
+    Vireo::ObEncInt::Callback m_dyeAmountHandler;
+};
+
+struct UIHndSkinMenuItem
+{
+    Engine::Weak<Engine::UIImage> m_image;
+    Engine::Weak<Engine::Button> m_btnSelect;
+
+    void Initialize(const SkinData& skinData, std::function<void()> onClick);
+    static void Describe(Engine::RecordBuilder<UIHndSkinMenuItem>& record);
+};
+
+class UISkinMenuItem : public Engine::Component
+{
+public:
+    UIHndSkinMenuItem m_uiHandle;
+    int m_iSkinIndex { -1 };
+    Vireo::EventEx::On<int> m_onSelect;
+
+    void Initialize(const SkinData& skinData, int iSkinIndex, const Vireo::EventEx::On<int>& onSelect);
+    void OnClickSelect();
+
+    static void Describe(Engine::TypeBuilder<UISkinMenuItem>& type);
+};
+
+struct UIHndSkinMenu
+{
+    Engine::Weak<Engine::SceneObject> m_objMenu;
+    UIChildList m_childOptions;
+
+    void SetActive(bool bShow);
+    void ToggletActive();
+    void SetSkinOptions(const std::vector<SkinData>* arrSkinData, const Vireo::EventEx::On<int>& onSkinSelect);
+
+    static void Describe(Engine::RecordBuilder<UIHndSkinMenu>& record);
+};
+
+class UISkinMenu : public Engine::Component
+{
+public:
+    UIHndSkinMenu m_uiHandle;
+
+    void Initialize();
+    void OnToggleMenu();
+    void OnSelectSkinIndex(int iIndex);
+
+    static void Describe(Engine::TypeBuilder<UISkinMenu>& type);
+
+protected:
+    void EnableStep() override;
+    void StartStep() override;
+};
+
+} // namespace Plume

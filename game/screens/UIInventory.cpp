@@ -1,0 +1,469 @@
+#include "game/screens/UIInventory.h"
+
+#include "game/screens/UIDyeMenu.h"
+#include "game/screens/UIPopupHandles.h"
+#include "game/state/UserManager.h"
+#include "game/view/ObjectPart.h"
+#include "lib/core/DebugEmpty.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Template.h"
+
+#include <algorithm>
+
+namespace Plume
+{
+
+namespace
+{
+constexpr const char* SHOP_AND_BAG_GROUP = "Shop&Bag";
+
+std::shared_ptr<Engine::Sprite> LoadSprite(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    return Engine::GetAssets().Load<Engine::Sprite>(name);
+}
+} // namespace
+
+Engine::ToggleGroup* ShopAndBagToggleGroup()
+{
+    for (Engine::ToggleGroup* group : Engine::FindComponents<Engine::ToggleGroup>(true))
+        if (group->GetSceneObject()->GetName() == SHOP_AND_BAG_GROUP)
+            return group;
+    return nullptr;
+}
+
+// ---- tabs ----
+
+void UIHandleInvenTabBtn::Initialize(const PartDataPtr& partData, std::function<void(bool)> onToggle,
+                                     Engine::ToggleGroup* group, bool isStartOn)
+{
+    if (!partData)
+        return;
+    auto icon = LoadSprite(partData->Icon());
+    if (m_image)
+        m_image->m_sprite = icon;
+    if (m_onImage)
+        m_onImage->m_sprite = icon;
+    ScreenLinks::SetLocalizedText(m_text.Get(), partData->PartName());
+    Engine::Toggle* toggle = m_toggle.Get();
+    if (!toggle)
+        return;
+    toggle->SetIsOnWithoutNotify(false);
+    toggle->m_group = group;
+    if (group)
+        group->Register(*toggle);
+    toggle->RemoveAllListeners();
+    toggle->AddListener(std::move(onToggle));
+    if (isStartOn)
+        toggle->SetIsOn(true);
+}
+
+void UIHandleInvenTabBtn::Describe(Engine::RecordBuilder<UIHandleInvenTabBtn>& record)
+{
+    record.Field("m_toggle", &UIHandleInvenTabBtn::m_toggle)
+        .Field("m_image", &UIHandleInvenTabBtn::m_image)
+        .Field("m_onImage", &UIHandleInvenTabBtn::m_onImage)
+        .Field("m_text", &UIHandleInvenTabBtn::m_text);
+}
+
+void UIInventoryTabButton::Initialize(const PartDataPtr& partData, const Vireo::EventEx::On<PartDataPtr>& onToggleOn,
+                                      Engine::ToggleGroup* group, bool isStartOn)
+{
+    m_partData = partData;
+    m_uiHandle.Initialize(
+        partData,
+        [onToggleOn, partData](bool isOn) {
+            if (isOn && !onToggleOn.IsEmpty())
+                onToggleOn.Invoke(partData);
+        },
+        group, isStartOn);
+}
+
+void UIInventoryTabButton::Describe(Engine::TypeBuilder<UIInventoryTabButton>& type)
+{
+    type.Name("Plume.UIInventoryTabButton").Field("m_uiHandle", &UIInventoryTabButton::m_uiHandle);
+}
+
+Engine::SceneObject* UIHandleInventoryTab::transformToggleRoot() const
+{
+    if (m_transToggleRoot)
+        return m_transToggleRoot.Get();
+    return m_toggleGroup ? m_toggleGroup->GetSceneObject() : nullptr;
+}
+
+void UIHandleInventoryTab::AddTab(const PartDataPtr& partData, const Vireo::EventEx::On<PartDataPtr>& onSelected,
+                                  bool isStartOn)
+{
+    Engine::SceneObject* source = m_templateTabButton.Get();
+    Engine::SceneObject* root = transformToggleRoot();
+    if (!source || !root)
+        return;
+    Engine::SceneObject* copy = Engine::Instantiate(*source, root);
+    if (!copy)
+        return;
+    copy->SetActive(true);
+    if (auto* tab = copy->GetComponent<UIInventoryTabButton>())
+        tab->Initialize(partData, onSelected, m_toggleGroup.Get(), isStartOn);
+}
+
+void UIHandleInventoryTab::ClearTab()
+{
+    Engine::SceneObject* root = transformToggleRoot();
+    if (!root)
+        return;
+    for (Engine::SceneObject* child : root->GetChildren())
+        if (child != m_templateTabButton.Get())
+            Engine::Destroy(child);
+}
+
+void UIHandleInventoryTab::Initialize(std::function<void()> onClickUnequip)
+{
+    ReplaceClickListeners(m_btnUnequip.Get(), std::move(onClickUnequip));
+}
+
+void UIHandleInventoryTab::Describe(Engine::RecordBuilder<UIHandleInventoryTab>& record)
+{
+    record.Field("m_templateTabButton", &UIHandleInventoryTab::m_templateTabButton)
+        .Field("m_toggleGroup", &UIHandleInventoryTab::m_toggleGroup)
+        .Field("m_btnUnequip", &UIHandleInventoryTab::m_btnUnequip)
+        .Field("m_transToggleRoot", &UIHandleInventoryTab::m_transToggleRoot);
+}
+
+// ---- cells ----
+
+ObjectPart* UIHandleInventoryPartItem::Initialize(const PartModelPtr& partModelData, int iDyeIndex,
+                                                  std::function<void()> onSelect)
+{
+    if (!partModelData)
+        return nullptr;
+    ObjectPart* live = nullptr;
+    std::shared_ptr<Engine::Sprite> preview = m_image ? LoadSprite(partModelData->previewSprite()) : nullptr;
+    if (preview)
+    {
+        m_image->SetEnabled(true);
+        m_image->m_sprite = preview;
+    }
+    else
+    {
+        if (!partModelData->objectTemplate())
+        {
+            Vireo::DebugEmpty::LogErrorFormat("The model '{0}' has neither a preview nor an object template.",
+                                              partModelData->ToString());
+            return nullptr;
+        }
+        if (m_transModel)
+            if (Engine::SceneObject* copy = Engine::Instantiate(*partModelData->objectTemplate(), m_transModel.Get()))
+                if ((live = copy->GetComponent<ObjectPart>()))
+                {
+                    ScreenObjectOps::InitializeForItem(*live);
+                    ScreenObjectOps::ApplyDye(*live, iDyeIndex);
+                    ScreenObjectOps::ApplyIconSetting(*live);
+                }
+    }
+    if (m_text)
+        m_text->SetText(partModelData->modelName());
+    if (m_textPrice)
+        m_textPrice->SetText(std::to_string(partModelData->price()));
+    ReplaceClickListeners(m_button.Get(), onSelect);
+    if (Engine::Toggle* toggle = m_toggle.Get())
+    {
+        if (m_toggleListener)
+            toggle->RemoveListener(m_toggleListener);
+        m_toggleListener = toggle->AddListener([onSelect](bool isOn) {
+            if (isOn && onSelect)
+                onSelect();
+        });
+        m_togglegroup = ShopAndBagToggleGroup();
+        toggle->m_group = m_togglegroup;
+        if (m_togglegroup)
+            m_togglegroup->Register(*toggle);
+    }
+    return live;
+}
+
+void UIHandleInventoryPartItem::SetDisable(bool bDisable)
+{
+    if (m_objDisable)
+        m_objDisable->SetActive(bDisable);
+}
+
+void UIHandleInventoryPartItem::SetReserve(bool bReserve)
+{
+    if (m_objReserve)
+        m_objReserve->SetActive(bReserve);
+}
+
+void UIHandleInventoryPartItem::ShowPrice(bool bShow)
+{
+    if (m_objPrice)
+        m_objPrice->SetActive(bShow);
+}
+
+void UIHandleInventoryPartItem::OnHide()
+{
+    Engine::Toggle* toggle = m_toggle.Get();
+    if (!toggle || !toggle->IsOn())
+        return;
+    if (Engine::ToggleGroup* group = m_togglegroup.Get())
+        group->m_allowSwitchOff = true;
+    toggle->SetIsOn(false);
+}
+
+void UIHandleInventoryPartItem::Describe(Engine::RecordBuilder<UIHandleInventoryPartItem>& record)
+{
+    record.Field("m_image", &UIHandleInventoryPartItem::m_image)
+        .Field("m_text", &UIHandleInventoryPartItem::m_text)
+        .Field("m_textPrice", &UIHandleInventoryPartItem::m_textPrice)
+        .Field("m_button", &UIHandleInventoryPartItem::m_button)
+        .Field("m_toggle", &UIHandleInventoryPartItem::m_toggle)
+        .Field("m_transModel", &UIHandleInventoryPartItem::m_transModel)
+        .Field("m_objDisable", &UIHandleInventoryPartItem::m_objDisable)
+        .Field("m_objReserve", &UIHandleInventoryPartItem::m_objReserve)
+        .Field("m_objPrice", &UIHandleInventoryPartItem::m_objPrice);
+}
+
+void UIInventoryPartItem::Initialize(const PartModelPtr& partModelData, const Vireo::EventEx::On<PartModelPtr>& onSelect)
+{
+    if (partModelData)
+    {
+        m_modelGUID = partModelData->guid();
+        m_modelUniqueID = partModelData->uniqueID();
+    }
+    int dye = partModelData ? UserManager::GetDyeBagItem(partModelData->uniqueID()) : -1;
+    m_objectPart = m_uiHandle.Initialize(partModelData, dye, [onSelect, partModelData] {
+        if (!onSelect.IsEmpty())
+            onSelect.Invoke(partModelData);
+    });
+    OnReserveRandomShopItem(m_modelUniqueID);
+}
+
+void UIInventoryPartItem::Initialize(const PartModelPtr& partModelData, int iSlot, int iOption,
+                                     const Vireo::EventEx::On<int>& onSelect)
+{
+    if (partModelData)
+    {
+        m_modelGUID = partModelData->guid();
+        m_modelUniqueID = partModelData->uniqueID();
+    }
+    m_objectPart = m_uiHandle.Initialize(partModelData, iOption, [onSelect, iSlot] {
+        if (!onSelect.IsEmpty())
+            onSelect.Invoke(iSlot);
+    });
+    OnReserveRandomShopItem(m_modelUniqueID);
+}
+
+void UIInventoryPartItem::OnDyeBagItem(int uniqueID)
+{
+    if (uniqueID != m_modelUniqueID)
+        return;
+    if (ObjectPart* live = m_objectPart.Get())
+        ScreenObjectOps::ApplyDye(*live, UserManager::GetDyeBagItem(uniqueID));
+}
+
+void UIInventoryPartItem::OnSelectSkinIndex(int iSkinIndex)
+{
+    ObjectPart* live = m_objectPart.Get();
+    const CharacterPartsPtr& parts = UserManager::characterParts();
+    if (live && parts)
+        ScreenObjectOps::ApplySkin(*live, parts->GetSkinData(iSkinIndex));
+}
+
+void UIInventoryPartItem::OnReserveRandomShopItem(int)
+{
+    m_uiHandle.SetReserve(UserManager::IsReservedPartItem(m_modelUniqueID));
+}
+
+void UIInventoryPartItem::StartStep()
+{
+    OnSelectSkinIndex(UserManager::selectedSkinIndex());
+    m_dyeHandler = Vireo::EventEx::On<int>(this, &UIInventoryPartItem::OnDyeBagItem);
+    m_skinHandler = Vireo::EventEx::On<int>(this, &UIInventoryPartItem::OnSelectSkinIndex);
+    m_reserveHandler = Vireo::EventEx::On<int>(this, &UIInventoryPartItem::OnReserveRandomShopItem);
+    Vireo::EventEx::Combine(UserManager::onDyeBagItemID, m_dyeHandler);
+    Vireo::EventEx::Combine(UserManager::onSelectSkinIndex, m_skinHandler);
+    Vireo::EventEx::Combine(UserManager::onReserveRandomShopItem, m_reserveHandler);
+}
+
+void UIInventoryPartItem::DisableStep() { m_uiHandle.OnHide(); }
+
+void UIInventoryPartItem::DestructionStep()
+{
+    Vireo::EventEx::Remove(UserManager::onDyeBagItemID, m_dyeHandler);
+    Vireo::EventEx::Remove(UserManager::onSelectSkinIndex, m_skinHandler);
+    Vireo::EventEx::Remove(UserManager::onReserveRandomShopItem, m_reserveHandler);
+}
+
+void UIInventoryPartItem::Describe(Engine::TypeBuilder<UIInventoryPartItem>& type)
+{
+    type.Name("Plume.UIInventoryPartItem").Field("m_uiHandle", &UIInventoryPartItem::m_uiHandle);
+}
+
+// ---- the list ----
+
+void UIHandleInventoryItems::ClearPartItems() { m_rootItems.Clear(); }
+
+void UIHandleInventoryItems::ListPartItems(const std::vector<PartModelPtr>* listModels,
+                                           const Vireo::EventEx::On<PartModelPtr>& onSelected,
+                                           std::function<void()> onReqInit)
+{
+    if (!m_rootItems.m_root)
+        return;
+    ClearPartItems();
+    if (Engine::SceneObject* reset = m_rootItems.Add(m_templatePartInitButton.Get()))
+        ReplaceClickListeners(reset->GetComponentInChildren<Engine::Button>(), std::move(onReqInit));
+    if (!listModels)
+        return;
+    // A copy: equipping from a cell may change the bag list while we walk it.
+    const std::vector<PartModelPtr> models = *listModels;
+    for (const PartModelPtr& model : models)
+    {
+        if (!model || model->isDefaultModel())
+            continue;
+        Engine::SceneObject* cell = m_rootItems.Add();
+        auto* item = cell ? cell->GetComponent<UIInventoryPartItem>() : nullptr;
+        if (!item)
+            continue;
+        item->Initialize(model, onSelected);
+        item->SetDisable(false);
+        item->ShowPrice(false);
+    }
+}
+
+void UIHandleInventoryItems::Describe(Engine::RecordBuilder<UIHandleInventoryItems>& record)
+{
+    record.Field("m_rootItems", &UIHandleInventoryItems::m_rootItems)
+        .Field("m_templatePartInitButton", &UIHandleInventoryItems::m_templatePartInitButton)
+        .Field("m_templateEtcItem", &UIHandleInventoryItems::m_templateEtcItem);
+}
+
+// ---- inventory ----
+
+void UIInventory::Initialize(CharacterPartsPtr characterParts)
+{
+    m_uiHandleTabButtons.ClearTab();
+    Engine::Weak<UIInventory> self(this);
+    m_uiHandleTabButtons.Initialize([self] {
+        if (self)
+            self->UnequipAll();
+    });
+    if (!characterParts)
+        return;
+    std::vector<PartDataPtr> parts;
+    for (const PartDataPtr& part : characterParts->listParts())
+        if (part && !PartDataExtension::IsBaseBody(part.get()))
+            parts.push_back(part);
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const PartDataPtr& a, const PartDataPtr& b) { return a->uiOrder() < b->uiOrder(); });
+    Vireo::EventEx::On<PartDataPtr> onSelected(this, &UIInventory::OnSelectedParts);
+    for (size_t i = 0; i < parts.size(); ++i)
+        m_uiHandleTabButtons.AddTab(parts[i], onSelected, i == 0);
+}
+
+void UIInventory::DeselectItem()
+{
+    Engine::ToggleGroup* group = ShopAndBagToggleGroup();
+    if (!group)
+        return;
+    group->m_allowSwitchOff = true;
+    group->SetAllTogglesOff();
+    group->m_allowSwitchOff = false;
+}
+
+void UIInventory::OnSelectedParts(PartDataPtr partData)
+{
+    DeselectItem();
+    if (UIDyeMenu* dye = m_uiDyeMenu.Get())
+    {
+        dye->RestoreDye();
+        dye->SetEnable(false);
+    }
+    if (!partData)
+        return;
+    m_selectedPart = partData;
+    Vireo::EventEx::On<PartModelPtr> onSelected(this, &UIInventory::OnSelectedItem);
+    Engine::Weak<UIInventory> self(this);
+    m_uiHandleItems.ListPartItems(UserManager::GetBagModels(partData.get()), onSelected, [self] {
+        if (self)
+            self->UnequipPartAll();
+    });
+}
+
+void UIInventory::OnSelectedItem(PartModelPtr partModelData)
+{
+    if (UIDyeMenu* dye = m_uiDyeMenu.Get())
+        dye->m_bEnabled = true;
+    UserManager::RequestEquipParts(partModelData, nullptr);
+}
+
+void UIInventory::UnequipPartAll()
+{
+    DeselectItem();
+    if (UIDyeMenu* dye = m_uiDyeMenu.Get())
+        dye->SetEnable(false);
+    OnUnequipPart(m_selectedPart, true);
+}
+
+void UIInventory::UnequipPart()
+{
+    DeselectItem();
+    if (UIDyeMenu* dye = m_uiDyeMenu.Get())
+        dye->SetEnable(false);
+    OnUnequipPart(m_selectedPart, false);
+}
+
+void UIInventory::OnUnequipPart(const PartDataPtr& partData, bool bAll)
+{
+    if (!partData)
+        return;
+    if (partData->isExistDefaulModel())
+        UserManager::RequestEquipParts(partData->defaultModel(), nullptr);
+    else
+        UserManager::RequestUnequipParts(partData, bAll, nullptr);
+}
+
+void UIInventory::UnequipAll()
+{
+    DeselectItem();
+    if (UIDyeMenu* dye = m_uiDyeMenu.Get())
+        dye->SetEnable(false);
+    UserManager::RequestUnequipAll(nullptr);
+}
+
+void UIInventory::OnChangedBagItem() { OnSelectedParts(m_selectedPart); }
+
+void UIInventory::StartStep()
+{
+    m_partsHandler = Vireo::EventEx::On<CharacterPartsPtr>(this, &UIInventory::Initialize);
+    UserManager::AddDelegateCharacterParts(m_partsHandler, true);
+    m_bagHandler = Vireo::EventEx::On<>(this, &UIInventory::OnChangedBagItem);
+    Vireo::EventEx::Combine(UserManager::onChangedBagItems, m_bagHandler);
+}
+
+void UIInventory::EnableStep() { DeselectItem(); }
+
+void UIInventory::DisableStep()
+{
+    if (UIDyeMenu* dye = m_uiDyeMenu.Get())
+        dye->SetEnable(false);
+}
+
+void UIInventory::DestructionStep()
+{
+    UserManager::DelDelegateCharacterParts(m_partsHandler);
+    Vireo::EventEx::Remove(UserManager::onChangedBagItems, m_bagHandler);
+}
+
+void UIInventory::Describe(Engine::TypeBuilder<UIInventory>& type)
+{
+    type.Name("Plume.UIInventory")
+        .Field("m_uiHandleTabButtons", &UIInventory::m_uiHandleTabButtons)
+        .Field("m_uiHandleItems", &UIInventory::m_uiHandleItems)
+        .Field("m_uiDyeMenu", &UIInventory::m_uiDyeMenu)
+        .Operation("UnequipAll", &UIInventory::UnequipAll)
+        .Operation("UnequipPart", &UIInventory::UnequipPart)
+        .Operation("UnequipPartAll", &UIInventory::UnequipPartAll);
+}
+
+} // namespace Plume

@@ -1,0 +1,108 @@
+#include "game/screens/UIManager.h"
+
+#include "game/screens/ScreenLinks.h"
+#include "game/state/UserManager.h"
+#include "platform/ui/Input.h"
+
+#include <algorithm>
+
+namespace Plume
+{
+
+void PopupDisposable::Describe(Engine::RecordBuilder<PopupDisposable>& record)
+{
+    record.Field("m_iNo", &PopupDisposable::m_iNo)
+        .Field("m_szTitle", &PopupDisposable::m_szTitle)
+        .Field("m_szMessage", &PopupDisposable::m_szMessage)
+        .Field("m_spriteImage", &PopupDisposable::m_spriteImage);
+}
+
+void UIManager::InitDisposablePopup()
+{
+    std::vector<const PopupDisposable*> ordered;
+    for (const PopupDisposable& popup : m_lstPopupDisposableData)
+        ordered.push_back(&popup);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const PopupDisposable* a, const PopupDisposable* b) { return a->m_iNo < b->m_iNo; });
+    const int checked = UserManager::userPopupCheckNo().Value();
+    for (const PopupDisposable* popup : ordered)
+        if (popup->m_iNo > checked)
+        {
+            // A copy: the confirm may re-enter and the list is the scene's.
+            ShowDisposablePopup(PopupDisposable(*popup));
+            return;
+        }
+}
+
+void UIManager::ShowDisposablePopup(const PopupDisposable& popupData)
+{
+    m_iCurrentDisposablePopupNo = popupData.m_iNo;
+    Engine::Weak<UIManager> self(this);
+    ScreenLinks::ShowImage(
+        DISPOSABLE_POPUP_NAME, popupData.m_szTitle, popupData.m_szMessage, popupData.m_spriteImage,
+        [self] {
+            if (self)
+                self->OnClickOkDisposablePopup();
+        },
+        {});
+}
+
+void UIManager::OnLoadComplete() { InitDisposablePopup(); }
+
+void UIManager::OnClickOkDisposablePopup()
+{
+    UserManager::userPopupCheckNo().Value(m_iCurrentDisposablePopupNo);
+    InitDisposablePopup();
+}
+
+void UIManager::CreationStep()
+{
+    if (m_fakeTitle)
+        m_fakeTitle->SetActive(true);
+}
+
+void UIManager::StartStep()
+{
+    m_loadHandler = Vireo::EventEx::On<>(this, &UIManager::OnLoadComplete);
+    Vireo::EventEx::Combine(UserManager::onCloudLoadComplete, m_loadHandler);
+    if (UserManager::isCloudLoaded())
+        InitDisposablePopup();
+}
+
+void UIManager::FrameStep()
+{
+    if (Engine::BackKey::WasPressedThisFrame())
+        ScreenLinks::ProcessEscape();
+}
+
+void UIManager::DestructionStep() { Vireo::EventEx::Remove(UserManager::onCloudLoadComplete, m_loadHandler); }
+
+void UIManager::Describe(Engine::TypeBuilder<UIManager>& type)
+{
+    type.Name("Plume.UIManager")
+        .Field("m_fakeTitle", &UIManager::m_fakeTitle)
+        .Field("m_lstPopupDisposableData", &UIManager::m_lstPopupDisposableData)
+        .Operation("InitDisposablePopup", &UIManager::InitDisposablePopup);
+}
+
+} // namespace Plume
+
+void FakeTitle::Play()
+{
+    if (Engine::AnimationPlayer* player = anim.Get())
+        player->PlayClip(player->DefaultClipName());
+}
+
+void FakeTitle::Hide() { GetSceneObject()->SetActive(false); }
+
+void FakeTitle::StartStep()
+{
+    if (!anim)
+        anim = GetComponent<Engine::AnimationPlayer>();
+    Play();
+}
+
+void FakeTitle::Describe(Engine::TypeBuilder<FakeTitle>& type)
+{
+    type.Name("FakeTitle").Operation("Play", &FakeTitle::Play).Operation("Hide", &FakeTitle::Hide);
+}

@@ -1,0 +1,281 @@
+#include "game/screens/UISave.h"
+
+#include "game/state/UserManager.h"
+
+#include <algorithm>
+
+namespace Plume
+{
+
+// ---- one widget ----
+
+void UIHandleSaveSlot::SetSelected(bool bSelected)
+{
+    if (m_objSelected)
+        m_objSelected->SetActive(bSelected);
+}
+
+void UIHandleSaveSlot::SetSlotNo(int iSlotNo)
+{
+    if (m_txtSlotNo)
+        m_txtSlotNo->SetText(std::to_string(iSlotNo));
+}
+
+void UIHandleSaveSlot::Describe(Engine::RecordBuilder<UIHandleSaveSlot>& record)
+{
+    record.Field("m_objSelected", &UIHandleSaveSlot::m_objSelected).Field("m_txtSlotNo", &UIHandleSaveSlot::m_txtSlotNo);
+}
+
+void UISaveSlot::Initialize(int iSlot, const CharacterPartsPtr& characterParts,
+                            const Vireo::EventEx::On<UISaveSlot*>& onClick)
+{
+    m_onClick = onClick;
+    m_iSlotNo = iSlot;
+    if (ScreenCharacterView* view = ScreenCharacterView::Of(m_characterView.Get()))
+    {
+        if (auto record = UserManager::LoadCharacterSlot(iSlot))
+            view->SetCharacterData(record, characterParts);
+        else
+            view->ClearPartViews();
+    }
+    m_uiHandle.SetSlotNo(iSlot);
+}
+
+void UISaveSlot::OnClick()
+{
+    if (!m_onClick.IsEmpty())
+        m_onClick.Invoke(this);
+}
+
+void UISaveSlot::CreationStep()
+{
+    if (!m_characterView)
+        m_characterView = GetSceneObject();
+}
+
+void UISaveSlot::Describe(Engine::TypeBuilder<UISaveSlot>& type)
+{
+    type.Name("Plume.UISaveSlot")
+        .Field("m_characterView", &UISaveSlot::m_characterView)
+        .Field("m_uiHandle", &UISaveSlot::m_uiHandle)
+        .Operation("OnClick", &UISaveSlot::OnClick);
+}
+
+// ---- the slot row ----
+
+void UISave::ShowSlots(int firstSlot)
+{
+    Vireo::EventEx::On<UISaveSlot*> onClick(this, &UISave::OnClickSlot);
+    for (size_t i = 0; i < m_uISaveSlots.size(); ++i)
+        if (UISaveSlot* slot = m_uISaveSlots[i].Get())
+        {
+            slot->Initialize(firstSlot + int(i), m_characterParts, onClick);
+            slot->SetSelected(false);
+        }
+}
+
+void UISave::InitializeSlot(int iStartSlot)
+{
+    m_selectedSlot.Reset();
+    const int n = int(m_uISaveSlots.size());
+    if (n == 0)
+        return;
+    m_iCurrentStartSlot = std::clamp(iStartSlot, 1, std::max(1, m_iMaxSlotCount - n));
+    ShowSlots(m_iCurrentStartSlot);
+}
+
+void UISave::Initialize(int iPage)
+{
+    m_selectedSlot.Reset();
+    const int n = int(m_uISaveSlots.size());
+    if (n == 0)
+        return;
+    m_iCurrentPage = std::clamp(iPage, 0, m_iMaxSlotCount / n);
+    ShowSlots(n * m_iCurrentPage + 1);
+}
+
+void UISave::OnClickSlot(UISaveSlot* saveSlot)
+{
+    if (!saveSlot)
+        return;
+    if (UISaveSlot* previous = m_selectedSlot.Get())
+        previous->SetSelected(false);
+    m_selectedSlot = saveSlot;
+    saveSlot->SetSelected(true);
+}
+
+void UISave::OnClickSave()
+{
+    UISaveSlot* slot = m_selectedSlot.Get();
+    if (!slot)
+        return;
+    UserManager::RequestSaveCharacter(slot->slotNo());
+    slot->Initialize(slot->slotNo(), m_characterParts, Vireo::EventEx::On<UISaveSlot*>(this, &UISave::OnClickSlot));
+}
+
+void UISave::OnClickLoad()
+{
+    if (UISaveSlot* slot = m_selectedSlot.Get())
+        UserManager::RequestLoadCharacter(slot->slotNo());
+}
+
+void UISave::OnClickDelete()
+{
+    UISaveSlot* slot = m_selectedSlot.Get();
+    if (!slot || !UserManager::LoadCharacterSlot(slot->slotNo()) || !m_objDeletePopup)
+        return;
+    m_objDeletePopup->SetActive(true);
+}
+
+void UISave::OnConfirmDelete()
+{
+    if (m_objDeletePopup)
+        m_objDeletePopup->SetActive(false);
+    UISaveSlot* slot = m_selectedSlot.Get();
+    if (!slot)
+        return;
+    UserManager::RequestDeleteCharacter(slot->slotNo());
+    slot->Initialize(slot->slotNo(), m_characterParts, Vireo::EventEx::On<UISaveSlot*>(this, &UISave::OnClickSlot));
+}
+
+void UISave::OnCancelDelete()
+{
+    if (m_objDeletePopup)
+        m_objDeletePopup->SetActive(false);
+}
+
+void UISave::OnClickPrevPage() { Initialize(m_iCurrentPage - 1); }
+
+void UISave::OnClickNextPage() { Initialize(m_iCurrentPage + 1); }
+
+void UISave::OnClickPaging(int iSlot) { InitializeSlot(m_iCurrentStartSlot + iSlot); }
+
+void UISave::OnCharacterParts(CharacterPartsPtr characterParts)
+{
+    m_characterParts = std::move(characterParts);
+    InitializeSlot(m_iCurrentStartSlot);
+}
+
+void UISave::OnCloudLoadComplete()
+{
+    // The slots were replaced: show the new records in the same window.
+    for (const auto& weak : m_uISaveSlots)
+        if (UISaveSlot* slot = weak.Get())
+            slot->Initialize(slot->slotNo(), m_characterParts, Vireo::EventEx::On<UISaveSlot*>(this, &UISave::OnClickSlot));
+}
+
+void UISave::StartStep()
+{
+    m_partsHandler = Vireo::EventEx::On<CharacterPartsPtr>(this, &UISave::OnCharacterParts);
+    UserManager::AddDelegateCharacterParts(m_partsHandler, true);
+    m_loadHandler = Vireo::EventEx::On<>(this, &UISave::OnCloudLoadComplete);
+    Vireo::EventEx::Combine(UserManager::onCloudLoadComplete, m_loadHandler);
+    if (m_objDeletePopup)
+        m_objDeletePopup->SetActive(false);
+}
+
+void UISave::DestructionStep()
+{
+    UserManager::DelDelegateCharacterParts(m_partsHandler);
+    Vireo::EventEx::Remove(UserManager::onCloudLoadComplete, m_loadHandler);
+}
+
+void UISave::Describe(Engine::TypeBuilder<UISave>& type)
+{
+    type.Name("Plume.UISave")
+        .Field("m_uISaveSlots", &UISave::m_uISaveSlots)
+        .Field("m_iMaxSlotCount", &UISave::m_iMaxSlotCount)
+        .Field("m_objDeletePopup", &UISave::m_objDeletePopup)
+        .Operation("OnClickSave", &UISave::OnClickSave)
+        .Operation("OnClickLoad", &UISave::OnClickLoad)
+        .Operation("OnClickDelete", &UISave::OnClickDelete)
+        .Operation("OnConfirmDelete", &UISave::OnConfirmDelete)
+        .Operation("OnCancelDelete", &UISave::OnCancelDelete)
+        .Operation("OnClickPrevPage", &UISave::OnClickPrevPage)
+        .Operation("OnClickNextPage", &UISave::OnClickNextPage)
+        .Operation("OnClickPaging", &UISave::OnClickPaging);
+}
+
+// ---- cloud ----
+
+void UICloudSave::ShowLoading(bool bShow)
+{
+    if (m_objLoading)
+        m_objLoading->SetActive(bShow);
+}
+
+void UICloudSave::OnClickSave()
+{
+    Engine::CloudSave& cloud = Engine::CloudSave::Get();
+    if (!cloud.IsSignedIn())
+    {
+        ScreenLinks::ShowOkay("Okay", "FAILED_TO_LOGIN_CLOUD");
+        return;
+    }
+    ShowLoading(true);
+    Engine::Weak<UICloudSave> self(this);
+    m_saveHandlers.push_back(cloud.AddSaveComplete([self](bool ok) {
+        if (self)
+            self->OnCloudStoreSaveComplete(ok);
+    }));
+    UserManager::SaveCloudStore();
+}
+
+void UICloudSave::OnClickLoad()
+{
+    Engine::CloudSave& cloud = Engine::CloudSave::Get();
+    if (!cloud.IsSignedIn())
+    {
+        ScreenLinks::ShowOkay("Okay", "FAILED_TO_LOGIN_CLOUD");
+        return;
+    }
+    ShowLoading(true);
+    Engine::Weak<UICloudSave> self(this);
+    m_loadHandlers.push_back(cloud.AddLoadComplete([self](bool ok) {
+        if (self)
+            self->OnCloudStoreLoadComplete(ok);
+    }));
+    cloud.Download();
+}
+
+void UICloudSave::OnCloudStoreSaveComplete(bool bResult)
+{
+    ShowLoading(false);
+    if (!m_saveHandlers.empty())
+    {
+        Engine::CloudSave::Get().RemoveHandler(m_saveHandlers.back());
+        m_saveHandlers.pop_back();
+    }
+    ScreenLinks::ShowOkay("Okay", bResult ? "SUCCESS_TO_SAVE_CLOUD" : "FAILED_TO_SAVE_CLOUD");
+}
+
+void UICloudSave::OnCloudStoreLoadComplete(bool bResult)
+{
+    ShowLoading(false);
+    if (!m_loadHandlers.empty())
+    {
+        Engine::CloudSave::Get().RemoveHandler(m_loadHandlers.back());
+        m_loadHandlers.pop_back();
+    }
+    ScreenLinks::ShowOkay("Okay", bResult ? "SUCCESS_TO_LOAD_CLOUD" : "FAILED_TO_LOAD_CLOUD");
+}
+
+void UICloudSave::DestructionStep()
+{
+    for (Engine::CloudHandlerId id : m_saveHandlers)
+        Engine::CloudSave::Get().RemoveHandler(id);
+    for (Engine::CloudHandlerId id : m_loadHandlers)
+        Engine::CloudSave::Get().RemoveHandler(id);
+    m_saveHandlers.clear();
+    m_loadHandlers.clear();
+}
+
+void UICloudSave::Describe(Engine::TypeBuilder<UICloudSave>& type)
+{
+    type.Name("Plume.UICloudSave")
+        .Field("m_objLoading", &UICloudSave::m_objLoading)
+        .Operation("OnClickSave", &UICloudSave::OnClickSave)
+        .Operation("OnClickLoad", &UICloudSave::OnClickLoad);
+}
+
+} // namespace Plume

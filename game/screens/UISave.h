@@ -1,0 +1,108 @@
+#pragma once
+// The wardrobe's save slots: a row of widgets showing a window onto slots 1 to 98, each
+// with its own small preview character; save into, load from, or delete (confirmed) the
+// selected one. The cloud save screen uploads or replaces the whole state.
+#include "game/screens/ScreenLinks.h"
+#include "game/state/CharacterParts.h"
+#include "lib/core/EventEx.h"
+#include "platform/cloud/CloudSave.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/Graphic.h"
+
+#include <vector>
+
+namespace Plume
+{
+
+struct UIHandleSaveSlot
+{
+    Engine::Weak<Engine::SceneObject> m_objSelected;
+    Engine::Weak<Engine::UIText> m_txtSlotNo;
+
+    void SetSelected(bool bSelected);
+    void SetSlotNo(int iSlotNo);
+
+    static void Describe(Engine::RecordBuilder<UIHandleSaveSlot>& record);
+};
+
+class UISaveSlot : public Engine::Component
+{
+public:
+    /// The node of the widget's own preview character view (this node when unset).
+    Engine::Weak<Engine::SceneObject> m_characterView;
+    UIHandleSaveSlot m_uiHandle;
+    int m_iSlotNo { -1 };
+    Vireo::EventEx::On<UISaveSlot*> m_onClick;
+
+    int slotNo() const { return m_iSlotNo; }
+    void Initialize(int iSlot, const CharacterPartsPtr& characterParts, const Vireo::EventEx::On<UISaveSlot*>& onClick);
+    void SetSelected(bool bSelected) { m_uiHandle.SetSelected(bSelected); }
+    void OnClick();
+
+    static void Describe(Engine::TypeBuilder<UISaveSlot>& type);
+
+protected:
+    void CreationStep() override;
+};
+
+class UISave : public Engine::Component
+{
+public:
+    std::vector<Engine::Weak<UISaveSlot>> m_uISaveSlots;
+    int m_iMaxSlotCount { 99 };
+    Engine::Weak<Engine::SceneObject> m_objDeletePopup;
+    int m_iCurrentPage { 0 };
+    int m_iCurrentStartSlot { 0 };
+    Engine::Weak<UISaveSlot> m_selectedSlot;
+
+    void Initialize(int iPage);
+    void InitializeSlot(int iStartSlot);
+    void OnClickSlot(UISaveSlot* saveSlot);
+    void OnClickSave();
+    void OnClickLoad();
+    void OnClickDelete();
+    void OnConfirmDelete();
+    void OnCancelDelete();
+    void OnClickPrevPage();
+    void OnClickNextPage();
+    void OnClickPaging(int iSlot);
+    void OnCharacterParts(CharacterPartsPtr characterParts);
+
+    static void Describe(Engine::TypeBuilder<UISave>& type);
+
+protected:
+    void StartStep() override;
+    void DestructionStep() override;
+
+private:
+    void ShowSlots(int firstSlot);
+    void OnCloudLoadComplete();
+
+    CharacterPartsPtr m_characterParts;
+    Vireo::EventEx::On<CharacterPartsPtr> m_partsHandler;
+    Vireo::EventEx::On<> m_loadHandler;
+};
+
+class UICloudSave : public Engine::Component
+{
+public:
+    Engine::Weak<Engine::SceneObject> m_objLoading;
+
+    void ShowLoading(bool bShow);
+    void OnClickSave();
+    void OnClickLoad();
+    void OnCloudStoreSaveComplete(bool bResult);
+    void OnCloudStoreLoadComplete(bool bResult);
+
+    static void Describe(Engine::TypeBuilder<UICloudSave>& type);
+
+protected:
+    void DestructionStep() override;
+
+private:
+    std::vector<Engine::CloudHandlerId> m_saveHandlers;
+    std::vector<Engine::CloudHandlerId> m_loadHandlers;
+};
+
+} // namespace Plume
