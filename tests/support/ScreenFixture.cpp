@@ -23,6 +23,9 @@ void ScreenFixture::SetUp()
         popups.push_back({ "Image", name, message, title, std::move(ok), std::move(cancel) });
     };
     Plume::ScreenLinks::processEscape = [this] { ++escapeCalls; };
+    Plume::UserManager::s_showGlobalPopup = [this](const std::string& name, const std::string& key) {
+        popups.push_back({ "Okay", name, key, "", {}, {} });
+    };
     Plume::ScreenLinks::playSound = [this](const std::string& name) { sounds.push_back(name); };
 }
 

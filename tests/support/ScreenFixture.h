@@ -45,6 +45,7 @@ protected:
     /// The messages of the popups shown so far, in order.
     std::vector<std::string> PopupMessages() const;
 
+public:
     static Engine::SceneObject* Node(const std::string& name, Engine::SceneObject* parent, bool active = true);
     static Engine::Button* MakeButton(const std::string& name, Engine::SceneObject* parent);
     static Engine::UIText* MakeText(const std::string& name, Engine::SceneObject* parent);
