@@ -2,6 +2,7 @@
 
 #include "game/view/ObjectPart.h"
 #include "lib/core/DebugEmpty.h"
+#include "lib/localisation/UILocalizedText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Graphic.h"
@@ -33,12 +34,19 @@ void ScreenLinks::ShowImage(const std::string& popupName, const std::string& tit
     showImage(popupName, title, message, image, std::move(onClickOk), std::move(onClickCancel));
 }
 
-std::string ScreenLinks::Localize(const std::string& key) { return localize ? localize(key) : key; }
+std::string ScreenLinks::Localize(const std::string& key)
+{
+    return localize ? localize(key) : Vireo::StringLocalizer::GetLocalizedString(key);
+}
 
 void ScreenLinks::SetLocalizedText(Engine::UIText* text, const std::string& key)
 {
-    if (text)
-        text->SetText(Localize(key));
+    if (!text)
+        return;
+    if (localize)
+        text->SetText(localize(key));
+    else
+        Vireo::TextEx::SetLocalizedText(text, key);
 }
 
 void ScreenLinks::ProcessEscape()

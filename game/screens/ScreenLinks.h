@@ -44,7 +44,7 @@ struct ScreenLinks
                                      const std::shared_ptr<Engine::Sprite>& image, ScreenAction onClickOk,
                                      ScreenAction onClickCancel)>
         showImage;
-    /// The current language's text of a key (the key itself without a localiser).
+    /// Replaces the string localiser (tests); texts then do not follow language changes.
     static inline std::function<std::string(const std::string& key)> localize;
     /// Hands a back-key press to the focus objects.
     static inline std::function<void()> processEscape;
