@@ -1,5 +1,6 @@
 #include "game/screens/ScreenLinks.h"
 
+#include "game/screens/CharacterViewAdapter.h"
 #include "game/view/ObjectPart.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/localisation/UILocalizedText.h"
@@ -69,7 +70,6 @@ void ScreenLinks::Reset()
     localize = {};
     processEscape = {};
     playSound = {};
-    ScreenCharacterView::s_resolve = {};
     ScreenObjectOps::initializeForItem = {};
     ScreenObjectOps::applyDye = {};
     ScreenObjectOps::applyIconSetting = {};
@@ -82,7 +82,7 @@ ScreenCharacterView* ScreenCharacterView::Of(Engine::SceneObject* node)
         return nullptr;
     if (auto* own = node->GetComponent<ScreenCharacterView>())
         return own;
-    return s_resolve ? s_resolve(node) : nullptr;
+    return CharacterViewScreenAdapter::For(node);
 }
 
 void UIChildList::Clear() const
@@ -123,6 +123,8 @@ void ScreenObjectOps::InitializeForItem(ObjectPart& part)
 {
     if (initializeForItem)
         initializeForItem(part);
+    else
+        part.InitializeForItem();
 }
 
 void ScreenObjectOps::ApplyDye(ObjectPart& part, int iDyeIndex)
@@ -130,19 +132,23 @@ void ScreenObjectOps::ApplyDye(ObjectPart& part, int iDyeIndex)
     if (applyDye)
         applyDye(part, iDyeIndex);
     else
-        part.m_iCurrentDyeIndex = iDyeIndex;
+        part.ApplyDye(iDyeIndex);
 }
 
 void ScreenObjectOps::ApplyIconSetting(ObjectPart& part)
 {
     if (applyIconSetting)
         applyIconSetting(part);
+    else
+        part.ApplyIconSetting();
 }
 
 void ScreenObjectOps::ApplySkin(ObjectPart& part, const SkinData& skin)
 {
     if (applySkin)
         applySkin(part, skin);
+    else
+        part.ApplySkin(skin);
 }
 
 } // namespace Plume

@@ -117,10 +117,8 @@ public:
     virtual Vireo::EventEx::On<ScreenPartView*>& onLoadObjectPart() = 0;
 
     /// The character view on `node` (a component implementing this, or the adapter made for
-    /// the engine's view there); null when none.
+    /// the game's character view there); null when none.
     static ScreenCharacterView* Of(Engine::SceneObject* node);
-    /// How a node's view is found when no component on it implements this interface.
-    static inline std::function<ScreenCharacterView*(Engine::SceneObject* node)> s_resolve;
 };
 
 /// Children made from one template under one parent (a list's cells, a menu's swatches).
@@ -140,7 +138,8 @@ struct UIChildList
     static void Describe(Engine::RecordBuilder<UIChildList>& record);
 };
 
-/// Operations on a model's object that the list icons need.
+/// Operations on a model's object that the list icons and the dye menu use; tests may
+/// replace them to watch the calls.
 struct ScreenObjectOps
 {
     /// Prepares a copy of a model's template to be a list icon (no dragging, icon placement).

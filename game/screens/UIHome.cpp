@@ -3,6 +3,7 @@
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/UIPopupHandles.h"
 #include "game/state/UserManager.h"
+#include "game/view/HomeStateLink.h"
 #include "platform/engine/Engine.h"
 
 namespace Plume
@@ -48,6 +49,8 @@ void UIHome::state(STATE newState)
     if (newState == s_eState)
         return;
     s_eState = newState;
+    // The character view's helpers (dragging) follow the state through their own link.
+    HomeStateLink::Set(static_cast<HomeStateLink::STATE>(newState));
     if (!onChangedState.IsEmpty())
         onChangedState.Invoke(newState);
 }
@@ -92,6 +95,7 @@ void UIHome::ResetClassState()
 {
     s_eState = STATE::HOME;
     onChangedState = {};
+    HomeStateLink::state = HomeStateLink::STATE::HOME;
 }
 
 void UIHome::Describe(Engine::TypeBuilder<UIHome>& type)
