@@ -42,7 +42,7 @@ def images_of(model):
 def rect(size, anchor_full=False, pos=(0, 0)):
     if anchor_full:
         return {'m_anchorMin': [0, 0], 'm_anchorMax': [1, 1], 'm_anchoredPosition': [0, 0], 'm_sizeDelta': [0, 0]}
-    return {'m_anchorMin': [0.5, 0.5], 'm_anchorMax': [0.5, 0.5], 'm_anchoredPosition': list(pos),
+    return {'m_anchorMin': [0.5, 0.5], 'm_anchorMax': [0.5, 0.5], 'm_pivot': [0.5, 0.5], 'm_anchoredPosition': list(pos),
             'm_sizeDelta': list(size)}
 
 
@@ -102,7 +102,9 @@ def main(content):
         main_dye = next((n for n in imgs if n.startswith('dye_')), None)
         children = []
         for name in imgs:
-            comps = [{'type': 'Engine.UIImage', 'fields': {'m_sprite': sprite(name), 'm_raycastTarget': False}}]
+            # only a speech bubble's own picture takes touches
+            hit = fam == 'bubble' and name == 'color_bubble'
+            comps = [{'type': 'Engine.UIImage', 'fields': {'m_sprite': sprite(name), 'm_raycastTarget': hit}}]
             if name.startswith(('skin_', 'dye_', 'fixed_')):
                 f = {'m_isSkin': name.startswith('skin_'), 'm_isFixedDye': name.startswith('fixed_'),
                      'm_iSortingOrderOffset': 3 if name == 'dye_bib' else 0}
@@ -149,8 +151,11 @@ def main(content):
                              'components': [{'type': 'Engine.UIText', 'fields': {
                                  'm_text': '', 'm_fontSize': 30, 'm_color': '#4A2820', 'm_alignment': 4,
                                  'm_raycastTarget': False}}]})
+        root_components = [{'type': 'Plume.ObjectPart', 'fields': fields}]
+        if fields.get('m_iSortingOrder'):
+            root_components.insert(0, {'type': 'Engine.Canvas', 'fields': {}})
         tpl = {'objects': [{'name': f'obj_{guid}', 'rect': rect(board),
-                            'components': [{'type': 'Plume.ObjectPart', 'fields': fields}],
+                            'components': root_components,
                             'children': children}]}
         write(os.path.join(content, 'resources', 'models', f'obj_{guid}.template.json'),
               json.dumps(tpl, indent=1, ensure_ascii=False) + '\n')
