@@ -195,5 +195,9 @@ SKINS = [  # append only: records store the index
     ('SKIN_ROSY', (0.99, 0.88, 0.84), ('로지', 'Rosy', '粉润', '粉潤', 'ロージー')),
     ('SKIN_GOLDEN', (0.93, 0.78, 0.62), ('골든', 'Golden', '暖金', '暖金', 'ゴールデン')),
     ('SKIN_CARAMEL', (0.76, 0.56, 0.41), ('캐러멜', 'Caramel', '焦糖色', '焦糖色', 'キャラメル')),
-    ('SKIN_EBONY', (0.3, 0.2, 0.15), ('에보니', 'Ebony', '乌木色', '烏木色', 'エボニー')),
+    ('SKIN_EBONY', (0.34, 0.23, 0.17), ('에보니', 'Ebony', '乌木色', '烏木色', 'エボニー')),
 ]
+
+# The dye a model wears until the player picks one (an index into its sets; the sets' order is
+# what stored dye choices refer to, so it never changes). Models not listed start in set 0.
+DEFAULT_DYE = {'top_tee': 3, 'bottom_shorts': 3, 'shoes_sneaker': 4, 'socks_ankle': 0}

@@ -1,6 +1,9 @@
 """Eyes, brows and mouths: several expressions on the body's face."""
 from svglib import *
 
+# Facial line work is drawn opaque and near-black so it reads on the darkest skin tones too.
+FEAT = dict(color='#26120e', op=1)
+
 EYE_Y = 240
 EYE_XL, EYE_XR = 255, 345
 
@@ -18,8 +21,8 @@ def eyes_open(style):
     for side, cx in ((0, EYE_XL), (1, EYE_XR)):
         s = -1 if side == 0 else 1      # outer corner direction
         if style == 'wink' and side == 1:
-            line.stroke(f'M{cx - 20} {EYE_Y + 4} Q{cx} {EYE_Y - 14} {cx + 20} {EYE_Y + 4}', w=5.5)
-            line.stroke(f'M{cx + 18} {EYE_Y + 2} L{cx + 26} {EYE_Y - 4}', w=4)
+            line.stroke(f'M{cx - 20} {EYE_Y + 4} Q{cx} {EYE_Y - 14} {cx + 20} {EYE_Y + 4}', w=5.5, **FEAT)
+            line.stroke(f'M{cx + 18} {EYE_Y + 2} L{cx + 26} {EYE_Y - 4}', w=4, **FEAT)
             continue
         rx, ry = 23, 29
         top = EYE_Y - ry
@@ -66,16 +69,16 @@ def eyes_open(style):
         line.stroke(eye, w=2.2, op=0.45)
         # upper lash line, thick, with a flick at the outer corner
         if style == 'sleepy':
-            line.stroke(f'M{cx - 24} {top + 2} Q{cx} {top - 4} {cx + 24} {top + 2}', w=5.5)
+            line.stroke(f'M{cx - 24} {top + 2} Q{cx} {top - 4} {cx + 24} {top + 2}', w=5.5, **FEAT)
             line.stroke(f'M{cx - 18} {top - 10} Q{cx} {top - 16} {cx + 18} {top - 10}', w=2.2, op=0.4)
         elif style == 'cat':
             ox = cx + 28 * s
             line.stroke(f'M{cx - 22 * s} {EYE_Y + 2} Q{cx - 10 * s} {EYE_Y - 24} {cx + 8 * s} {EYE_Y - 26}'
-                        f' Q{cx + 20 * s} {EYE_Y - 27} {ox} {EYE_Y - 30}', w=5.5)
+                        f' Q{cx + 20 * s} {EYE_Y - 27} {ox} {EYE_Y - 30}', w=5.5, **FEAT)
         else:
             line.stroke(f'M{cx - 25} {EYE_Y - 4} Q{cx - 20} {EYE_Y - 30} {cx} {EYE_Y - 31}'
-                        f' Q{cx + 20} {EYE_Y - 30} {cx + 25} {EYE_Y - 4}', w=5.5)
-            line.stroke(f'M{cx + 22 * s} {EYE_Y - 16} L{cx + 31 * s} {EYE_Y - 22}', w=4)
+                        f' Q{cx + 20} {EYE_Y - 30} {cx + 25} {EYE_Y - 4}', w=5.5, **FEAT)
+            line.stroke(f'M{cx + 22 * s} {EYE_Y - 16} L{cx + 31 * s} {EYE_Y - 22}', w=4, **FEAT)
         line.stroke(f'M{cx - 9} {EYE_Y + 30} Q{cx} {EYE_Y + 32} {cx + 9} {EYE_Y + 30}', w=2.5, op=0.5)
     return {'fixed_whites': whites, 'dye_iris': iris, 'line_eyes': line}
 
@@ -83,7 +86,7 @@ def eyes_open(style):
 def eyes_happy():
     line = Doc('ey_happy')
     for cx in (EYE_XL, EYE_XR):
-        line.stroke(f'M{cx - 22} {EYE_Y + 6} Q{cx} {EYE_Y - 22} {cx + 22} {EYE_Y + 6}', w=6)
+        line.stroke(f'M{cx - 22} {EYE_Y + 6} Q{cx} {EYE_Y - 22} {cx + 22} {EYE_Y + 6}', w=6, **FEAT)
     return {'line_eyes': line}
 
 
@@ -121,7 +124,7 @@ def brows(style):
         d = (f'M{x0} {y0 - th / 2}Q{x1} {y1 - th} {x2} {y2 - 1}Q{x2 + 2 * s} {y2 + 2} {x2} {y2 + 1}'
              f'Q{x1} {y1 + th * 0.4} {x0} {y0 + th / 2}Z')
         dye.fill(d, BASE)
-        line.stroke(d, w=2.4, op=0.7)
+        line.stroke(d, w=2.4, color='#26120e', op=0.75)
     return {'dye_brows': dye, 'line_brows': line}
 
 
@@ -133,29 +136,29 @@ def mouth(style):
     fx = Doc(f'mo_{style}_f')
     y = MOUTH_Y
     if style == 'smile':
-        line.stroke(f'M283 {y - 2} Q300 {y + 12} 317 {y - 2}', w=4)
+        line.stroke(f'M283 {y - 2} Q300 {y + 12} 317 {y - 2}', w=4, **FEAT)
     elif style == 'grin':
         d = f'M279 {y - 5} Q300 {y - 2} 321 {y - 5} Q318 {y + 22} 300 {y + 22} Q282 {y + 22} 279 {y - 5}Z'
         fx.fill(d, '#8a3b3b')
         fx.in_clip(d, f'<path d="{ellipse_d(300, y + 22, 13, 9)}" fill="#f08a8a"/>'
                       f'<path d="M276 {y - 8}L324 {y - 8}L322 {y + 2}L278 {y + 2}Z" fill="#ffffff"/>')
-        line.stroke(d, w=3.5)
+        line.stroke(d, w=3.5, **FEAT)
     elif style == 'oh':
         d = ellipse_d(300, y + 6, 9, 11)
         fx.fill(d, '#8a3b3b')
         fx.in_clip(d, f'<path d="{ellipse_d(300, y + 16, 8, 6)}" fill="#f08a8a"/>')
-        line.stroke(d, w=3.5)
+        line.stroke(d, w=3.5, **FEAT)
     elif style == 'cat':
-        line.stroke(f'M280 {y - 2} Q288 {y + 9} 300 {y} Q312 {y + 9} 320 {y - 2}', w=4)
+        line.stroke(f'M280 {y - 2} Q288 {y + 9} 300 {y} Q312 {y + 9} 320 {y - 2}', w=4, **FEAT)
     elif style == 'pout':
-        line.stroke(f'M287 {y + 4} Q300 {y - 6} 313 {y + 4}', w=4)
+        line.stroke(f'M287 {y + 4} Q300 {y - 6} 313 {y + 4}', w=4, **FEAT)
         line.stroke(f'M294 {y + 10} Q300 {y + 12} 306 {y + 10}', w=2.2, op=0.45)
     elif style == 'tongue':
         d = f'M292 {y + 3} Q292 {y + 20} 300 {y + 20} Q308 {y + 20} 308 {y + 3}Z'
         fx.fill(d, '#f08a8a')
-        line.stroke(d, w=3)
+        line.stroke(d, w=3, **FEAT)
         line.stroke(f'M300 {y + 6} L300 {y + 13}', w=2, op=0.45)
-        line.stroke(f'M281 {y - 1} Q300 {y + 10} 319 {y - 1}', w=4)
+        line.stroke(f'M281 {y - 1} Q300 {y + 10} 319 {y - 1}', w=4, **FEAT)
     out = {}
     if fx.body:
         out['fixed_mouth'] = fx

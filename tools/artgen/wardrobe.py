@@ -8,7 +8,7 @@ import csv, io, json, os, subprocess, sys, tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svglib import W, H
 import body, face, hair, clothes, extras
-from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS
+from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS, DEFAULT_DYE
 from pngbox import visible_bounds
 
 CELL = 120.0   # icon form: the piece's larger side in canvas units inside an inventory cell
@@ -131,7 +131,7 @@ def main(content):
         fields = {}
         if mo['dyes']:
             fields['m_listDyeData'] = [dye_entry(d, sprite(f'{main_dye}@{d}') if d in PATTERNS else '') for d in mo['dyes']]
-            fields['m_iDefaultDyeIndex'] = 0
+            fields['m_iDefaultDyeIndex'] = DEFAULT_DYE.get(guid, 0)
             used_dyes.update(mo['dyes'])
         fields['m_IconScale'] = round(scale, 4)
         fields['m_IconOffset'] = off
