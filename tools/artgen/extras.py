@@ -96,10 +96,10 @@ def accessory(style):
         fx = Doc(u + '_f')
         ln = Doc(u + '_l')
         for cx in (190, 410):
-            ln.stroke(f'M{cx} 246 L{cx} 262', w=2.4, op=0.7)
-            drop = smooth([(cx, 258), (cx + 9, 274), (cx, 286), (cx - 9, 274)])
+            ln.stroke(f'M{cx} 244 L{cx} 262', w=2.6, op=0.8)
+            drop = smooth([(cx, 258), (cx + 13, 280), (cx, 298), (cx - 13, 280)])
             fx.fill(drop, BASE)
-            fx.highlight(drop, 3, 3, op=0.6)
+            fx.highlight(drop, 4, 4, op=0.6)
             ln.stroke(drop, w=2.4, op=0.7)
         return {'dye_gem': fx, 'line_gem': ln}
     if style == 'scarf':
