@@ -305,12 +305,13 @@ def onepiece(style):
                     fixed=[(apron, '#fffdf8'), (smooth(sym([(300, 536), (250, 534, 'c'), (250, 550, 'c'), (300, 552)])), '#fffdf8')])
         return out
     if style == 'gown':
-        dress = smooth(sym([(300, 400, 'c'), (254, 384, 'c'), (246, 430), (252, 540), (236, 620),
-                            (196, 800), (170, 1000, 'c'), (200, 1012), (240, 1004), (270, 1014), (300, 1008)]))
-        sl, sr = sleeve_pair(450, pad=16, flare=18, hem_curve=12)
+        # cut wide and high enough to hide the default tee underneath
+        dress = smooth(sym([(300, 374, 'c'), (268, 356, 'c'), (230, 398), (236, 470), (238, 540), (222, 630),
+                            (192, 800), (170, 1000, 'c'), (200, 1012), (240, 1004), (270, 1014), (300, 1008)]))
+        sl, sr = sleeve_pair(482, pad=17, flare=18, hem_curve=12)  # covers a tee's sleeve underneath
         return build(u, [dress, sl, sr], details=['M252 540 Q300 552 348 540', 'M262 600 Q230 800 212 1000',
                                                   mirror_d('M262 600 Q230 800 212 1000'), 'M300 560 L300 1006',
-                                                  'M254 392 Q300 410 346 392'])
+                                                  'M268 372 Q300 388 332 372'])
     if style == 'raincoat':
         hood = smooth(sym([(300, 336), (264, 334), (232, 348), (218, 376), (250, 394), (300, 400)]))
         coat = torso_piece('crew', 800, pad=14, flare=34)
