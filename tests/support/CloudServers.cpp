@@ -110,7 +110,10 @@ void ChildProcess::Stop()
     {
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
         {
-            ::kill(-m_pid, SIGKILL); // anything it left behind in its group
+            // What it started in its group finishes too (a server's workers shutting down).
+            for (int j = 0; j < 300 && ::kill(-m_pid, 0) == 0; ++j)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ::kill(-m_pid, SIGKILL);
             m_pid = -1;
             return;
         }
