@@ -486,3 +486,55 @@ TEST(SharedCloudSaveEventsTest, ThePasswordIsAskedForAndNeverLogged)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(WebDavTransportTest, ConditionalPutsAreRefusedByApacheAndIgnoredByRclone)
+{
+    for (Where where : { Where::Apache, Where::Rclone })
+    {
+        SharedCloud cloud(where);
+        if (!cloud.SkipReason().empty())
+        {
+            std::printf("skipped %s: %s\n", Name(where).c_str(), cloud.SkipReason().c_str());
+            continue;
+        }
+        ASSERT_TRUE(cloud.Start()) << cloud.ServerLog();
+        auto transport = cloud.Transport();
+        std::string error;
+        ASSERT_TRUE(transport->Prepare(error)) << error;
+        ASSERT_TRUE(transport->Prepare(error)) << "the folders exist already: " << error;
+
+        PutCondition create;
+        create.ifNoneMatch = true;
+        PutResult first = transport->Put("d.json", "one", create);
+        ASSERT_EQ(TransferStatus::Ok, first.status) << first.error;
+        FetchResult fetched = transport->Fetch("d.json", 1024);
+        ASSERT_EQ(TransferStatus::Ok, fetched.status) << fetched.error;
+        EXPECT_EQ("one", std::string(fetched.bytes.begin(), fetched.bytes.end()));
+        PutCondition current;
+        current.ifMatch = fetched.etag;
+        ASSERT_EQ(TransferStatus::Ok, transport->Put("d.json", "two", current).status);
+
+        // The ETag read before "two" is stale now: a server that honours conditions refuses.
+        PutResult stale = transport->Put("d.json", "three", current);
+        PutResult again = transport->Put("d.json", "four", create);
+        if (where == Where::Apache)
+        {
+            EXPECT_EQ(TransferStatus::PreconditionFailed, stale.status);
+            EXPECT_EQ(TransferStatus::PreconditionFailed, again.status);
+        }
+        else
+            EXPECT_EQ(TransferStatus::Ok, stale.status) << "rclone ignores If-Match";
+
+        EXPECT_EQ(TransferStatus::Missing, transport->Fetch("none.json", 1024).status);
+        EXPECT_EQ(TransferStatus::TooLarge, transport->Fetch("d.json", 2).status);
+        std::vector<RemoteEntry> entries;
+        ASSERT_TRUE(transport->List(entries, error)) << error;
+        ASSERT_EQ(1u, entries.size());
+        EXPECT_EQ("d.json", entries[0].name);
+    }
+}
+
+} // namespace
