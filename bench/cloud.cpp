@@ -134,7 +134,7 @@ void WebDav(benchmark::State& state, bool upload)
         state.SkipWithError(server.SkipReason().empty() ? "Apache did not start" : server.SkipReason().c_str());
         return;
     }
-    Run(state, [&] { return std::make_unique<WebDavTransport>(WebDavSettings { server.Url() }, "bench"); }, upload);
+    Run(state, [&] { return std::make_unique<WebDavTransport>(WebDavSettings { server.Url(), "", "" }, "bench"); }, upload);
 }
 
 void BM_CloudWebDavUpload99FullSlots(benchmark::State& state) { WebDav(state, true); }

@@ -325,8 +325,12 @@ void SyncCloudSave::Upload()
     StampLocalChanges();
     ++m_own.sequence;
     DeviceRecord record = m_own;
-    Post([this, record = std::move(record)]() mutable {
-        auto outcome = std::make_shared<UploadOutcome>(RunUpload(std::move(record)));
+    // The worker merges with the rules as they stand now, never reading the main thread's maps.
+    std::map<std::string, CloudMergeRule, std::less<>> rules;
+    for (const auto& [key, value] : m_ints)
+        rules.emplace(key, value->rule());
+    Post([this, record = std::move(record), rules = std::move(rules)]() mutable {
+        auto outcome = std::make_shared<UploadOutcome>(RunUpload(std::move(record), rules));
         Complete([this, outcome] { FinishUpload(std::move(*outcome)); });
     },
          false);
@@ -464,8 +468,13 @@ SyncCloudSave::LoadOutcome SyncCloudSave::RunLoad()
     return outcome;
 }
 
-SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record)
+SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record,
+                                                     const std::map<std::string, CloudMergeRule, std::less<>>& rules)
 {
+    auto intRule = [&rules](std::string_view key) {
+        auto it = rules.find(key);
+        return it == rules.end() ? CloudMergeRule::Highest : it->second;
+    };
     UploadOutcome outcome;
     // Kept on the device first: after a crash the sequence still never goes backwards.
     if (!WriteOwnState(record, outcome.error))
@@ -500,7 +509,7 @@ SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record)
                     "CloudSave: another copy of device {0} has written to the cloud (sequence {1}, this copy {2}): a restored "
                     "backup or the game running twice. Its values and counters are kept; this copy continues above them",
                     record.device, remote.record.sequence, record.sequence);
-                MergeRecordInto(record, remote.record, [this](std::string_view key) { return IntRule(key); });
+                MergeRecordInto(record, remote.record, intRule);
                 record.sequence = std::max(record.sequence, remote.record.sequence + 1);
                 if (!WriteOwnState(record, outcome.error))
                     return outcome;

@@ -88,7 +88,7 @@ private:
 
     // Worker side.
     LoadOutcome RunLoad();
-    UploadOutcome RunUpload(DeviceRecord record);
+    UploadOutcome RunUpload(DeviceRecord record, const std::map<std::string, CloudMergeRule, std::less<>>& rules);
     bool WriteOwnState(const DeviceRecord& record, std::string& error);
     void LoadPeerCache();
 
