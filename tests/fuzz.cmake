@@ -19,7 +19,9 @@ if(PLUME_FUZZ)
     "${_root}/platform/app/AppFolders.cpp" "${_root}/platform/engine/Log.cpp"
     "${_root}/lib/storage/AesEncryptor.cpp" "${_root}/lib/storage/EncryptPrefs.cpp"
     "${_root}/lib/core/Serializer.cpp" "${_root}/game/state/CustomCloudData.cpp"
-    "${_root}/game/state/RecordCodec.cpp" "${_root}/lib/localisation/CSVReader.cpp")
+    "${_root}/game/state/RecordCodec.cpp" "${_root}/lib/localisation/CSVReader.cpp"
+    "${_root}/platform/cloud/sync/DeviceFile.cpp" "${_root}/platform/cloud/sync/HybridClock.cpp"
+    "${_root}/platform/bundle/Hash128.cpp")
   add_library(plume_fuzz_subject STATIC ${_subject})
   target_include_directories(plume_fuzz_subject PUBLIC "${_root}")
   target_compile_definitions(plume_fuzz_subject PRIVATE PLUME_CONTENT_SOURCE_DIR="${_root}/content")
