@@ -44,6 +44,7 @@ Engine::RunOptions Options(bool headless)
     options.language = "en";
     options.contentDir = std::filesystem::path(PLUME_SOURCE_DIR) / "content";
     options.dataDir = *s_dataDir;
+    options.scene = "demo";
     return options;
 }
 
