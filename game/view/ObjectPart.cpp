@@ -66,6 +66,13 @@ void ObjectPart::CreationStep()
     m_transform = GetComponent<Engine::UIRect>();
 }
 
+void ObjectPart::DestructionStep()
+{
+    // The edit ends with the object (no save); its keyboard must not stay open on nothing.
+    if (m_coEditingMsg.IsValid() && Engine::TouchKeyboard::GetActive())
+        Engine::TouchKeyboard::CloseActive(Engine::KeyboardStatus::Canceled);
+}
+
 void ObjectPart::CollectSprites()
 {
     m_listSprites.clear();

@@ -104,6 +104,7 @@ public:
 
 protected:
     void CreationStep() override;
+    void DestructionStep() override;
 
 private:
     void CollectSprites();

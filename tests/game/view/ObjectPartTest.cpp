@@ -254,6 +254,7 @@ TEST_F(MessageEditingTest, ASecondBubbleStopsTheFirstEditWithoutSaving)
     Engine::Destroy(m_second->GetSceneObject());
     StepFrames(1);
     EXPECT_EQ(nullptr, ObjectPart::s_objEditingMsg.Get());
+    EXPECT_EQ(nullptr, Engine::TouchKeyboard::GetActive()) << "no keyboard left open on a removed bubble";
     Tap(m_first);
     EXPECT_TRUE(m_first->isEditingMessage());
 }
