@@ -13,6 +13,7 @@ namespace
 {
 int s_backPending = 0;
 bool s_backThisFrame = false;
+bool s_returnThisFrame = false;
 std::shared_ptr<TouchKeyboard> s_keyboard;
 
 std::string CutToLimit(const std::string& text, int limit)
@@ -40,10 +41,15 @@ void BackKey::BeginFrame()
         --s_backPending;
 }
 
+bool ReturnKey::WasPressedThisFrame() { return s_returnThisFrame; }
+void ReturnKey::MarkPressed() { s_returnThisFrame = true; }
+void ReturnKey::BeginFrame() { s_returnThisFrame = false; }
+
 void BackKey::Reset()
 {
     s_backPending = 0;
     s_backThisFrame = false;
+    s_returnThisFrame = false;
 }
 
 std::shared_ptr<TouchKeyboard> TouchKeyboard::Open(std::string text, KeyboardType type, bool, bool multiLine)
@@ -99,6 +105,7 @@ void TouchKeyboard::InjectBackspace()
 
 void TouchKeyboard::InjectReturn()
 {
+    ReturnKey::MarkPressed();
     if (!s_keyboard)
         return;
     if (s_keyboard->m_multiLine)
@@ -192,6 +199,17 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
         ui->GetPointer().Inject({ event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
                                   WindowToWorld(event.button.x, event.button.y, event.button.windowID), false });
         break;
+    case SDL_MOUSEWHEEL:
+    {
+        if (!ui || event.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        ui->GetPointer().InjectScroll(WindowToWorld(mx, my, event.wheel.windowID),
+                                      { flip * event.wheel.preciseX, flip * event.wheel.preciseY });
+        break;
+    }
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !ui)
             break;
@@ -228,6 +246,7 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
                 TouchKeyboard::InjectBackspace();
             else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
             {
+                ReturnKey::MarkPressed();
                 if (event.key.keysym.mod & KMOD_CTRL)
                     TouchKeyboard::InjectConfirm();
                 else

@@ -24,6 +24,17 @@ public:
     static void Reset();
 };
 
+/// The Return (Enter) key: whether it went down this frame. Set as its press is handled in the
+/// event stage, so frame steps of the same frame see it; cleared when the next frame begins.
+class ReturnKey
+{
+public:
+    static bool WasPressedThisFrame();
+    /// A press now (the platform's key event, or a script's typed line end).
+    static void MarkPressed();
+    static void BeginFrame();
+};
+
 enum class KeyboardType
 {
     Default,

@@ -69,6 +69,7 @@ template SceneObject* FindEventHandler<BeginDragHandler>(SceneObject*);
 template SceneObject* FindEventHandler<DragHandler>(SceneObject*);
 template SceneObject* FindEventHandler<EndDragHandler>(SceneObject*);
 template SceneObject* FindEventHandler<DropHandler>(SceneObject*);
+template SceneObject* FindEventHandler<ScrollHandler>(SceneObject*);
 
 void PointerDispatcher::Clear()
 {
@@ -110,6 +111,17 @@ void PointerDispatcher::UpdateHover(SceneObject* hit)
 
 void PointerDispatcher::Dispatch(UISystem& ui, const PointerInput& input)
 {
+    if (input.action == PointerAction::Scroll)
+    {
+        // A wheel moves nothing: position and press stay as they are.
+        Graphic* graphic = ui.Raycast(input.position);
+        SceneObject* target = FindEventHandler<ScrollHandler>(graphic ? graphic->GetSceneObject() : nullptr);
+        PointerEventData data = m_data;
+        data.position = input.position;
+        data.scrollDelta = input.scrollDelta;
+        Execute<ScrollHandler>(target, [&data](ScrollHandler& h) { h.OnScroll(data); });
+        return;
+    }
     m_data.delta = input.position - m_data.position;
     m_data.position = input.position;
     m_data.isTouch = input.isTouch;
@@ -163,6 +175,8 @@ void PointerDispatcher::Dispatch(UISystem& ui, const PointerInput& input)
             Execute<DragHandler>(m_data.pointerDrag.Get(), [&](DragHandler& h) { h.OnDrag(m_data); });
         return;
     }
+    case PointerAction::Scroll:
+        break; // handled above
     case PointerAction::Up:
     {
         if (!m_pressed)

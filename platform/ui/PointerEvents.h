@@ -36,6 +36,8 @@ struct PointerEventData
     bool dragging { false };
     bool eligibleForClick { false };
     bool isTouch { false };
+    /// Wheel steps of a scroll event (y positive = away from the user).
+    Vec2 scrollDelta;
 };
 
 // A component that wants one kind of event implements its handler interface.
@@ -87,6 +89,12 @@ public:
     virtual ~EndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
+class ScrollHandler
+{
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& data) = 0;
+};
 class DropHandler
 {
 public:
@@ -99,14 +107,22 @@ enum class PointerAction
     Down,
     Move,
     Up,
+    /// A mouse wheel at `position`; goes to the nearest scroll handler under it.
+    Scroll,
 };
 
 struct PointerInput
 {
+    PointerInput() = default;
+    PointerInput(PointerAction a, Vec2 p, bool touch = false, Vec2 steps = {})
+        : action(a), position(p), isTouch(touch), scrollDelta(steps)
+    {
+    }
     PointerAction action { PointerAction::Move };
     Vec2 position;
     /// A finger: when it lifts the pointer leaves everything it was over.
     bool isTouch { false };
+    Vec2 scrollDelta;
 };
 
 class PointerDispatcher
@@ -120,6 +136,7 @@ public:
     void InjectDown(Vec2 position, bool touch = false) { Inject({ PointerAction::Down, position, touch }); }
     void InjectMove(Vec2 position, bool touch = false) { Inject({ PointerAction::Move, position, touch }); }
     void InjectUp(Vec2 position, bool touch = false) { Inject({ PointerAction::Up, position, touch }); }
+    void InjectScroll(Vec2 position, Vec2 steps) { Inject({ PointerAction::Scroll, position, false, steps }); }
 
     /// Dispatches every queued input, in order.
     void Process(UISystem& ui);

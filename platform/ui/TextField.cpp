@@ -73,6 +73,30 @@ void TextField::FrameStep()
     m_onEndEdit.Raise();
     if (self && m_endEditListener)
         m_endEditListener(m_text);
+    if (!self)
+        return;
+    auto listeners = m_endEditListeners;
+    std::string text = m_text;
+    for (const auto& [id, listener] : listeners)
+        listener(text);
+}
+
+TextField::ListenerId TextField::AddEndEditListener(std::function<void(const std::string&)> listener)
+{
+    ListenerId id = m_nextListener++;
+    m_endEditListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void TextField::RemoveEndEditListener(ListenerId id)
+{
+    std::erase_if(m_endEditListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TextField::RemoveAllEndEditListeners()
+{
+    m_endEditListeners.clear();
+    m_endEditListener = nullptr;
 }
 
 void TextField::DisableStep()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -32,8 +33,16 @@ public:
     bool m_interactable { true };
     /// Scene calls raised when editing ends (confirmed or dismissed).
     EventList m_onEndEdit;
-    /// Code listener told the final text when editing ends.
+    /// Code listener told the final text when editing ends (runs before the added ones).
     std::function<void(const std::string&)> m_endEditListener;
+
+    using ListenerId = uint64_t;
+    /// More code listeners told the final text, in the order added.
+    ListenerId AddEndEditListener(std::function<void(const std::string&)> listener);
+    void RemoveEndEditListener(ListenerId id);
+    /// Drops every code listener (m_endEditListener included); the scene's calls stay.
+    void RemoveAllEndEditListeners();
+    size_t GetEndEditListenerCount() const { return m_endEditListeners.size() + (m_endEditListener ? 1 : 0); }
 
     const std::string& GetText() const { return m_text; }
     void SetText(std::string text);
@@ -52,6 +61,8 @@ protected:
 private:
     void Show(const std::string& shown);
     std::shared_ptr<TouchKeyboard> m_keyboard;
+    std::vector<std::pair<ListenerId, std::function<void(const std::string&)>>> m_endEditListeners;
+    ListenerId m_nextListener { 1 };
 };
 
 } // namespace Engine

@@ -22,6 +22,7 @@ void Selectable::Describe(TypeBuilder<Selectable>& type)
         .Field("m_targetGraphic", &Selectable::m_targetGraphic)
         .Field("m_normalColor", &Selectable::m_normalColor)
         .Field("m_pressedColor", &Selectable::m_pressedColor)
+        .Field("m_highlightedColor", &Selectable::m_highlightedColor)
         .Field("m_disabledColor", &Selectable::m_disabledColor);
 }
 
@@ -36,7 +37,9 @@ Color Selectable::CurrentTint() const
 {
     if (!m_interactable)
         return m_disabledColor;
-    return IsPressed() ? m_pressedColor : m_normalColor;
+    if (IsPressed())
+        return m_pressedColor;
+    return m_over && !m_pressed ? m_highlightedColor : m_normalColor;
 }
 
 void Selectable::ApplyTint(Color tint) const
@@ -268,7 +271,8 @@ void ScrollView::Describe(TypeBuilder<ScrollView>& type)
         .Field("m_horizontal", &ScrollView::m_horizontal)
         .Field("m_vertical", &ScrollView::m_vertical)
         .Field("m_inertia", &ScrollView::m_inertia)
-        .Field("m_decelerationRate", &ScrollView::m_decelerationRate);
+        .Field("m_decelerationRate", &ScrollView::m_decelerationRate)
+        .Field("m_scrollSensitivity", &ScrollView::m_scrollSensitivity);
 }
 
 UIRect* ScrollView::GetViewport() const
@@ -349,13 +353,60 @@ Vec2 ScrollView::GetNormalizedPosition() const
     float top = position.y + local.YMax() * content->m_localScale.y;
     float height = local.height * content->m_localScale.y;
     float range = height - view.height;
-    // 0 at the top, 1 scrolled to the bottom.
-    float y = range > 0 ? std::clamp((top - view.YMax()) / range, 0.0f, 1.0f) : 0.0f;
+    // 1 at the top, 0 scrolled to the bottom end.
+    float y = range > 0 ? 1.0f - std::clamp((top - view.YMax()) / range, 0.0f, 1.0f) : 1.0f;
     float left = position.x + local.x * content->m_localScale.x;
     float width = local.width * content->m_localScale.x;
     float rangeX = width - view.width;
     float x = rangeX > 0 ? std::clamp((view.x - left) / rangeX, 0.0f, 1.0f) : 0.0f;
     return { x, y };
+}
+
+void ScrollView::SetNormalizedPosition(Vec2 target)
+{
+    UIRect* content = m_content.Get();
+    UIRect* viewport = GetViewport();
+    if (!content || !viewport)
+        return;
+    m_velocity = {};
+    Rect view = viewport->GetLocalRect();
+    Vec2 position = content->GetLocalPosition();
+    Rect local = content->GetLocalRect();
+    Vec2 delta;
+    if (m_horizontal)
+    {
+        float width = local.width * content->m_localScale.x;
+        float left = position.x + local.x * content->m_localScale.x;
+        float range = std::max(width - view.width, 0.0f);
+        float wantedLeft = view.x - std::clamp(target.x, 0.0f, 1.0f) * range;
+        delta.x = wantedLeft - left;
+    }
+    if (m_vertical)
+    {
+        float height = local.height * content->m_localScale.y;
+        float top = position.y + local.YMax() * content->m_localScale.y;
+        float range = std::max(height - view.height, 0.0f);
+        float wantedTop = view.YMax() + (1.0f - std::clamp(target.y, 0.0f, 1.0f)) * range;
+        delta.y = wantedTop - top;
+    }
+    MoveContent(delta);
+}
+
+void ScrollView::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({ GetNormalizedPosition().x, y }); }
+
+void ScrollView::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({ x, GetNormalizedPosition().y }); }
+
+void ScrollView::OnScroll(PointerEventData& data)
+{
+    // Wheel away from the user shows what is above (vertical) or to the left.
+    m_velocity = {};
+    Vec2 step = data.scrollDelta * m_scrollSensitivity;
+    if (m_vertical && !m_horizontal)
+        MoveContent({ 0, -step.y });
+    else if (m_horizontal && !m_vertical)
+        MoveContent({ step.y != 0 ? step.y : -step.x, 0 });
+    else
+        MoveContent({ -step.x, -step.y });
 }
 
 void ScrollView::OnPointerDown(PointerEventData&) { m_velocity = {}; }

@@ -32,6 +32,8 @@ public:
     Weak<Graphic> m_targetGraphic;
     Color m_normalColor { Color::White() };
     Color m_pressedColor { 0.78f, 0.78f, 0.78f, 1 };
+    /// While the pointer is over it (a mouse; touches go straight to pressed).
+    Color m_highlightedColor { Color::White() };
     Color m_disabledColor { 0.78f, 0.78f, 0.78f, 0.5f };
 
     bool IsInteractable() const { return m_interactable && IsActiveAndEnabled(); }
@@ -132,7 +134,7 @@ private:
 /// Drags its content inside its viewport (clipped), with inertia after release, kept within
 /// bounds: content smaller than the viewport stays at the top-left.
 class ScrollView : public Component, public PointerDownHandler, public BeginDragHandler, public DragHandler,
-                   public EndDragHandler
+                   public EndDragHandler, public ScrollHandler
 {
 public:
     static void Describe(TypeBuilder<ScrollView>& type);
@@ -145,10 +147,19 @@ public:
     bool m_inertia { true };
     /// Share of the speed kept after one second of coasting.
     float m_decelerationRate { 0.135f };
+    /// Canvas units one wheel step moves the content.
+    float m_scrollSensitivity { 60.0f };
 
     Vec2 GetVelocity() const { return m_velocity; }
-    /// The scroll position, 0..1 on each axis (1 = top / left edge shown... see ScrollView.cpp).
+    /// The scroll position, 0..1 on each axis: x 0 = the left end shown, y 1 = the top end
+    /// shown and 0 = the bottom end (content that fits reads 0 on x and 1 on y).
     Vec2 GetNormalizedPosition() const;
+    /// Scrolls to `position` (same convention), kept within bounds; stops any coasting.
+    void SetNormalizedPosition(Vec2 position);
+    void SetVerticalNormalizedPosition(float y);
+    void SetHorizontalNormalizedPosition(float x);
+    /// A mouse wheel turned over the view (`delta` in wheel steps, positive = away from the user).
+    void OnScroll(PointerEventData& data) override;
     void StopMovement() { m_velocity = {}; }
 
     void OnPointerDown(PointerEventData& data) override;

@@ -205,7 +205,7 @@ TEST_F(UIScreenTest, TintMirrorSortingClippingAndText)
     pointer.InjectMove({ 180, 1000 });
     pointer.InjectUp({ 180, 1000 });
     auto scrolled = Shot("Scrolled");
-    EXPECT_NEAR(scroll->GetNormalizedPosition().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(scroll->GetNormalizedPosition().y, 0.0f, 1e-3f); // the bottom end
     EXPECT_PIXEL(scrolled, 180, 130, (PixelT { 0, 0, 255, 255 })); // the last row at the bottom
     EXPECT_PIXEL(scrolled, 180, 280, (PixelT { 20, 20, 20, 255 })); // nothing above the view
     // No text was drawn again for a frame where it did not change.
