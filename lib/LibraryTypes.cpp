@@ -2,6 +2,9 @@
 
 #include "lib/localisation/StringLocalizer.h"
 #include "lib/localisation/UILocalizedText.h"
+#include "lib/ui/UIFocus.h"
+#include "lib/ui/UIPopup.h"
+#include "lib/ui/UIWindowManager.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Vireo
@@ -14,6 +17,14 @@ void RegisterLibraryComponentTypes()
     ComponentRegistry::Register<UILocalizedText>();
     ComponentRegistry::Register<UILocalizedImage>();
     ComponentRegistry::Register<UIButtonLanguage>();
+    ComponentRegistry::Register<UIFocusWindow>();
+    ComponentRegistry::Register<UIFocusObject>();
+    ComponentRegistry::Register<UIWindowManager>();
+    ComponentRegistry::Register<UIPopup>();
+    ComponentRegistry::Register<UIPopupSingle>();
+    ComponentRegistry::Register<UIPopupGlobalYesNo>();
+    ComponentRegistry::Register<UIPopupGlobalImage>();
+    ComponentRegistry::Register<GlobalTopUI>();
 }
 
 } // namespace Vireo

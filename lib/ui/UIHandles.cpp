@@ -1,0 +1,132 @@
+#include "lib/ui/UIHandles.h"
+
+#include "lib/localisation/UILocalizedText.h"
+
+namespace Vireo
+{
+
+void UIHandleButton::Describe(Engine::RecordBuilder<UIHandleButton>& record)
+{
+    record.Field("m_txtButton", &UIHandleButton::m_txtButton).Field("m_btnOK", &UIHandleButton::m_btnOK);
+}
+
+void UIHandleButton::InitUIHandle(const std::string& szButton, UIAction callback)
+{
+    TextEx::SetLocalizedText(m_txtButton.Get(), szButton);
+    if (Engine::Button* button = m_btnOK.Get())
+    {
+        button->m_onClick.RemoveAllListeners();
+        if (callback)
+            button->m_onClick.AddListener(std::move(callback));
+    }
+}
+
+void UIHandleButton::ClearUIHandle()
+{
+    TextEx::ClearText(m_txtButton.Get());
+    if (Engine::Button* button = m_btnOK.Get())
+        button->m_onClick.RemoveAllListeners();
+}
+
+void UIHandlePopup::Describe(Engine::RecordBuilder<UIHandlePopup>& record)
+{
+    record.Field("m_objPopup", &UIHandlePopup::m_objPopup)
+        .Field("m_txtTitle", &UIHandlePopup::m_txtTitle)
+        .Field("m_txtMessage", &UIHandlePopup::m_txtMessage);
+}
+
+void UIHandlePopup::InitUIHandle(const std::string& szTitle, const std::string& szMessage)
+{
+    TextEx::SetLocalizedText(m_txtTitle.Get(), szTitle);
+    TextEx::SetLocalizedText(m_txtMessage.Get(), szMessage);
+}
+
+void UIHandlePopup::ClearUIHandle()
+{
+    TextEx::ClearText(m_txtTitle.Get());
+    TextEx::ClearText(m_txtMessage.Get());
+}
+
+void UIHandlePopup::ShowPopup(bool bShow)
+{
+    if (Engine::SceneObject* root = m_objPopup.Get())
+        root->SetActive(bShow);
+}
+
+void UIHandlePopupOk::Describe(Engine::RecordBuilder<UIHandlePopupOk>& record)
+{
+    record.Field("m_popup", &UIHandlePopupOk::m_popup).Field("m_btnOk", &UIHandlePopupOk::m_btnOk);
+}
+
+void UIHandlePopupOk::InitUIHandle(const std::string& szTitle, const std::string& szMessage,
+                                   const std::string& szTextOk, UIAction onClickOk)
+{
+    m_popup.InitUIHandle(szTitle, szMessage);
+    m_btnOk.InitUIHandle(szTextOk, std::move(onClickOk));
+}
+
+void UIHandlePopupOk::ClearUIHandle()
+{
+    m_popup.ClearUIHandle();
+    m_btnOk.ClearUIHandle();
+}
+
+void UIHandlePopupYesNo::Describe(Engine::RecordBuilder<UIHandlePopupYesNo>& record)
+{
+    record.Field("m_objPopup", &UIHandlePopupYesNo::m_objPopup)
+        .Field("m_txtTitle", &UIHandlePopupYesNo::m_txtTitle)
+        .Field("m_txtMessage", &UIHandlePopupYesNo::m_txtMessage)
+        .Field("m_btnOk", &UIHandlePopupYesNo::m_btnOk)
+        .Field("m_btnCancel", &UIHandlePopupYesNo::m_btnCancel);
+}
+
+void UIHandlePopupYesNo::Bind(Engine::Button* button, UIAction callback)
+{
+    if (!button)
+        return;
+    button->m_onClick.RemoveAllListeners();
+    // The closing listener comes first: the popup is hidden when the caller's callback runs,
+    // so the callback may open it again with new texts.
+    Engine::Weak<Engine::SceneObject> root = m_objPopup;
+    button->m_onClick.AddListener([root] {
+        if (Engine::SceneObject* object = root.Get())
+            object->SetActive(false);
+    });
+    if (callback)
+        button->m_onClick.AddListener(std::move(callback));
+}
+
+void UIHandlePopupYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk)
+{
+    if (Engine::SceneObject* root = m_objPopup.Get())
+        root->SetActive(true);
+    TextEx::SetLocalizedText(m_txtMessage.Get(), szMessage);
+    Bind(m_btnOk.Get(), std::move(onClickOk));
+}
+
+void UIHandlePopupYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel)
+{
+    OpenPopup(szMessage, std::move(onClickOk));
+    Bind(m_btnCancel.Get(), std::move(onClickCancel));
+}
+
+void UIHandlePopupYesNo::OpenPopup(const std::string& szTitle, const std::string& szMessage, UIAction onClickOk,
+                                   UIAction onClickCancel)
+{
+    TextEx::SetLocalizedText(m_txtTitle.Get(), szTitle);
+    OpenPopup(szMessage, std::move(onClickOk), std::move(onClickCancel));
+}
+
+void UIHandlePopupYesNo::ClosePopup()
+{
+    if (Engine::SceneObject* root = m_objPopup.Get())
+        root->SetActive(false);
+}
+
+bool UIHandlePopupYesNo::IsOpen() const
+{
+    Engine::SceneObject* root = m_objPopup.Get();
+    return root && root->IsActiveSelf();
+}
+
+} // namespace Vireo

@@ -1,0 +1,292 @@
+#include "lib/ui/UIPopup.h"
+
+#include "platform/engine/SceneObject.h"
+
+namespace Vireo
+{
+
+std::map<std::string, Engine::Weak<UIPopup>> UIPopup::s_dicPopUp;
+int GlobalTopUI::s_waitingCount = 0;
+std::set<std::string> GlobalTopUI::s_waitingSet;
+
+namespace
+{
+
+const bool s_resetRegistered = [] {
+    Engine::AddResetHook([] {
+        UIPopup::s_dicPopUp.clear();
+        GlobalTopUI::s_waitingCount = 0;
+        GlobalTopUI::s_waitingSet.clear();
+    });
+    return true;
+}();
+
+} // namespace
+
+// ---- UIPopup
+
+void UIPopup::Describe(Engine::TypeBuilder<UIPopup>& type)
+{
+    type.Name("Vireo.UIPopup")
+        .Field("m_focusWindow", &UIPopup::m_focusWindow)
+        .Field("m_szPopupName", &UIPopup::m_szPopupName)
+        .Field("m_uiPopup", &UIPopup::m_uiPopup)
+        .Operation("ClosePopup", static_cast<void (UIPopup::*)()>(&UIPopup::ClosePopup));
+}
+
+bool UIPopup::isOpened() const { return GetSceneObject()->IsActiveSelf(); }
+
+UIPopup* UIPopup::InitPopupErased(const std::function<Engine::SceneObject*(Engine::SceneObject*)>& copy,
+                                  const std::string& popupName, Engine::SceneObject* parent,
+                                  const std::function<UIPopup*(Engine::SceneObject*)>& take)
+{
+    if (auto it = s_dicPopUp.find(popupName); it != s_dicPopUp.end())
+    {
+        if (UIPopup* popup = it->second.Get())
+        {
+            Engine::SceneObject* object = popup->GetSceneObject();
+            if (object->GetParent() != parent)
+                object->SetParent(parent);
+            object->SetAsLastSibling();
+            object->SetActive(true);
+            return popup;
+        }
+        s_dicPopUp.erase(it);
+    }
+    Engine::SceneObject* made = copy(parent);
+    if (!made)
+        return nullptr;
+    UIPopup* popup = take(made);
+    if (!popup)
+    {
+        DebugEmpty::LogErrorFormat("UIPopup.InitPopup({0}) : the template '{1}' has no popup component of that type.",
+                                   popupName, made->GetName());
+        return nullptr;
+    }
+    popup->m_szPopupName = popupName;
+    s_dicPopUp[popupName] = popup;
+    return popup;
+}
+
+bool UIPopup::IsPopupOpened(const std::string& popupName)
+{
+    auto it = s_dicPopUp.find(popupName);
+    UIPopup* popup = it == s_dicPopUp.end() ? nullptr : it->second.Get();
+    return popup && popup->isOpened();
+}
+
+void UIPopup::ClosePopup(const std::string& popupName)
+{
+    auto it = s_dicPopUp.find(popupName);
+    if (UIPopup* popup = it == s_dicPopUp.end() ? nullptr : it->second.Get())
+        popup->ClosePopup();
+}
+
+void UIPopup::ClearPopup() { s_dicPopUp.clear(); }
+
+void UIPopup::ClosePopup()
+{
+    GetSceneObject()->SetActive(false);
+    Clear();
+}
+
+void UIPopup::Clear() { m_uiPopup.ClearUIHandle(); }
+
+void UIPopup::DestructionStep()
+{
+    UIWindowComponent::DestructionStep();
+    auto it = s_dicPopUp.find(m_szPopupName);
+    if (it != s_dicPopUp.end() && (!it->second || it->second.Get() == this))
+        s_dicPopUp.erase(it);
+}
+
+// ---- UIPopupSingle
+
+void UIPopupSingle::Describe(Engine::TypeBuilder<UIPopupSingle>& type)
+{
+    type.Name("Vireo.UIPopupSingle").Base<UIPopup>().Field("m_uiButton", &UIPopupSingle::m_uiButton);
+}
+
+void UIPopupSingle::InitPopupSingle(const std::string& szTitle, const std::string& szMessage,
+                                    const std::string& szButton, EventEx::On<> callback)
+{
+    m_uiPopup.InitUIHandle(szTitle, szMessage);
+    Engine::Weak<UIPopupSingle> self(this);
+    m_uiButton.InitUIHandle(szButton, [self, callback] {
+        if (UIPopupSingle* popup = self.Get())
+            popup->ClosePopup();
+        if (callback)
+            callback.Invoke();
+    });
+}
+
+void UIPopupSingle::OnClickOK(const EventEx::On<>& onClickOk)
+{
+    ClosePopup();
+    if (onClickOk)
+        onClickOk.Invoke();
+}
+
+void UIPopupSingle::Clear()
+{
+    m_uiPopup.ClearUIHandle();
+    m_uiButton.ClearUIHandle();
+}
+
+// ---- Global popups
+
+void UIPopupGlobal::Describe(Engine::TypeBuilder<UIPopupGlobal>& type)
+{
+    type.Name("Vireo.UIPopupGlobal").Field("m_popupName", &UIPopupGlobal::m_popupName);
+}
+
+void UIPopupGlobalYesNo::Describe(Engine::TypeBuilder<UIPopupGlobalYesNo>& type)
+{
+    type.Name("Vireo.UIPopupGlobalYesNo")
+        .Base<UIPopupGlobal>()
+        .Field("m_handle", &UIPopupGlobalYesNo::m_handle)
+        .Operation("ClosePopup", &UIPopupGlobalYesNo::ClosePopup);
+}
+
+UIPopupGlobalYesNo* UIPopupGlobalYesNo::ShowPopup(const std::string& popupName, const std::string& szTitle,
+                                                  const std::string& szMessage, UIAction onClickOk,
+                                                  UIAction onClickCancel)
+{
+    UIPopupGlobalYesNo* popup = GetPopup<UIPopupGlobalYesNo>(popupName);
+    if (popup)
+        popup->m_handle.OpenPopup(szTitle, szMessage, std::move(onClickOk), std::move(onClickCancel));
+    return popup;
+}
+
+UIPopupGlobalYesNo* UIPopupGlobalYesNo::ShowPopup(const std::string& popupName, const std::string& szMessage,
+                                                  UIAction onClickOk, UIAction onClickCancel)
+{
+    return ShowPopup(popupName, std::string(), szMessage, std::move(onClickOk), std::move(onClickCancel));
+}
+
+void UIPopupGlobalYesNo::OpenPopup(const std::string& szTitle, const std::string& szMessage, UIAction onClickOk,
+                                   UIAction onClickCancel)
+{
+    m_handle.OpenPopup(szTitle, szMessage, std::move(onClickOk), std::move(onClickCancel));
+}
+
+void UIPopupGlobalYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel)
+{
+    m_handle.OpenPopup(szMessage, std::move(onClickOk), std::move(onClickCancel));
+}
+
+void UIPopupGlobalYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk)
+{
+    m_handle.OpenPopup(szMessage, std::move(onClickOk));
+}
+
+void UIPopupGlobalImage::Describe(Engine::TypeBuilder<UIPopupGlobalImage>& type)
+{
+    type.Name("Vireo.UIPopupGlobalImage")
+        .Base<UIPopupGlobal>()
+        .Field("m_handle", &UIPopupGlobalImage::m_handle)
+        .Field("m_imgPopup", &UIPopupGlobalImage::m_imgPopup)
+        .Operation("ClosePopup", &UIPopupGlobalImage::ClosePopup);
+}
+
+UIPopupGlobalImage* UIPopupGlobalImage::ShowPopup(const std::string& popupName, const std::string& szTitle,
+                                                  const std::string& szMessage,
+                                                  std::shared_ptr<Engine::Sprite> spriteImage, UIAction onClickOk,
+                                                  UIAction onClickCancel)
+{
+    UIPopupGlobalImage* popup = GetPopup<UIPopupGlobalImage>(popupName);
+    if (popup)
+        popup->OpenPopup(szTitle, szMessage, std::move(spriteImage), std::move(onClickOk), std::move(onClickCancel));
+    return popup;
+}
+
+void UIPopupGlobalImage::OpenPopup(const std::string& szTitle, const std::string& szMessage,
+                                   std::shared_ptr<Engine::Sprite> spriteImage, UIAction onClickOk,
+                                   UIAction onClickCancel)
+{
+    if (Engine::UIImage* image = m_imgPopup.Get())
+        image->m_sprite = std::move(spriteImage);
+    m_handle.OpenPopup(szTitle, szMessage, std::move(onClickOk), std::move(onClickCancel));
+}
+
+void UIPopupGlobalImage::OpenPopup(const std::string& szMessage, UIAction onClickOk)
+{
+    m_handle.OpenPopup(szMessage, std::move(onClickOk));
+}
+
+// ---- GlobalTopUI
+
+void GlobalTopUI::Describe(Engine::TypeBuilder<GlobalTopUI>& type)
+{
+    type.Name("Vireo.GlobalTopUI")
+        .Field("objIndicator", &GlobalTopUI::objIndicator)
+        .Field("transformParentPanel", &GlobalTopUI::transformParentPanel)
+        .Field("templateOkPopup", &GlobalTopUI::templateOkPopup);
+}
+
+void GlobalTopUI::IncWaiting(int amount, const std::string& name)
+{
+    if (amount <= 0)
+        return;
+    if (!name.empty() && !s_waitingSet.insert(name).second)
+        return;
+    s_waitingCount += amount;
+}
+
+void GlobalTopUI::DecWaiting(int amount, const std::string& name)
+{
+    if (amount <= 0 || s_waitingCount <= 0)
+        return;
+    if (!name.empty() && s_waitingSet.erase(name) == 0)
+        return;
+    s_waitingCount = std::max(s_waitingCount - amount, 0);
+}
+
+void GlobalTopUI::StartStep()
+{
+    if (Engine::SceneObject* indicator = objIndicator.Get())
+        isIndicating = indicator->IsActiveSelf();
+    else
+        DebugEmpty::LogError("GlobalTopUI.Start() - objIndicator is null");
+}
+
+void GlobalTopUI::FixedStep()
+{
+    Engine::SceneObject* indicator = objIndicator.Get();
+    if (!indicator)
+        return;
+    if (s_waitingCount > 0 && !isIndicating)
+    {
+        indicator->SetActive(true);
+        isIndicating = true;
+    }
+    else if (s_waitingCount == 0 && isIndicating)
+    {
+        indicator->SetActive(false);
+        isIndicating = false;
+    }
+}
+
+void GlobalTopUI::OpenOkPopUp(const std::string& popupName, const std::string& title, const std::string& szContext,
+                              EventEx::On<> OnOkClickEvent, bool bForceShowOnTopUI)
+{
+    if (!templateOkPopup)
+        return;
+    Engine::SceneObject* parent = UIWindowManager::PopupRootTransform();
+    if (!parent || bForceShowOnTopUI)
+        parent = transformParentPanel.Get();
+    UIPopupSingle::CreatePopup(*templateOkPopup, parent, popupName, title, szContext, std::move(OnOkClickEvent));
+}
+
+void GlobalTopUI::OpenOkPopUp(const std::string& szContext, EventEx::On<> OkBtnFunc, bool bForceShowOnTopUI)
+{
+    OpenOkPopUp(DEFAULT_OK_POPUP_NAME, "Notice", szContext, std::move(OkBtnFunc), bForceShowOnTopUI);
+}
+
+void GlobalTopUI::CloseOkPopup() { UIPopup::ClosePopup(DEFAULT_OK_POPUP_NAME); }
+
+void GlobalTopUI::CloseYesNoPopup() { UIPopup::ClosePopup(DEFAULT_YES_NO_POPUP_NAME); }
+
+void GlobalTopUI::OnQuit() { UIPopup::ClearPopup(); }
+
+} // namespace Vireo
