@@ -37,7 +37,7 @@ void UILocalizedText::CreationStep()
     if (!m_txtLocalized)
         m_txtLocalized = GetSceneObject()->GetComponent<Engine::UIText>();
     // A widget's design-time text is its identifier.
-    if (m_textID.empty())
+    if (m_textID.empty() && !m_bIdentifierSet)
         if (Engine::UIText* text = m_txtLocalized.Get())
             m_textID = text->GetText();
 }
@@ -59,6 +59,7 @@ void UILocalizedText::OnLanguage(StringLocalizer::LANGUAGE) { Apply(); }
 void UILocalizedText::SetTextID(const std::string& szTextID)
 {
     m_textID = szTextID;
+    m_bIdentifierSet = true;
     Apply();
 }
 
@@ -197,6 +198,7 @@ UILocalizedText* TextEx::Localized(Engine::UIText* compText)
     added->m_txtLocalized = compText;
     // A text set from code has no design-time identifier.
     added->m_textID.clear();
+    added->m_bIdentifierSet = true;
     return added;
 }
 

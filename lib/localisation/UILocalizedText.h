@@ -28,6 +28,8 @@ public:
     std::optional<Engine::FontLanguage> m_fontOriginal;
     std::string m_szFormat;
     bool m_bRemoveNewLine { false };
+    /// Set once code gave an identifier, so a later creation keeps it instead of the widget's text.
+    bool m_bIdentifierSet { false };
 
     /// Stores the identifier and shows it in the current language (once started).
     void SetTextID(const std::string& szTextID);

@@ -59,9 +59,13 @@ void DrawList::AddSprite(const Sprite& sprite, const Affine2D& toWorld, const Re
     AddMapped(sprite.GetTexture(), toWorld, sprite.TrimmedRect(local), color, u0, v0, u1, v1);
 }
 
-void DrawList::AddSlicedSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color)
+void DrawList::AddSlicedSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color,
+                               float borderScale)
 {
-    const auto& border = sprite.GetBorder(); // left, bottom, right, top in region pixels
+    std::array<float, 4> border = sprite.GetBorder(); // left, bottom, right, top in region pixels
+    std::array<float, 4> texels = border;
+    for (float& b : border)
+        b *= borderScale;
     const std::shared_ptr<Texture>& texture = sprite.GetTexture();
     if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0)
         return AddSprite(sprite, toWorld, local, color);
@@ -73,9 +77,9 @@ void DrawList::AddSlicedSprite(const Sprite& sprite, const Affine2D& toWorld, co
     float sy = border[1] + border[3] > local.height && border[1] + border[3] > 0 ? local.height / (border[1] + border[3]) : 1.0f;
     float xs[4] = { local.x, local.x + border[0] * sx, local.XMax() - border[2] * sx, local.XMax() };
     float ys[4] = { local.y, local.y + border[1] * sy, local.YMax() - border[3] * sy, local.YMax() };
-    float us[4] = { u0, u0 + border[0] * du, u1 - border[2] * du, u1 };
+    float us[4] = { u0, u0 + texels[0] * du, u1 - texels[2] * du, u1 };
     // v grows downwards in the picture: the bottom row of slices reads the region's last rows.
-    float vs[4] = { v1, v1 - border[1] * dv, v0 + border[3] * dv, v0 };
+    float vs[4] = { v1, v1 - texels[1] * dv, v0 + texels[3] * dv, v0 };
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
         {

@@ -40,7 +40,9 @@ public:
     void AddSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color);
     /// Draws `sprite` over `local` in nine slices: its borders keep their size (in local units,
     /// shrunk evenly when `local` is smaller than they are) and the middle stretches.
-    void AddSlicedSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color);
+    /// `borderScale` multiplies the borders' size in local units (a shape drawn at any radius).
+    void AddSlicedSprite(const Sprite& sprite, const Affine2D& toWorld, const Rect& local, Color color,
+                         float borderScale = 1.0f);
     /// Draws the whole of `texture` over `local` mapped by `toWorld`.
     void AddTexture(std::shared_ptr<Texture> texture, const Affine2D& toWorld, const Rect& local, Color color);
     /// Draws a solid rectangle.

@@ -4,6 +4,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/run/PointerProbe.h"
+#include "platform/scene/TemplateInstance.h"
 #include "platform/ui/UiComponents.h"
 
 namespace Engine
@@ -14,6 +15,7 @@ void RegisterPlatformComponentTypes()
     RegisterUiComponents();
     ComponentRegistry::Register<PointerProbe>();
     ComponentRegistry::Register<BackKeyCounter>();
+    ComponentRegistry::Register<TemplateInstance>();
 }
 
 } // namespace Engine

@@ -23,7 +23,9 @@ void UIImage::Describe(TypeBuilder<UIImage>& type)
     type.Name("Engine.UIImage")
         .Base<Graphic>()
         .Field("m_sprite", &UIImage::m_sprite)
-        .Field("m_preserveAspect", &UIImage::m_preserveAspect);
+        .Field("m_preserveAspect", &UIImage::m_preserveAspect)
+        .Field("m_shape", &UIImage::m_shape)
+        .Field("m_cornerRadius", &UIImage::m_cornerRadius);
 }
 
 void UIImage::SetNativeSize()
@@ -33,7 +35,7 @@ void UIImage::SetNativeSize()
         rect->SetSize(m_sprite->GetNativeSize());
 }
 
-void UIImage::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local, float alpha, UISystem&)
+void UIImage::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local, float alpha, UISystem& ui)
 {
     Color color = m_color * m_tint;
     color.a *= alpha;
@@ -41,7 +43,15 @@ void UIImage::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local
         return;
     if (!m_sprite || !m_sprite->GetTexture())
     {
-        list.AddRect(world, local, color);
+        const Sprite* shape = m_shape == ImageShape::Rectangle || m_cornerRadius <= 0 ? nullptr : ui.GetShapeSprite(m_shape);
+        if (!shape)
+        {
+            list.AddRect(world, local, color);
+            return;
+        }
+        // The shape's picture has borders of half its size: corners of that radius.
+        float radius = std::min({ m_cornerRadius, local.width * 0.5f, local.height * 0.5f });
+        list.AddSlicedSprite(*shape, world, local, color, radius / shape->GetBorder()[0]);
         return;
     }
     Rect target = local;

@@ -41,10 +41,24 @@ public:
     Color m_tint { Color::White() };
 };
 
+/// What an image without a sprite draws: a plain rectangle, a rectangle with round corners of
+/// `m_cornerRadius` (a circle when the radius is half the side), or a soft shadow whose edge
+/// fades over `m_cornerRadius`.
+enum class ImageShape
+{
+    Rectangle,
+    RoundedRect,
+    SoftShadow,
+};
+
 class UIImage final : public Graphic
 {
 public:
     static void Describe(TypeBuilder<UIImage>& type);
+
+    ImageShape m_shape { ImageShape::Rectangle };
+    /// Canvas units.
+    float m_cornerRadius { 0 };
 
     /// Null draws a plain rectangle of the colour.
     std::shared_ptr<Sprite> m_sprite;

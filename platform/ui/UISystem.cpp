@@ -14,10 +14,66 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 namespace Engine
 {
+
+namespace
+{
+
+/// A white square picture of side 2 * kShapeRadius whose alpha is `coverage(distance from the
+/// nearest point of its centre)`: the corners of a shape, stretched in nine slices.
+constexpr int kShapeRadius = 48;
+
+template <typename F>
+std::shared_ptr<Sprite> MakeShape(Renderer& renderer, F&& coverage)
+{
+    const int side = kShapeRadius * 2;
+    Image image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            // Distance from the pixel centre to the picture's centre, in pixels.
+            float dx = float(x) + 0.5f - float(kShapeRadius), dy = float(y) + 0.5f - float(kShapeRadius);
+            float a = std::clamp(coverage(std::sqrt(dx * dx + dy * dy)), 0.0f, 1.0f);
+            image.SetPixel(x, y, { 255, 255, 255, uint8_t(std::lround(a * 255.0f)) });
+        }
+    auto texture = renderer.CreateTexture(image);
+    if (!texture)
+        return nullptr;
+    auto sprite = std::make_shared<Sprite>(texture, RectI { 0, 0, side, side });
+    float b = float(kShapeRadius);
+    sprite->SetBorder({ b, b, b, b });
+    return sprite;
+}
+
+} // namespace
+
+const Sprite* UISystem::GetShapeSprite(ImageShape shape)
+{
+    if (!m_renderer)
+        return nullptr;
+    if (shape == ImageShape::RoundedRect)
+    {
+        if (!m_roundedSprite)
+            // A disc with an anti-aliased edge one pixel wide.
+            m_roundedSprite = MakeShape(*m_renderer, [](float d) { return float(kShapeRadius) - d + 0.5f; });
+        return m_roundedSprite.get();
+    }
+    if (shape == ImageShape::SoftShadow)
+    {
+        if (!m_shadowSprite)
+            // Opaque in the middle, fading to nothing at the edge (smooth, like a blur).
+            m_shadowSprite = MakeShape(*m_renderer, [](float d) {
+                float t = std::clamp(1.0f - d / float(kShapeRadius), 0.0f, 1.0f);
+                return t * t * (3.0f - 2.0f * t);
+            });
+        return m_shadowSprite.get();
+    }
+    return nullptr;
+}
 
 namespace
 {

@@ -7,6 +7,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/TextRasterizer.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 
 #include <functional>
@@ -52,6 +53,8 @@ public:
     /// Shared cache of rasterised text; null without a renderer or fonts.
     TextCache* GetTextCache() const { return m_textCache.get(); }
     PointerDispatcher& GetPointer() { return m_pointer; }
+    /// The white picture an image of `shape` stretches (made once per system); null without a renderer.
+    const Sprite* GetShapeSprite(ImageShape shape);
 
     Color m_clearColor { 0.1f, 0.1f, 0.12f, 1 };
 
@@ -97,6 +100,8 @@ private:
     Renderer* m_renderer { nullptr };
     FontLibrary* m_fonts { nullptr };
     std::unique_ptr<TextCache> m_textCache;
+    std::shared_ptr<Sprite> m_roundedSprite;
+    std::shared_ptr<Sprite> m_shadowSprite;
     PointerDispatcher m_pointer;
     DrawList m_drawList;
     std::vector<Batch> m_batches;

@@ -191,6 +191,9 @@ TEST_F(ShippedLocalisationTest, EveryIdentifierTheGameShowsHasARow)
         for (const auto& entry : fs::recursive_directory_iterator(Source() / folder))
             if (entry.is_regular_file() && (entry.path().extension() == ".cpp" || entry.path().extension() == ".h"))
                 CollectFromCode(entry.path(), used);
+    // The popups' own labels must be among them: the scan must not come back empty.
+    EXPECT_TRUE(used.contains("OK"));
+    EXPECT_TRUE(used.contains("CANCEL"));
     for (const auto& [id, where] : used)
         EXPECT_TRUE(keys.contains(id)) << where << " shows '" << id << "', which has no row in content/localisation";
 }
