@@ -103,6 +103,8 @@ void Frames(benchmark::State& state, bool headless)
         state.SkipWithError(why.c_str());
         return;
     }
+    // This benchmark times full redraws; an unchanged frame is otherwise not drawn at all.
+    app.GetUI()->m_drawEveryFrame = true;
     app.Frame();
     GrowScene();
     for (int i = 0; i < 30; ++i)

@@ -32,6 +32,7 @@ struct Scene
         renderer = Engine::CreateRenderer(settings);
         fonts.Initialize(Engine::FontSettings {});
         ui = std::make_unique<Engine::UISystem>(renderer.get(), &fonts);
+        ui->m_drawEveryFrame = true; // times the drawing of every frame
         Engine::Screen::SetSize(720, 1280);
 
         Engine::Image picture(64, 64, Engine::Color::White());

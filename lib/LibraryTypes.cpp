@@ -1,5 +1,6 @@
 #include "lib/LibraryTypes.h"
 
+#include "lib/display/FrameRateManager.h"
 #include "lib/localisation/StringLocalizer.h"
 #include "lib/localisation/UILocalizedText.h"
 #include "lib/ui/UIFocus.h"
@@ -25,6 +26,7 @@ void RegisterLibraryComponentTypes()
     ComponentRegistry::Register<UIPopupGlobalYesNo>();
     ComponentRegistry::Register<UIPopupGlobalImage>();
     ComponentRegistry::Register<GlobalTopUI>();
+    ComponentRegistry::Register<FrameRateManager>();
 }
 
 } // namespace Vireo

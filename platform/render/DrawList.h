@@ -23,6 +23,8 @@ struct DrawQuad
     Color color;
     /// Index into the list's clip rectangles; -1 for none.
     int clip { -1 };
+
+    friend bool operator==(const DrawQuad& a, const DrawQuad& b) = default;
 };
 
 class DrawList
@@ -51,6 +53,8 @@ public:
 
     const std::vector<DrawQuad>& GetQuads() const { return m_quads; }
     const std::vector<Rect>& GetClips() const { return m_clips; }
+    /// Whether two lists draw the same picture (same quads, textures, colours and clips).
+    bool SameAs(const DrawList& other) const { return m_quads == other.m_quads && m_clips == other.m_clips; }
 
 private:
     void AddMapped(std::shared_ptr<Texture> texture, const Affine2D& toWorld, const Rect& local, Color color,

@@ -67,6 +67,10 @@ public:
     virtual std::optional<Image> ReadPixels() = 0;
     /// Shows the frame (windowed) or finishes it (headless).
     virtual void Present() = 0;
+    /// Turns waiting for the display's vertical sync on or off (windowed); false when the
+    /// device cannot change it.
+    virtual bool SetVSync(bool on) { return !on; }
+    virtual bool GetVSync() const { return false; }
 
     /// Reads a PNG into a texture. Null (logged) on failure.
     std::shared_ptr<Texture> LoadTexture(const std::string& path);

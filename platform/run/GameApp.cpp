@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/render/FramePacing.h"
 #include "platform/render/Renderer.h"
 #include "platform/run/FixedStepTimeSource.h"
 #include "platform/run/RunChecks.h"
@@ -242,12 +243,57 @@ bool GameApp::Start(std::string& error)
     return true;
 }
 
+void GameApp::ApplyPacing()
+{
+    if (!m_renderer || m_pacingGeneration == FramePacing::GetGeneration())
+        return;
+    m_pacingGeneration = FramePacing::GetGeneration();
+    if (m_renderer->GetMode() == RenderMode::Windowed)
+        m_renderer->SetVSync(FramePacing::GetVSyncCount() > 0);
+}
+
+void GameApp::PaceFrame(double frameStart)
+{
+    // Headless runs step a fixed time per frame and go as fast as they can.
+    if (!m_renderer || m_renderer->GetMode() != RenderMode::Windowed || !m_ui)
+        return;
+    bool presented = !m_ui->GetLastTimings().skipped;
+    int vsync = FramePacing::GetVSyncCount();
+    int rate = FramePacing::GetTargetFrameRate();
+    double interval = 0;
+    if (vsync > 0)
+        // A presented frame already waited for the display; a frame that drew nothing did not.
+        interval = presented && m_renderer->GetVSync() ? 0 : vsync / 60.0;
+    else if (rate > 0)
+        interval = 1.0 / rate;
+    else if (!presented)
+        interval = 1.0 / 60.0;
+    double wait = frameStart + interval - NowSeconds();
+    if (wait > 0)
+        SDL_Delay(Uint32(wait * 1000.0));
+}
+
+void GameApp::WaitWhileIdle()
+{
+    // Nothing has changed on screen for a while: sleep until input comes, or a tenth of a
+    // second has passed (timers and clocks still advance, ten times a second).
+    if (!m_renderer || m_renderer->GetMode() != RenderMode::Windowed || !m_ui)
+        return;
+    if (m_ui->GetUnchangedFrameCount() < kIdleFramesBeforeThrottle)
+        return;
+    SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
+}
+
 void GameApp::Frame()
 {
     double start = m_frames == 0 ? NowSeconds() : 0;
+    ApplyPacing();
+    WaitWhileIdle();
+    double frameStart = NowSeconds();
     try
     {
         Step();
+        PaceFrame(frameStart);
     }
     catch (const std::exception& e)
     {

@@ -70,6 +70,12 @@ public:
 
 private:
     void ApplyFolders();
+    void ApplyPacing();
+    void PaceFrame(double frameStart);
+    void WaitWhileIdle();
+    static constexpr int kIdleFramesBeforeThrottle = 30;
+    static constexpr int kIdleWaitMilliseconds = 100;
+    uint64_t m_pacingGeneration { ~uint64_t(0) };
     void InstallCloudSave();
     bool ExitRequested() const;
 

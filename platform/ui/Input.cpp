@@ -181,6 +181,10 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
         NotifyApplicationPause(false);
         break;
     case SDL_WINDOWEVENT:
+        // Uncovered, resized or shown again: what the window holds must be drawn anew.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+            UISystem::RequestRedraw();
         switch (event.window.event)
         {
         case SDL_WINDOWEVENT_FOCUS_LOST: NotifyApplicationFocus(false); break;

@@ -51,6 +51,46 @@ std::shared_ptr<Sprite> MakeShape(Renderer& renderer, F&& coverage)
 
 } // namespace
 
+void UISystem::RequestRedraw()
+{
+    if (UISystem* ui = Get())
+        ui->m_redrawRequested = true;
+}
+
+uint64_t UISystem::AddGuiPass(GuiPass pass)
+{
+    uint64_t id = m_nextGuiPass++;
+    m_guiPasses.emplace_back(id, std::move(pass));
+    return id;
+}
+
+void UISystem::RemoveGuiPass(uint64_t id)
+{
+    std::erase_if(m_guiPasses, [id](const auto& entry) { return entry.first == id; });
+}
+
+void UISystem::GuiLabel(const Rect& screenRect, const std::string& text, int pixelSize, Color color, TextAnchor anchor)
+{
+    if (!m_textCache || text.empty())
+        return;
+    TextStyle style;
+    style.pixelSize = std::max(4, pixelSize);
+    style.color = Color::White();
+    style.rich = false;
+    style.wrap = false;
+    const TextCache::Entry& entry = m_textCache->Get(text, style);
+    if (!entry.texture)
+        return;
+    float height = float(Screen::GetHeight());
+    // To world space (origin bottom-left, y up).
+    Rect area { screenRect.x, height - screenRect.y - screenRect.height, screenRect.width, screenRect.height };
+    int column = int(anchor) % 3, row = int(anchor) / 3; // row 0 = upper
+    float w = entry.metrics.width, h = std::ceil(entry.metrics.height);
+    float x = column == 0 ? area.x : column == 1 ? area.x + (area.width - w) * 0.5f : area.XMax() - w;
+    float y = row == 0 ? area.YMax() - h : row == 1 ? area.y + (area.height - h) * 0.5f : area.y;
+    m_drawList.AddTexture(entry.texture, Affine2D {}, { std::round(x), std::round(y), w, h }, color);
+}
+
 const Sprite* UISystem::GetShapeSprite(ImageShape shape)
 {
     if (!m_renderer)
@@ -267,6 +307,10 @@ const DrawList& UISystem::BuildDrawList()
     if (currentClip >= 0)
         m_drawList.PopClip();
     AddEditingField();
+    // Immediate-mode labels go over everything (a frame counter).
+    auto passes = m_guiPasses;
+    for (const auto& [id, pass] : passes)
+        pass(*this);
     return m_drawList;
 }
 
@@ -350,6 +394,19 @@ void UISystem::Draw()
     if (m_textCache)
         m_timings.textRasterized = m_textCache->GetRasterizeCount() - rasterizedBefore;
 
+    if (m_renderer && !m_drawEveryFrame && !m_redrawRequested && m_hasLastDrawn && m_screenshots.empty() &&
+        m_captures.empty() && m_clearColor == m_lastClear && m_drawList.SameAs(m_lastDrawn))
+    {
+        // Nothing on screen changed: the last frame stays; no draw, no present.
+        m_timings.skipped = true;
+        ++m_unchangedFrames;
+        if (m_textCache)
+            m_textCache->EndFrame();
+        return;
+    }
+    m_unchangedFrames = 0;
+    m_redrawRequested = false;
+
     auto screenshots = std::move(m_screenshots);
     auto captures = std::move(m_captures);
     m_screenshots.clear();
@@ -369,6 +426,10 @@ void UISystem::Draw()
     }
     m_renderer->BeginFrame(m_clearColor);
     DrawStats stats = m_renderer->Submit(m_drawList);
+    m_lastDrawn = m_drawList;
+    m_lastClear = m_clearColor;
+    m_hasLastDrawn = true;
+    ++m_drawnFrames;
     m_timings.submitSeconds = stats.submitSeconds;
     m_timings.quads = stats.quads;
     m_timings.batches = stats.batches;

@@ -31,6 +31,8 @@ struct UIFrameTimings
     int quads { 0 };
     int batches { 0 };
     uint64_t textRasterized { 0 }; ///< texts drawn into pictures this frame
+    /// Nothing visible changed: the frame was neither drawn nor presented (the last one stays).
+    bool skipped { false };
 };
 
 class UISystem
@@ -64,6 +66,25 @@ public:
     /// The draw stage: screen size from the renderer, build, submit, pending captures, present.
     void Draw();
     const UIFrameTimings& GetLastTimings() const { return m_timings; }
+
+    /// Frames are drawn only when what they show changed: the draw list differs from the last
+    /// drawn one, a capture is asked for, or something outside the list (a texture's pixels,
+    /// an exposed window) raised the flag here. Otherwise the last frame stays on screen.
+    static void RequestRedraw();
+    /// Draw every frame regardless (benchmarks that time the drawing).
+    bool m_drawEveryFrame { false };
+    /// Frames drawn and presented since the system was made.
+    uint64_t GetDrawnFrameCount() const { return m_drawnFrames; }
+    /// Frames in a row that changed nothing, up to now.
+    int GetUnchangedFrameCount() const { return m_unchangedFrames; }
+
+    /// An immediate-mode pass: run after the canvases each drawn frame, to put labels on top.
+    using GuiPass = std::function<void(UISystem&)>;
+    uint64_t AddGuiPass(GuiPass pass);
+    void RemoveGuiPass(uint64_t id);
+    /// During a pass: `text` in `screenRect` (pixels, origin top-left, as immediate-mode GUIs
+    /// measure), at `pixelSize`, aligned by `anchor`.
+    void GuiLabel(const Rect& screenRect, const std::string& text, int pixelSize, Color color, TextAnchor anchor);
 
     /// The topmost raycast target under a world point on a canvas with a hit-tester, or null.
     Graphic* Raycast(Vec2 point);
@@ -111,6 +132,14 @@ private:
     std::vector<std::function<void(std::optional<Image>)>> m_captures;
     std::function<void()> m_eventSource;
     std::vector<StageHookId> m_hooks;
+    DrawList m_lastDrawn;
+    Color m_lastClear {};
+    bool m_hasLastDrawn { false };
+    bool m_redrawRequested { true };
+    uint64_t m_drawnFrames { 0 };
+    int m_unchangedFrames { 0 };
+    std::vector<std::pair<uint64_t, GuiPass>> m_guiPasses;
+    uint64_t m_nextGuiPass { 1 };
 };
 
 } // namespace Engine

@@ -92,6 +92,7 @@ SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, cons
         rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     rendererFlags |= SDL_RENDERER_TARGETTEXTURE;
     m_renderer = SDL_CreateRenderer(m_window, -1, rendererFlags);
+    m_vsync = (rendererFlags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     if (!m_renderer)
     {
@@ -348,6 +349,18 @@ std::optional<Image> SdlRenderer::ReadPixels()
         return std::nullopt;
     }
     return image;
+}
+
+bool SdlRenderer::SetVSync(bool on)
+{
+    if (!m_renderer || GetMode() != RenderMode::Windowed)
+        return !on;
+    if (on == m_vsync)
+        return true;
+    if (SDL_RenderSetVSync(m_renderer, on ? 1 : 0) != 0)
+        return false;
+    m_vsync = on;
+    return true;
 }
 
 void SdlRenderer::Present()

@@ -34,6 +34,8 @@ public:
     DrawStats Submit(const DrawList& list) override;
     std::optional<Image> ReadPixels() override;
     void Present() override;
+    bool SetVSync(bool on) override;
+    bool GetVSync() const override { return m_vsync; }
 
 private:
     bool CreateTarget(int width, int height);
@@ -62,6 +64,7 @@ private:
     void (*m_glFinish)() { nullptr };
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
+    bool m_vsync { false };
 };
 
 } // namespace Engine
