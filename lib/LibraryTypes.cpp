@@ -2,6 +2,7 @@
 
 #include "lib/display/FrameRateManager.h"
 #include "lib/localisation/StringLocalizer.h"
+#include "lib/sound/SoundObject.h"
 #include "lib/localisation/UILocalizedText.h"
 #include "lib/ui/UIFocus.h"
 #include "lib/ui/UIPopup.h"
@@ -27,6 +28,11 @@ void RegisterLibraryComponentTypes()
     ComponentRegistry::Register<UIPopupGlobalImage>();
     ComponentRegistry::Register<GlobalTopUI>();
     ComponentRegistry::Register<FrameRateManager>();
+    ComponentRegistry::Register<SoundObject>();
+    ComponentRegistry::Register<UISoundActive>();
+    ComponentRegistry::Register<UISoundButton>();
+    ComponentRegistry::Register<UISoundToggle>();
+    ComponentRegistry::Register<Engine::AudioSource>();
 }
 
 } // namespace Vireo

@@ -208,6 +208,49 @@ int Audio::PlayOneShot(const AudioClip& clip, float volume)
     return channel;
 }
 
+int Audio::PlayChannel(const AudioClip& clip, float volume, bool loop)
+{
+    if (!s_open || !clip.GetChunk())
+        return -1;
+    int channel = Mix_PlayChannel(-1, clip.GetChunk(), loop ? -1 : 0);
+    if (channel < 0)
+    {
+        Write(LogLevel::Warning, Format("Audio::PlayChannel() is failed. '{0}': {1}", clip.GetName(), Mix_GetError()));
+        return -1;
+    }
+    Mix_Volume(channel, ToMixVolume(volume));
+    return channel;
+}
+
+void Audio::StopChannel(int channel)
+{
+    if (s_open && channel >= 0)
+        Mix_HaltChannel(channel);
+}
+
+void Audio::PauseChannel(int channel)
+{
+    if (s_open && channel >= 0)
+        Mix_Pause(channel);
+}
+
+void Audio::ResumeChannel(int channel)
+{
+    if (s_open && channel >= 0)
+        Mix_Resume(channel);
+}
+
+void Audio::SetChannelVolume(int channel, float volume)
+{
+    if (s_open && channel >= 0)
+        Mix_Volume(channel, ToMixVolume(volume));
+}
+
+bool Audio::IsChannelPlaying(int channel, const AudioClip& clip)
+{
+    return s_open && channel >= 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == clip.GetChunk();
+}
+
 void Audio::StopAllSounds()
 {
     if (s_open)

@@ -73,6 +73,14 @@ public:
     /// Plays a clip once at `volume` (0..1); the mixing channel, or -1 when it could not play.
     static int PlayOneShot(const AudioClip& clip, float volume = 1.0f);
     static void StopAllSounds();
+    /// Plays a clip on a mixing channel of its own, looping for ever when asked; the channel or -1.
+    static int PlayChannel(const AudioClip& clip, float volume, bool loop);
+    static void StopChannel(int channel);
+    static void PauseChannel(int channel);
+    static void ResumeChannel(int channel);
+    static void SetChannelVolume(int channel, float volume);
+    /// Whether `channel` is still playing `clip` (a channel is reused once it ends).
+    static bool IsChannelPlaying(int channel, const AudioClip& clip);
     /// How many one-shot channels are playing.
     static int GetPlayingSoundCount();
 
