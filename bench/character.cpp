@@ -111,7 +111,7 @@ void BM_CharacterFrame(benchmark::State& state)
     DressFully();
     for (int i = 0; i < 30; ++i)
         app.Frame();
-    double engine = 0, cpu = 0;
+    double engine = 0, cpu = 0, build = 0;
     for (auto _ : state)
     {
         double start = Now(), startCpu = ThreadCpu();
@@ -119,7 +119,9 @@ void BM_CharacterFrame(benchmark::State& state)
         const Engine::UIFrameTimings& timings = app.GetUI()->GetLastTimings();
         engine += Now() - start - timings.submitSeconds - timings.presentSeconds;
         cpu += ThreadCpu() - startCpu;
+        build += timings.buildSeconds;
     }
+    state.counters["layout_build_ms"] = build / double(state.iterations()) * 1e3;
     // The wall time also holds waits on the software rasteriser's threads (clearing the target);
     // the main thread's CPU time of the whole frame (submitting included) bounds the engine's.
     state.counters["engine_wall_ms"] = engine / double(state.iterations()) * 1e3;
