@@ -111,10 +111,18 @@ void BM_CharacterFrame(benchmark::State& state)
     DressFully();
     for (int i = 0; i < 30; ++i)
         app.Frame();
+    // One placed object moves a unit every frame, as while dragging: every frame is drawn.
+    Plume::ObjectPart* moving = nullptr;
+    for (auto* object : Engine::FindComponents<Plume::ObjectPart>())
+        if (object->isRelocatable() && !moving)
+            moving = object;
     double engine = 0, cpu = 0, build = 0;
+    float step = 1;
     for (auto _ : state)
     {
         double start = Now(), startCpu = ThreadCpu();
+        if (moving)
+            moving->ApplyPosition(moving->position() + Engine::Vec2 { step = -step, 0 });
         app.Frame();
         const Engine::UIFrameTimings& timings = app.GetUI()->GetLastTimings();
         engine += Now() - start - timings.submitSeconds - timings.presentSeconds;
