@@ -230,10 +230,20 @@ std::shared_ptr<ManagedAsset> ManagedAsset::GetManagedAsset(const std::string& n
 
 std::string ManagedAsset::FindBundleName(const std::string& szKeyword)
 {
-    for (const auto& [name, entry] : s_dicManagedAsset)
+    for (const auto& name : s_listManagedAssetOrder)
+    {
+        const auto& entry = s_dicManagedAsset.at(name);
         if (entry->type == AssetManager::TYPE::BUNDLE && name.find(szKeyword) != std::string::npos)
             return static_cast<ManagedAssetFromBundle&>(*entry).bundleName;
+    }
     return {};
+}
+
+void ManagedAsset::Register(const std::string& name, std::shared_ptr<ManagedAsset> entry)
+{
+    // A replaced entry keeps its place, as a dictionary's indexer does.
+    if (s_dicManagedAsset.insert_or_assign(name, std::move(entry)).second)
+        s_listManagedAssetOrder.push_back(name);
 }
 
 void ManagedAsset::UpdateManagedAssets()
@@ -249,6 +259,7 @@ void ManagedAsset::ClearManagedAssets()
     // Unloading returns bundle references; take the registry out first so nothing walks it meanwhile.
     auto registry = std::move(s_dicManagedAsset);
     s_dicManagedAsset.clear();
+    s_listManagedAssetOrder.clear();
     for (auto& [name, entry] : registry)
         entry->Unload();
 }
@@ -292,8 +303,8 @@ void ManagedAssetFromBundle::LoadFromJson(const std::string& json)
         }
         if (s_dicManagedAsset.contains(info.managedName))
             DebugEmpty::LogFormat("{0} is already exist asset name.", info.managedName);
-        s_dicManagedAsset[info.managedName] =
-            std::make_shared<ManagedAssetFromBundle>(info.managedName, info.bundleName, info.assetPath);
+        Register(info.managedName,
+                 std::make_shared<ManagedAssetFromBundle>(info.managedName, info.bundleName, info.assetPath));
     }
 }
 
@@ -435,7 +446,7 @@ std::shared_ptr<ManagedAsset> ManagedAssetFromResource::AddManagedResource(const
         return nullptr;
     }
     auto entry = std::make_shared<ManagedAssetFromResource>(key, resourceName);
-    s_dicManagedAsset[key] = entry;
+    Register(key, entry);
     return entry;
 }
 

@@ -130,6 +130,10 @@ protected:
     friend class ManagedAssetFromBundle;
     friend class ManagedAssetFromResource;
     static inline std::map<std::string, std::shared_ptr<ManagedAsset>> s_dicManagedAsset;
+    /// Registered names in the order they were first registered (the table's row order):
+    /// lookups that walk the registry walk it in this order.
+    static inline std::vector<std::string> s_listManagedAssetOrder;
+    static void Register(const std::string& name, std::shared_ptr<ManagedAsset> entry);
 };
 
 class ManagedAssetFromBundle final : public ManagedAsset

@@ -95,6 +95,11 @@ TEST(ContentBuildTest, RefusesBadListsWithTheReason)
         { "bundle a depends=b\n a.txt\nbundle b depends=a\n", "itself" },
         { "bundle a fast\n", "unknown option" },
         { "bundle Standalones\n", "manifest bundle" },
+        { "bundle standalones\n", "manifest bundle" },
+        { "bundle BundleInfo.txt\n a.txt\n", "name the runtime reserves" },
+        { "bundle BundleListInfo.txt\n a.txt\n", "name the runtime reserves" },
+        { "bundle bundleinfo.TXT\n a.txt\n", "name the runtime reserves" },
+        { "bundle Android\n a.txt\n", "name the runtime reserves" },
         { "bundle vireo_assetinfo\n a.txt\n", "written by the build" },
         { "bundle a\n a.txt\nbundle b\n a.json\n", "split over bundles" },
     };

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <map>
 #include <set>
@@ -217,10 +218,22 @@ ContentBuildResult BuildContent(const ContentBuildOptions& options)
                                    ASSET_INFO_BUNDLE));
 
     std::set<std::string> names;
+    // Files the build writes beside the bundles and names the runtime asks a bundle folder for:
+    // a bundle of such a name would overwrite them, or be fetched in their place. Compared
+    // without case, as some file systems and servers do.
+    auto lower = [](std::string text) {
+        for (auto& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::set<std::string> reserved { "bundleinfo.txt", "bundlelistinfo.txt", "standalones", "webgl",
+                                           "android", "ios", "none" };
     for (const auto& spec : specs)
     {
-        if (spec.name == options.platform)
+        if (lower(spec.name) == lower(options.platform))
             return fail(Engine::Format("bundle '{0}' has the name of the manifest bundle", spec.name));
+        if (reserved.contains(lower(spec.name)))
+            return fail(Engine::Format("bundle '{0}' has a name the runtime reserves for its own files", spec.name));
         if (!names.insert(spec.name).second)
             return fail(Engine::Format("bundle '{0}' is listed twice", spec.name));
     }

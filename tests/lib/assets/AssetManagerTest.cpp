@@ -55,6 +55,20 @@ TEST_F(AssetManagerTest, StartUpReadsTheAssetTableThenLoadsFromBundlesAndResourc
     EXPECT_EQ(ManagedAsset::FindBundleName("nothing-like-it"), "");
 }
 
+TEST_F(AssetManagerTest, FindBundleNameWalksTheTableInItsOwnOrder)
+{
+    // Alphabetical order would find "alpha/hat" first; the table lists "zeta/hat" first. A
+    // replaced row keeps its place.
+    Vireo::ManagedAssetFromBundle::LoadFromJson(R"({
+        "r1": {"bundleName": "first", "assetPath": "z/hat", "managedName": "zeta/hat"},
+        "r2": {"bundleName": "second", "assetPath": "a/hat", "managedName": "alpha/hat"},
+        "r3": {"bundleName": "third", "assetPath": "z/hat", "managedName": "zeta/hat"}})");
+    EXPECT_EQ(ManagedAsset::FindBundleName("hat"), "third");
+    EXPECT_EQ(ManagedAsset::FindBundleName("alpha"), "second");
+    ManagedAsset::ClearManagedAssets();
+    EXPECT_EQ(ManagedAsset::FindBundleName("hat"), "");
+}
+
 TEST_F(AssetManagerTest, UnloadReturnsTheBundleReferenceAndTheNextLoadTakesANewOne)
 {
     ASSERT_TRUE(InitAssetLayer());
