@@ -1,10 +1,12 @@
 // Frame time of the demo scene grown to 300 sprites and 40 text labels, split into the engine's
 // own CPU time (events, steps, layout, building the draw list) and the drawing (submitting the
-// list and presenting), and the start-up time to the first frame.
+// list, presenting and waiting until the device has drawn it), the process and main-thread CPU time per
+// frame, and the start-up time to the first frame.
 //
 //   build/bin/bench_frame                      headless (offscreen, Mesa's GL)
 //   xvfb-run -a build/bin/bench_frame          the windowed runs too (BM_FrameWindowed)
 #include "bench/BenchTempFolder.h"
+#include "bench/CpuTime.h"
 #include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
 #include "platform/app/AppFolders.h"
@@ -112,18 +114,25 @@ void Frames(benchmark::State& state, bool headless)
 
     double engine = 0, drawing = 0, build = 0;
     uint64_t rasterized = 0;
+    app.GetRenderer()->Finish();
+    PlumeBench::CpuClock cpu;
     for (auto _ : state)
     {
         double start = Now();
         app.Frame();
-        double total = Now() - start;
+        double queued = Now();
+        // A frame counts once the device has drawn it, not when it was queued.
+        app.GetRenderer()->Finish();
+        double end = Now();
+        double total = end - start;
         const Engine::UIFrameTimings& timings = app.GetUI()->GetLastTimings();
-        double draw = timings.submitSeconds + timings.presentSeconds;
+        double draw = timings.submitSeconds + timings.presentSeconds + (end - queued);
         engine += total - draw;
         drawing += draw;
         build += timings.buildSeconds;
         rasterized += timings.textRasterized;
     }
+    cpu.Add(state);
     double frames = double(state.iterations());
     state.counters["engine_ms"] = engine / frames * 1e3;
     state.counters["drawing_ms"] = drawing / frames * 1e3;

@@ -1,6 +1,7 @@
 // Drawing cost of a screen with 300 tinted sprites and 40 text labels, headless on Mesa's GL:
 // the UI's own CPU work (layout and building the draw list) apart from the drawing (submit and
 // the device finishing the frame), and the cost of a frame where text changes.
+#include "bench/CpuTime.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/FontLibrary.h"
@@ -87,6 +88,7 @@ void BM_SubmitAndFinish(benchmark::State& state)
     Scene scene;
     const auto& list = scene.ui->BuildDrawList();
     Engine::DrawStats stats;
+    PlumeBench::CpuClock cpu;
     for (auto _ : state)
     {
         scene.renderer->BeginFrame(Engine::Color::Black());
@@ -96,6 +98,7 @@ void BM_SubmitAndFinish(benchmark::State& state)
         auto image = scene.renderer->ReadPixels();
         benchmark::DoNotOptimize(image);
     }
+    cpu.Add(state);
     state.counters["batches"] = stats.batches;
     state.SetLabel(std::string(scene.renderer->GetBackendName()));
 }
@@ -106,9 +109,12 @@ void BM_FullUiFrame(benchmark::State& state)
     Scene scene;
     double build = 0, submit = 0;
     uint64_t rasterized = 0;
+    PlumeBench::CpuClock cpu;
     for (auto _ : state)
     {
         Engine::Step();
+        // A frame counts once the device has drawn it, not when it was queued.
+        scene.renderer->Finish();
         build += scene.ui->GetLastTimings().buildSeconds;
         submit += scene.ui->GetLastTimings().submitSeconds;
         rasterized += scene.ui->GetLastTimings().textRasterized;
@@ -116,6 +122,7 @@ void BM_FullUiFrame(benchmark::State& state)
     state.counters["build_us"] = benchmark::Counter(build * 1e6 / double(state.iterations()));
     state.counters["submit_us"] = benchmark::Counter(submit * 1e6 / double(state.iterations()));
     state.counters["text_rasterized"] = double(rasterized);
+    cpu.Add(state);
 }
 BENCHMARK(BM_FullUiFrame)->Unit(benchmark::kMillisecond);
 
@@ -123,11 +130,14 @@ void BM_FrameWithOneChangingLabel(benchmark::State& state)
 {
     Scene scene;
     int n = 0;
+    PlumeBench::CpuClock cpu;
     for (auto _ : state)
     {
         scene.labels[0]->m_text = "카운트 " + std::to_string(n++);
         Engine::Step();
+        scene.renderer->Finish();
     }
+    cpu.Add(state);
 }
 BENCHMARK(BM_FrameWithOneChangingLabel)->Unit(benchmark::kMillisecond);
 

@@ -65,12 +65,15 @@ public:
     virtual DrawStats Submit(const DrawList& list) = 0;
     /// The frame drawn so far (call before Present); nothing (logged) when the device refuses.
     virtual std::optional<Image> ReadPixels() = 0;
-    /// Shows the frame (windowed) or finishes it (headless).
+    /// Shows the frame (windowed) or hands it to the device (headless; at most one frame
+    /// stays queued behind it).
     virtual void Present() = 0;
     /// Turns waiting for the display's vertical sync on or off (windowed); false when the
     /// device cannot change it.
     virtual bool SetVSync(bool on) { return !on; }
     virtual bool GetVSync() const { return false; }
+    /// Waits until the device has drawn everything submitted (benchmarks time whole frames).
+    virtual void Finish() {}
 
     /// Reads a PNG into a texture. Null (logged) on failure.
     std::shared_ptr<Texture> LoadTexture(const std::string& path);

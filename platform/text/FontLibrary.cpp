@@ -5,8 +5,15 @@
 
 #include <SDL_ttf.h>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 namespace Engine
@@ -35,7 +42,63 @@ bool EndsWith(std::string_view text, std::string_view tail)
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+std::atomic<size_t> s_fileOpens { 0 };
+
 } // namespace
+
+class FontLibrary::FontFile
+{
+public:
+    FontFile(void* data, size_t size) : m_data(data), m_size(size) {}
+    ~FontFile()
+    {
+        if (m_data)
+            ::munmap(m_data, m_size);
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    const void* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+
+private:
+    void* m_data;
+    size_t m_size;
+};
+
+std::shared_ptr<const FontLibrary::FontFile> FontLibrary::OpenFile(const std::string& path)
+{
+    static std::mutex s_mutex;
+    // Kept for the process: a mapping costs address space, and only the pages read are resident.
+    static std::map<std::string, std::shared_ptr<const FontFile>> s_files;
+    std::lock_guard lock(s_mutex);
+    if (auto it = s_files.find(path); it != s_files.end())
+        return it->second;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    void* data = MAP_FAILED;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        data = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (data == MAP_FAILED)
+        return nullptr;
+    ++s_fileOpens;
+    auto file = std::make_shared<const FontFile>(data, size_t(info.st_size));
+    s_files[path] = file;
+    return file;
+}
+
+size_t FontLibrary::FileOpenCount() { return s_fileOpens; }
+
+TTF_Font* FontLibrary::OpenFace(const std::string& path, int pixelSize, long index)
+{
+    auto file = OpenFile(path);
+    if (!file)
+        return TTF_OpenFontIndex(path.c_str(), pixelSize, index);
+    SDL_RWops* rw = SDL_RWFromConstMem(file->Data(), int(std::min<size_t>(file->Size(), INT32_MAX)));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, index) : nullptr;
+}
 
 FontLibrary::~FontLibrary()
 {
@@ -50,15 +113,24 @@ void FontLibrary::CloseFonts()
         if (font)
             TTF_CloseFont(font);
     m_open.clear();
+    m_files.clear();
 }
 
 std::map<FontLanguage, long> FontLibrary::FindLanguageFaces(const std::string& path)
 {
+    static std::mutex s_mutex;
+    static std::map<std::string, std::map<FontLanguage, long>> s_found;
+    {
+        std::lock_guard lock(s_mutex);
+        if (auto it = s_found.find(path); it != s_found.end())
+            return it->second;
+    }
     std::map<FontLanguage, long> faces;
+    auto file = OpenFile(path); // one mapping for every face probed
     // Proportional faces come first in the collection; the monospaced ones ("Mono CJK") are skipped.
     for (long index = 0; index < 32; ++index)
     {
-        TTF_Font* font = TTF_OpenFontIndex(path.c_str(), 12, index);
+        TTF_Font* font = OpenFace(path, 12, index);
         if (!font)
             break;
         const char* family = TTF_FontFaceFamilyName(font);
@@ -79,6 +151,8 @@ std::map<FontLanguage, long> FontLibrary::FindLanguageFaces(const std::string& p
         if (faces.size() == std::size(tags))
             break;
     }
+    std::lock_guard lock(s_mutex);
+    s_found[path] = faces;
     return faces;
 }
 
@@ -124,7 +198,7 @@ bool FontLibrary::Initialize(const FontSettings& settings)
             tried += (tried.empty() ? "" : ", ") + p;
         for (const std::string& path : settings.fallbackFonts)
         {
-            TTF_Font* probe = Readable(path) ? TTF_OpenFontIndex(path.c_str(), 12, 0) : nullptr;
+            TTF_Font* probe = Readable(path) ? OpenFace(path, 12, 0) : nullptr;
             if (!probe)
                 continue;
             TTF_CloseFont(probe);
@@ -206,7 +280,10 @@ TTF_Font* FontLibrary::GetFont(int pixelSize, bool bold)
     if (auto it = m_open.find(key); it != m_open.end())
         return it->second;
     const FontFace& face = GetFace(bold);
-    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+    if (!m_files.contains(face.path))
+        if (auto file = OpenFile(face.path))
+            m_files[face.path] = file;
+    TTF_Font* font = OpenFace(face.path, pixelSize, face.index);
     if (!font)
         Write(LogLevel::Error, Format("FontLibrary::GetFont() is failed. '{0}' face {1} at {2}px: {3}", face.path,
                                       face.index, pixelSize, TTF_GetError()));

@@ -3,6 +3,7 @@
 // Korean, Simplified and Traditional Chinese glyph forms differ); WenQuanYi Micro Hei covers
 // all five when Noto is missing. Paths are settings, checked once at start-up.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,17 @@ public:
     TTF_Font* GetFont(int pixelSize, bool bold);
 
     /// The face index of each language in a collection, found by family name ("... JP", "... KR").
+    /// Found once per file and process.
     static std::map<FontLanguage, long> FindLanguageFaces(const std::string& path);
+
+    /// A font file mapped into memory once per process and shared by every face and size opened
+    /// from it (the CJK collections are 20 MB each; only the pages read become resident).
+    class FontFile;
+    static std::shared_ptr<const FontFile> OpenFile(const std::string& path);
+    /// Opens one face of a file through its shared mapping; null when it cannot be opened.
+    static TTF_Font* OpenFace(const std::string& path, int pixelSize, long index);
+    /// How many times a font file was read from disk in this process (benchmarks report it).
+    static size_t FileOpenCount();
 
 private:
     void CloseFonts();
@@ -78,6 +89,8 @@ private:
     unsigned m_generation { 1 };
     bool m_ttfStarted { false };
     std::map<std::pair<int, bool>, TTF_Font*> m_open;
+    /// The files the open fonts read from (shared with every other user of the same file).
+    std::map<std::string, std::shared_ptr<const FontFile>> m_files;
 };
 
 } // namespace Engine

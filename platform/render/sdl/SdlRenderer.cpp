@@ -376,6 +376,17 @@ void SdlRenderer::Present()
         SDL_RenderPresent(m_renderer);
 }
 
+void SdlRenderer::Finish()
+{
+    if (!m_renderer || m_backendName.rfind("opengl", 0) != 0)
+        return;
+    SDL_RenderFlush(m_renderer); // also makes the renderer's context current
+    if (!m_fenceLookedUp)
+        BoundFramesInFlight(); // looks the functions up
+    if (m_glFinish)
+        m_glFinish();
+}
+
 void SdlRenderer::BoundFramesInFlight()
 {
     // Nothing paces a headless GL target (no swap, no vsync): the main loop would queue frames

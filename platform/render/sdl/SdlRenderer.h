@@ -36,6 +36,7 @@ public:
     void Present() override;
     bool SetVSync(bool on) override;
     bool GetVSync() const override { return m_vsync; }
+    void Finish() override;
 
 private:
     bool CreateTarget(int width, int height);

@@ -71,6 +71,28 @@ TEST_F(TextTest, EachLanguageGetsItsOwnFaceAndGlyphs)
     EXPECT_NE(japanese.GetPixels(), chinese.GetPixels());
 }
 
+TEST_F(TextTest, EachFontFileIsReadOncePerProcessWhateverIsOpenedFromIt)
+{
+    auto openEverything = [](Engine::FontLibrary& library) {
+        for (FontLanguage language : { FontLanguage::Korean, FontLanguage::English, FontLanguage::ChineseSimplified,
+                                       FontLanguage::ChineseTraditional, FontLanguage::Japanese })
+        {
+            library.SetLanguage(language);
+            for (bool bold : { false, true })
+                for (int size : { 12, 20, 32, 48 })
+                    EXPECT_TRUE(library.GetFont(size, bold));
+        }
+    };
+    const size_t before = Engine::FontLibrary::FileOpenCount();
+    openEverything(fonts);
+    const size_t after = Engine::FontLibrary::FileOpenCount();
+    EXPECT_LE(after - before, 2u) << "at most the regular and the bold collection";
+    Engine::FontLibrary other;
+    ASSERT_TRUE(other.Initialize(Engine::FontSettings {}));
+    openEverything(other);
+    EXPECT_EQ(Engine::FontLibrary::FileOpenCount(), after) << "a second library shares the files";
+}
+
 TEST_F(TextTest, WrapsWithinTheWidthAndAligns)
 {
     Engine::TextRasterizer rasterizer(fonts);
