@@ -1,4 +1,7 @@
 #include "game/GameTypes.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/state/StateTypes.h"
+#include "game/view/ViewTypes.h"
 #include "lib/LibraryTypes.h"
 
 namespace Plume

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <bit>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -148,6 +149,19 @@ Json FloatJson(double value)
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
     return value;
+}
+
+/// A single-precision value in its shortest form (0.1, not 0.10000000149011612): the shortest
+/// decimal that reads back as this float, which the JSON writer prints as it stands.
+Json FloatJson(float value)
+{
+    if (!std::isfinite(value))
+        return FloatJson(double(value));
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = double(value);
+    std::from_chars(text, written.ptr, shortest);
+    return shortest;
 }
 
 std::string Hex(uint64_t bits, int digits)

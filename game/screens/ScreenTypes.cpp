@@ -1,4 +1,4 @@
-#include "game/GameTypes.h"
+#include "game/screens/ScreenTypes.h"
 #include "game/screens/BundleDownloadProgress.h"
 #include "game/screens/UIDyeMenu.h"
 #include "game/screens/UIHome.h"

@@ -1,6 +1,6 @@
 #include "game/state/CharacterParts.h"
 
-#include "game/view/ObjectPart.h"
+#include "game/state/ModelTemplateTraits.h"
 #include "lib/core/DebugEmpty.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/SceneObject.h"
@@ -16,9 +16,9 @@ std::string PartData::ToString() const
     return Engine::Format("PartData({0}) : PartName = {1}, Layer = {2}", m_assetName, m_partName, m_layer);
 }
 
-ObjectPart* PartModelData::templatePart() const
+const ModelTemplateTraits* PartModelData::templateTraits() const
 {
-    return m_template ? m_template->Root().GetComponent<ObjectPart>() : nullptr;
+    return m_template ? m_template->Root().GetComponent<ModelTemplateTraits>() : nullptr;
 }
 
 std::string PartModelData::ToString() const

@@ -15,6 +15,7 @@ namespace Plume
 {
 
 class ObjectPart;
+class ModelTemplateTraits;
 
 class PartModelData
 {
@@ -28,7 +29,10 @@ public:
     /// The object template (null when the model has none).
     const std::shared_ptr<Engine::Template>& objectTemplate() const { return m_template; }
     /// The `ObjectPart` at the template's root; null without a template or without the component.
+    /// Defined by the view module (game/view/TemplatePart.cpp), which owns that type.
     ObjectPart* templatePart() const;
+    /// What the state reads from the template's root component; null as above.
+    const ModelTemplateTraits* templateTraits() const;
     const std::string& templateName() const { return m_templateName; }
     const std::string& guid() const { return m_guid; }
     int uniqueID() const { return m_uniqueID; }

@@ -21,7 +21,13 @@ Json FloatJson(float value)
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    return static_cast<double>(value);
+    // The shortest decimal that reads back as this float (0.1, not 0.10000000149011612); the
+    // JSON writer then prints that double in its own shortest form.
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = static_cast<double>(value);
+    std::from_chars(text, written.ptr, shortest);
+    return shortest;
 }
 
 Json IntList(const std::optional<std::vector<std::int32_t>>& list)

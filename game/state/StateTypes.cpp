@@ -1,4 +1,4 @@
-#include "game/GameTypes.h"
+#include "game/state/StateTypes.h"
 #include "game/state/RunChecks.h"
 #include "game/state/SceneMain.h"
 #include "game/state/UserManager.h"

@@ -1,7 +1,7 @@
 #include "game/state/UserManager.h"
 
 #include "game/state/CharacterViewLink.h"
-#include "game/view/ObjectPart.h"
+#include "game/state/ModelTemplateTraits.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/engine/Engine.h"
@@ -206,7 +206,7 @@ void UserManager::RequestEquipParts(std::string_view modelGUID, DataResponseDele
 
 void UserManager::RequestEquipParts(const PartModelPtr& modelData, DataResponseDelegate<PartModelPtr> callback)
 {
-    const ObjectPart* objectPart = modelData ? modelData->templatePart() : nullptr;
+    const ModelTemplateTraits* objectPart = modelData ? modelData->templateTraits() : nullptr;
     if (!objectPart)
     {
         if (callback)

@@ -1,6 +1,6 @@
 // The user manager's random shop: the draw, reservations and their file, the purchases.
 #include "game/state/UserManager.h"
-#include "game/view/ObjectPart.h"
+#include "game/state/ModelTemplateTraits.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/core/EnumerableExtensions.h"
 #include "lib/core/Serializer.h"
@@ -82,7 +82,7 @@ const std::optional<std::vector<ShopRandomItem>>& UserManager::RefreshRandomShop
         if (IsReservedPartItem(uniqueID))
             continue;
         PartModelPtr model = s_characterParts->GetModelData(uniqueID);
-        const ObjectPart* objectPart = model ? model->templatePart() : nullptr;
+        const ModelTemplateTraits* objectPart = model ? model->templateTraits() : nullptr;
         if (!objectPart)
             continue;
         candidates.emplace_back(uniqueID, objectPart->randomDyeIndex());

@@ -4,6 +4,7 @@
 // remove area, the centre the model locater measures, taps that start editing a speech-bubble
 // message through the touch keyboard, and drags forwarded to the model locater.
 #include "game/state/DyeData.h"
+#include "game/state/ModelTemplateTraits.h"
 #include "game/state/SkinData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -24,6 +25,7 @@ namespace Plume
 class ObjectPartSprite;
 
 class ObjectPart : public Engine::Component,
+                   public ModelTemplateTraits,
                    public Engine::PointerDownHandler,
                    public Engine::PointerClickHandler,
                    public Engine::BeginDragHandler,
@@ -43,10 +45,10 @@ public:
     /// True when the object is not multi-deployable and has at least one dye set.
     bool isDyeAvailable() const { return !m_isMultiDeployable && !m_listDyeData.empty(); }
     /// A uniform index into the dye sets from the engine's random source; 0 without dye sets.
-    int randomDyeIndex() const;
+    int randomDyeIndex() const override;
     bool isRelocatable() const { return m_isRelocatable; }
     bool isMultiDeployable() const { return m_isMultiDeployable; }
-    Engine::Vec2 defaultPosition() const { return m_defaultPosition; }
+    Engine::Vec2 defaultPosition() const override { return m_defaultPosition; }
     bool isOnlyMainView() const { return m_isOnlyMainView; }
     /// The rectangle's anchored position; (0, 0) without a rectangle.
     Engine::Vec2 position() const;

@@ -1,4 +1,4 @@
-#include "game/GameTypes.h"
+#include "game/view/ViewTypes.h"
 #include "game/view/CharacterView.h"
 #include "game/view/CharacterViewCompanions.h"
 #include "game/view/ObjectPart.h"

@@ -73,7 +73,8 @@ private:
 using OperationArg = std::variant<std::monostate, bool, int, float, std::string>;
 
 /// One scene-set field, type-erased. `copy` is always set; `read` when the field's type can
-/// be read from a scene file (FieldJson.h supplies it).
+/// be read from a scene file (through FieldRead<V> below; platform/ui/UiFields.h and
+/// platform/scene/EventList.h add the UI value types and event lists).
 struct FieldInfo
 {
     std::string name;
@@ -114,7 +115,7 @@ private:
 };
 
 /// How a field's value is copied into a template copy. Plain values are assigned; Weak<>
-/// handles are remapped (FieldTraits specialisations below and in FieldJson.h).
+/// handles are remapped (the FieldCopy specialisations below: Weak<>, lists, described records).
 template <typename V, typename = void>
 struct FieldCopy
 {

@@ -199,6 +199,8 @@ protected:
         EncryptPrefs::SetInt("PREFS_KEY_SKIN_INDEX", 2);
         EncryptPrefs::SetLong("KEY_COOL_END_TIME", 638712345678901234);
         EncryptPrefs::SetFloat("testFloat", -0.0f);
+        EncryptPrefs::SetFloat("testFloatTenth", 0.1f);
+        EncryptPrefs::SetFloat("testFloatSmall", 1.17549435e-38f);
         EncryptPrefs::SetDouble("testDouble", 2.718281828459045);
         EncryptPrefs::SetBool("testBool", true);
         EncryptPrefs::SetShort("testShort", -12345);
@@ -240,6 +242,11 @@ TEST_F(PlumeSaveStoreTest, DumpShowsEveryEntryDecodedWithoutChangingTheFolder)
     EXPECT_NE(dump["saveData002"]["error"].get<std::string>().find("CharacterData does not decode"), std::string::npos);
     EXPECT_EQ(dump["saveData002"]["stored"], "not a record");
     EXPECT_NE(dump["testDamaged"]["error"].get<std::string>().find("does not decrypt"), std::string::npos);
+    // A float prints in its shortest single-precision form, and that text reads back exactly.
+    EXPECT_EQ(dump["testFloatTenth"].get<double>(), 0.1) << "0.1, not 0.10000000149011612";
+    EXPECT_EQ(result.out.find("0.10000000149011612"), std::string::npos);
+    EXPECT_EQ(dump["testFloatSmall"].get<float>(), 1.17549435e-38f);
+    EXPECT_EQ(dump["testDouble"].get<double>(), 2.718281828459045) << "doubles keep their own form";
     EXPECT_EQ(dump["testBool"], true);
     EXPECT_EQ(dump["testShort"], -12345);
     EXPECT_EQ(dump["PREFS_KEY_LANGUAGE"], "ko");

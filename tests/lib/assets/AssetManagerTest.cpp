@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -114,16 +116,37 @@ TEST_F(AssetManagerTest, ProgressIsSevenTenthsBundleThenThreeTenthsAsset)
     ASSERT_TRUE(InitAssetLayer());
     m_server->SetStalled(BundlePath("big"));
     auto request = AssetManager::LoadAssetAsync<Engine::TextAsset>("big/payload");
+    EXPECT_FLOAT_EQ(request->progress(), 0.0f) << "nothing fetched yet";
     auto bundle = BundleManager::ManagedBundle::Find("big");
-    ASSERT_TRUE(StepUntil([&] { return bundle->downloadProgress() > 0.4f; }));
+    // Every frame of the bundle stage shows 0.7 of the bundle's own progress.
+    std::vector<float> seen;
+    ASSERT_TRUE(StepUntil([&] {
+        if (!bundle->isLoadComplete())
+        {
+            EXPECT_FLOAT_EQ(request->progress(), 0.7f * bundle->downloadProgress());
+            seen.push_back(request->progress());
+        }
+        return bundle->downloadProgress() > 0.4f;
+    }));
     Engine::Step();
     const float half = bundle->downloadProgress();
     EXPECT_NEAR(half, 0.5f, 0.01f);
     EXPECT_FLOAT_EQ(request->progress(), 0.7f * half); // about 0.35
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     m_server->ReleaseStalled();
-    ASSERT_TRUE(Finish(request));
-    EXPECT_FLOAT_EQ(request->progress(), 1.0f);
-    EXPECT_NE(request->asset(), nullptr);
+    ASSERT_TRUE(StepUntil([&] {
+        seen.push_back(request->progress());
+        EXPECT_LE(request->progress(), 1.0f);
+        return request->isDone();
+    }));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never moves back";
+    EXPECT_FLOAT_EQ(request->progress(), 1.0f) << "0.7 for the bundle plus 0.3 for the finished asset";
+    EXPECT_EQ(request->error(), "");
+    ASSERT_NE(request->asset(), nullptr);
+
+    // A second request for the loaded asset shares the entry: a full share at once.
+    auto again = AssetManager::LoadAssetAsync<Engine::TextAsset>("big/payload");
+    EXPECT_FLOAT_EQ(again->progress(), 1.0f) << "the entry holds the object already";
 }
 
 TEST_F(AssetManagerTest, RequestsBeforeInitialisationWaitAndSyncLoadsAreRefused)

@@ -107,9 +107,21 @@ TEST_F(MemoryScopeTest, AScopeObjectThatGoesAwayLeavesNoRecord)
     MemoryScope::BeginScope("s");
     ASSERT_NE(AssetManager::LoadAsset<Engine::TextAsset>("a"), nullptr);
     EXPECT_EQ(MemoryScope::scopeObjects().size(), 1u);
+    const auto number = MemoryScope::currentScope()->loadedObjectIDs().at(0);
     AssetManager::ClearManager(); // entries unload and are dropped
     EXPECT_TRUE(MemoryScope::scopeObjects().empty());
-    MemoryScope::EndScope(); // finds nothing registered for the old number
+    EXPECT_EQ(MemoryScope::currentScope()->loadedObjectIDs(), (std::vector<uint64_t> { number }))
+        << "the number stays in the list of the scope that loaded it";
+    MemoryScope::EndScope(); // finds nothing registered for the old number and skips it
+    ASSERT_NE(MemoryScope::currentScope(), nullptr);
+    EXPECT_EQ(MemoryScope::currentScope()->name(), "s") << "the scope stays current";
+    EXPECT_TRUE(MemoryScope::currentScope()->loadedObjectIDs().empty());
+    EXPECT_TRUE(MemoryScope::scopeObjects().empty());
+    // The asset layer comes up again and a new load lands in the same, now empty, scope.
+    ASSERT_TRUE(InitAssetLayer());
+    ASSERT_NE(AssetManager::LoadAsset<Engine::TextAsset>("b"), nullptr);
+    EXPECT_EQ(MemoryScope::scopeObjects().size(), 1u);
+    EXPECT_EQ(MemoryScope::currentScope()->loadedObjectIDs().size(), 1u);
 }
 
 } // namespace

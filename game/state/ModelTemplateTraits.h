@@ -1,0 +1,19 @@
+#pragma once
+// What the game state reads from a model's object template: the component at the template's
+// root implements it (the character view's object part), so the state never includes the view.
+#include "platform/render/Math2D.h"
+
+namespace Plume
+{
+
+class ModelTemplateTraits
+{
+public:
+    virtual ~ModelTemplateTraits() = default;
+    /// Where a newly equipped object of the model is placed.
+    virtual Engine::Vec2 defaultPosition() const = 0;
+    /// A uniform index into the model's dye sets from the engine's random source; 0 without any.
+    virtual int randomDyeIndex() const = 0;
+};
+
+} // namespace Plume

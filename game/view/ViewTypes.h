@@ -1,0 +1,10 @@
+#pragma once
+// The component types of game/view, made known to scene files (called by RegisterGameTypes).
+
+namespace Plume
+{
+
+/// A new component type of this module is registered here.
+void RegisterViewTypes();
+
+} // namespace Plume

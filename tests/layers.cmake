@@ -1,0 +1,9 @@
+# The include structure: layers include only downwards and modules never include each other
+# in a cycle (tests/layers/check_includes.py; the rule is in docs/ARCHITECTURE.md).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME include_structure
+  COMMAND Python3::Interpreter "${CMAKE_CURRENT_SOURCE_DIR}/layers/check_includes.py" "${PROJECT_SOURCE_DIR}")
+set_tests_properties(include_structure PROPERTIES LABELS "unit;layers")
+add_test(NAME include_structure_check_refuses_bad_includes
+  COMMAND Python3::Interpreter "${CMAKE_CURRENT_SOURCE_DIR}/layers/check_includes.py" --self-test)
+set_tests_properties(include_structure_check_refuses_bad_includes PROPERTIES LABELS "unit;layers")
