@@ -25,7 +25,7 @@ else
 fi
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target "fuzz_$target" >"$dir.build.log" 2>&1 \
   || { grep -E -A3 "error" "$dir.build.log" | head -60 >&2; echo "build failed (log: $dir.build.log)" >&2; exit 1; }
-python3 tests/fuzz/make_corpus.py tests/fixtures "$dir/fuzz-corpus"
+python3 tests/fuzz/make_corpus.py tests/fixtures "$dir/fuzz-corpus" content
 work="$dir/fuzz-work/$target"
 crashes="$dir/fuzz-crashes/$target"
 mkdir -p "$work" "$crashes"

@@ -6,7 +6,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PLUME_FUZZ_CORPUS_DIR "${PROJECT_BINARY_DIR}/fuzz-corpus")
 add_test(NAME fuzz_corpus_seeds
   COMMAND Python3::Interpreter "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/make_corpus.py"
-          "${PLUME_FIXTURES_DIR}" "${PLUME_FUZZ_CORPUS_DIR}")
+          "${PLUME_FIXTURES_DIR}" "${PLUME_FUZZ_CORPUS_DIR}" "${PROJECT_SOURCE_DIR}/content")
 set_tests_properties(fuzz_corpus_seeds PROPERTIES FIXTURES_SETUP plume_fuzz_corpus LABELS "unit;fuzz")
 
 if(PLUME_FUZZ)
@@ -33,6 +33,7 @@ else()
   set(_fuzz_link plume_game)
 endif()
 
+set(_whole_library_targets bundle bundle_info scene_file catalogue input_script)
 file(GLOB _fuzz_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/Fuzz*.cpp")
 list(REMOVE_ITEM _fuzz_sources "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzMain.cpp")
 foreach(_src IN LISTS _fuzz_sources)
@@ -48,7 +49,13 @@ foreach(_src IN LISTS _fuzz_sources)
   else()
     add_executable(${_exe} "${_src}" "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzMain.cpp")
   endif()
-  target_link_libraries(${_exe} PRIVATE ${_fuzz_link} plume_warnings)
+  # Targets over the asset layer, the scene loader, the catalogue and the runner reach far
+  # into the libraries: they link the whole game library (built with clang in a fuzz build).
+  if(_name IN_LIST _whole_library_targets)
+    target_link_libraries(${_exe} PRIVATE plume_game plume_warnings)
+  else()
+    target_link_libraries(${_exe} PRIVATE ${_fuzz_link} plume_warnings)
+  endif()
   set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/fuzz")
 
   set(_inputs "${PLUME_FUZZ_CORPUS_DIR}/${_name}")

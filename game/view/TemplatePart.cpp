@@ -1,5 +1,6 @@
 #include "game/state/PartModelData.h"
 #include "game/view/ObjectPart.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 
 namespace Plume

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the fuzz targets' seed corpora from the reference data in tests/fixtures.
 
-usage: make_corpus.py FIXTURES_DIR OUT_DIR
+usage: make_corpus.py FIXTURES_DIR OUT_DIR [CONTENT_DIR]
 Writes OUT_DIR/<target>/ for each target; the fixtures themselves stay where they are.
 """
 import hashlib
@@ -38,10 +38,69 @@ def device_file(body, schema=1):
     return (head[:-1] + ',"body":' + text + "}\n").encode()
 
 
+def bundle_file(entries):
+    """A bundle image (see platform/bundle/Bundle.h): entries in name order, offsets from the data."""
+    index, data = bytearray(), bytearray()
+    for name, body in sorted(entries.items()):
+        raw = name.encode()
+        index += struct.pack("<H", len(raw)) + raw + struct.pack("<QQ", len(data), len(body))
+        data += body
+    return bytes(b"PLBN" + struct.pack("<II", 1, len(entries)) + index + data)
+
+
+SCRIPT_SEED = b"""# a comment, then a blank line
+
+{"step": "tap", "at": [10, 20.5]}
+{"step": "tap", "on": "Canvas/Button"}
+{"step": "drag", "from": [1, 2], "to": "Canvas/Bin", "seconds": 0.5}
+{"step": "back"}
+{"step": "type", "text": "\xed\x95\x9c\xea\xb8\x80", "confirm": true, "ime": true}
+{"step": "wait", "seconds": 1.5}
+{"step": "wait", "frames": 3}
+{"step": "screenshot", "file": "shot.png"}
+{"step": "expect", "object": "Canvas/Panel", "active": false}
+{"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"}
+{"step": "dump", "file": "tree.json"}
+{"step": "monkey", "seconds": 0.5, "seed": 7}
+"""
+
+HASH = "0123456789abcdef0123456789abcdef"
+
+
+def content_seeds(content, seeds):
+    """Seeds for the asset-layer, scene, catalogue and input-script targets."""
+    for target in ("bundle", "bundle_info", "scene_file", "catalogue", "input_script"):
+        seeds[target] = {}
+    resources = content / "resources" if content else None
+    seeds["bundle"]["empty"] = bundle_file({})
+    seeds["bundle"]["two"] = bundle_file({"a/one.txt": b"one", "b/two.json": b'{"x": 2}'})
+    seeds["bundle_info"]["manifest"] = json.dumps({"version": 1, "bundles": [
+        {"name": "X", "hash": HASH, "dependencies": [], "allDependencies": []},
+        {"name": "Y", "hash": HASH, "dependencies": ["X"], "allDependencies": ["X"]}]}).encode()
+    seeds["bundle_info"]["bundle_info"] = json.dumps({
+        "X": {"name": "X", "preload": False, "size": 120, "crc": 305419896},
+        "Y": {"name": "Y", "preload": True, "size": 64, "crc": 1}, "Z": None}).encode()
+    seeds["bundle_info"]["bundle_list_info"] = json.dumps({"streamingBundleList": ["X", "vireo_assetinfo"]}).encode()
+    seeds["input_script"]["steps"] = SCRIPT_SEED
+    if resources and resources.is_dir():
+        for path in sorted(resources.glob("*.scene.json")):
+            seeds["scene_file"][path.name] = path.read_bytes()
+        for path in sorted((resources / "models").glob("*.template.json"))[:8]:
+            seeds["scene_file"][path.name] = path.read_bytes()
+        catalogue = resources / "catalogue" / "CharacterParts.json"
+        if catalogue.is_file():
+            seeds["catalogue"]["CharacterParts"] = catalogue.read_bytes()
+        files = {p.relative_to(resources).as_posix(): p.read_bytes()
+                 for p in sorted(resources.rglob("*.json"))[:6]}
+        seeds["bundle"]["content"] = bundle_file(files)
+
+
 def main():
     fixtures = pathlib.Path(sys.argv[1])
     out = pathlib.Path(sys.argv[2])
+    content = pathlib.Path(sys.argv[3]) if len(sys.argv) > 3 else None
     seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}, "csv": {}, "device_file": {}}
+    content_seeds(content, seeds)
     seeds["csv"]["crlf"] = "KEY_TEXT,TEXT_ENG\r\nA,x\r\nB,\"y,z\"\r\n".encode()
     seeds["csv"]["lf"] = "KEY_TEXT,TEXT_ENG\nA,\"\"\"q\"\"\"\nB,".encode()
     seeds["csv"]["cr"] = "a\rb,\r,\"\",\"".encode()

@@ -1,4 +1,4 @@
-// Mesa's GL drivers keep allocations until the process ends and are unloaded before the leak
+// Mesa's GL drivers (and the X11 and D-Bus libraries of windowed runs) keep allocations until the process ends and are unloaded before the leak
 // checker runs, which then reports them from an unknown module. Tests that draw pin those
 // libraries (PinGlLibraries) so their frames stay named, and the names are suppressed here.
 #include "tests/support/RenderTestSupport.h"
@@ -13,7 +13,12 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libEGL_mesa.so\n"
            "leak:libGLX_mesa.so\n"
            "leak:libglapi.so\n"
-           "leak:libdrm\n";
+           "leak:libdrm\n"
+           // The X11 video driver's session bus connection (windowed runs under xvfb) is kept by
+           // libdbus for the process; it is the system library's, not ours.
+           "leak:libdbus-1.so\n"
+           "leak:libX11.so\n"
+           "leak:libxcb.so\n";
 }
 
 namespace PlumeTest
