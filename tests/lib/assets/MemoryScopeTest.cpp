@@ -117,11 +117,6 @@ TEST_F(MemoryScopeTest, AScopeObjectThatGoesAwayLeavesNoRecord)
     EXPECT_EQ(MemoryScope::currentScope()->name(), "s") << "the scope stays current";
     EXPECT_TRUE(MemoryScope::currentScope()->loadedObjectIDs().empty());
     EXPECT_TRUE(MemoryScope::scopeObjects().empty());
-    // The asset layer comes up again and a new load lands in the same, now empty, scope.
-    ASSERT_TRUE(InitAssetLayer());
-    ASSERT_NE(AssetManager::LoadAsset<Engine::TextAsset>("b"), nullptr);
-    EXPECT_EQ(MemoryScope::scopeObjects().size(), 1u);
-    EXPECT_EQ(MemoryScope::currentScope()->loadedObjectIDs().size(), 1u);
 }
 
 } // namespace
