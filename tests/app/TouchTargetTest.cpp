@@ -1,0 +1,109 @@
+// Every control a player can see is big enough for a finger, inside the safe area, and apart
+// from the other controls of its panel: checked on the dumped scene tree of each screen state.
+#include "support/DemoAppFixture.h"
+#include "support/TouchTargets.h"
+
+#include "platform/ui/Screen.h"
+
+#include <nlohmann/json.hpp>
+
+namespace
+{
+
+using Json = nlohmann::ordered_json;
+
+Json Object(const std::string& path, Json rect, bool reachable = true, const std::string& canvas = "Canvas",
+            bool active = true, Json input = Json::array({ "button" }))
+{
+    return { { "path", path },     { "active", active }, { "rect", rect },   { "visibleRect", rect },
+             { "canvas", canvas }, { "scale", 1.5 },     { "input", input }, { "interactable", true },
+             { "reachable", reachable } };
+}
+
+TEST(TouchTargetsTest, SizeSafeAreaAndOverlapsWithinAPanel)
+{
+    // A 1080 x 2400 phone (1.5 pixels per reference pixel) with 60 pixels of notch and bar.
+    Json tree = { { "screen", { { "width", 1080 }, { "height", 2400 }, { "safeArea", { 0, 60, 1080, 2280 } } } },
+                  { "objects", Json::array() } };
+    auto& objects = tree["objects"];
+    objects.push_back(Object("Canvas/Home/Fine", { 100, 100, 132, 132 }));
+    objects.push_back(Object("Canvas/Home/Thin", { 300, 100, 120, 132 }));
+    objects.push_back(Object("Canvas/Home/UnderTheNotch", { 500, 2250, 150, 150 }));
+    // A drag surface over the whole screen is a backdrop; one mostly under the notch is not.
+    objects.push_back(Object("Canvas/Stage", { 0, 0, 1080, 2400 }, true, "Canvas", true, { "drag" }));
+    objects.push_back(Object("Canvas/Strip", { 0, 2300, 1080, 100 }, true, "Canvas", true, { "scroll" }));
+    objects.push_back(Object("Canvas/Home/Left", { 100, 600, 200, 200 }));
+    objects.push_back(Object("Canvas/Home/Right", { 250, 600, 200, 200 }));
+    // Overlapping controls of two panels, or one inside the other, are fine.
+    objects.push_back(Object("Canvas/Bag/Cell", { 100, 1000, 200, 200 }));
+    objects.push_back(Object("Canvas/Shop/Cell", { 150, 1000, 200, 200 }));
+    objects.push_back(Object("Canvas/Bag/Cell/Dye", { 110, 1010, 140, 140 }));
+    objects.push_back(Object("Popup/Window/Yes", { 100, 600, 200, 200 }, true, "Popup"));
+    // What a finger cannot reach, or what is not active, is not checked.
+    objects.push_back(Object("Canvas/Home/Covered", { 0, 0, 10, 10 }, false));
+    objects.push_back(Object("Canvas/Home/Hidden", { 0, 0, 10, 10 }, true, "Canvas", false));
+    Json clipped = Object("Canvas/Home/Scrolled", { 0, 0, 10, 10 });
+    clipped["visibleRect"] = nullptr;
+    objects.push_back(clipped);
+
+    EXPECT_EQ((std::vector<std::string> {
+                  "'Canvas/Home/Thin' is 80 x 88 reference pixels, under 88",
+                  "'Canvas/Home/UnderTheNotch' shows at [500, 2250, 150, 150], outside the safe area",
+                  "'Canvas/Strip' is 720 x 66.7 reference pixels, under 88",
+                  "'Canvas/Strip' shows at [0, 2300, 1080, 100], outside the safe area",
+                  "'Canvas/Home/Left' and 'Canvas/Home/Right' overlap by 50 x 200 pixels in the panel 'Canvas/Home'",
+              }),
+              PlumeTest::CheckTouchTargets(tree));
+    EXPECT_EQ("Canvas/Bag", PlumeTest::PanelOf(objects[9]));
+    EXPECT_EQ("Popup/Window", PlumeTest::PanelOf(objects[10]));
+}
+
+/// One screen state: the scene, how to get there, and the screen it is checked on.
+struct ScreenState
+{
+    const char* name;
+    const char* scene;
+    /// Script steps that bring the scene into the state (JSON lines).
+    const char* steps;
+    int width;
+    int height;
+    /// A notch and a gesture bar: insets at the top and bottom, in pixels (0: the whole screen).
+    int insetTop;
+    int insetBottom;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScreenState& state) { return out << state.name; }
+
+class TouchTargetSceneTest : public PlumeTest::DemoAppFixture, public ::testing::WithParamInterface<ScreenState>
+{
+};
+
+TEST_P(TouchTargetSceneTest, EveryVisibleControlFitsAFinger)
+{
+    const ScreenState& state = GetParam();
+    std::string file = (m_folder / "tree.json").string();
+    std::string script = std::string(state.steps) + "{\"step\": \"wait\", \"frames\": 10}\n{\"step\": \"dump\", \"file\": \"" +
+                         file + "\"}\n";
+    ASSERT_TRUE(StartDemo(script, state.width, state.height, state.scene));
+    if (state.insetTop || state.insetBottom)
+        Engine::Screen::SetSafeArea({ 0, float(state.insetBottom), float(state.width),
+                                      float(state.height - state.insetTop - state.insetBottom) });
+    // The store is not what this test looks at.
+    ASSERT_EQ(0, m_app->RunToEnd()) << m_app->GetFailure();
+    std::ifstream in(file);
+    Json tree = Json::parse(in);
+    int checked = 0;
+    for (const Json& object : tree["objects"])
+        checked += object.value("reachable", false) ? 1 : 0;
+    EXPECT_GT(checked, 0) << "no control of '" << state.name << "' can be reached";
+    for (const std::string& problem : PlumeTest::CheckTouchTargets(tree))
+        ADD_FAILURE() << state.name << ": " << problem;
+}
+
+// The game's start-up scene as it stands, on the reference screen and on a tall phone with a notch.
+INSTANTIATE_TEST_SUITE_P(Screens, TouchTargetSceneTest,
+                         ::testing::Values(ScreenState { "main_reference", "main", "", 720, 1280, 0, 0 },
+                                           ScreenState { "main_tall_notch", "main", "", 1080, 2400, 90, 60 }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
