@@ -1,12 +1,15 @@
 #include "platform/run/RunChecks.h"
 
 #include "platform/app/AppFolders.h"
+#include "platform/prefs/PrefsStore.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -128,6 +131,12 @@ std::string CheckStoredState(const std::filesystem::path& tool)
     const StoredStateCheck& check = StoredCheck();
     if (!check)
         return "";
+    // An end-of-frame save that outlasted its frame is still being written: wait for that one
+    // (never save here, which would hide changes no frame saved).
+    PrefsStore& store = Prefs::Store();
+    const uint64_t changes = store.ChangeCount();
+    for (int i = 0; i < 500 && store.DurableChangeCount() < changes; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string error;
     auto output = RunToolForOutput(tool, { "dump", "--data-dir", AppFolders::PersistentDataPath().string() }, error);
     if (!output)
