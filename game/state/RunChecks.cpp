@@ -26,9 +26,9 @@ std::string NotWearable(int uniqueID)
     const CharacterPartsPtr& parts = UserManager::characterParts();
     PartModelPtr model = parts ? parts->GetModelData(uniqueID) : nullptr;
     if (!model)
-        return Engine::Format("model {0} is not in the catalogue", uniqueID);
+        return Engine::Format("model {0}, which the catalogue lacks", uniqueID);
     if (!UserManager::IsInBag(uniqueID) && !model->isDefaultModel())
-        return Engine::Format("model {0} ('{1}') is neither in the bag nor a default model", uniqueID, model->guid());
+        return Engine::Format("model {0} ('{1}'), neither in the bag nor a default model", uniqueID, model->guid());
     return "";
 }
 

@@ -3,9 +3,14 @@
 #include "support/DemoAppFixture.h"
 #include "support/TouchTargets.h"
 
+#include "game/screens/UIHome.h"
+#include "platform/run/SceneTree.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Widgets.h"
 
 #include <nlohmann/json.hpp>
+
+#include <map>
 
 namespace
 {
@@ -63,8 +68,8 @@ struct ScreenState
 {
     const char* name;
     const char* scene;
-    /// Script steps that bring the scene into the state (JSON lines).
-    const char* steps;
+    /// The home screen's state to tap into ("bag", "shop", "wardrobe"); "" stays as the scene starts.
+    const char* state;
     int width;
     int height;
     /// A notch and a gesture bar: insets at the top and bottom, in pixels (0: the whole screen).
@@ -81,17 +86,32 @@ class TouchTargetSceneTest : public PlumeTest::DemoAppFixture, public ::testing:
 TEST_P(TouchTargetSceneTest, EveryVisibleControlFitsAFinger)
 {
     const ScreenState& state = GetParam();
-    std::string file = (m_folder / "tree.json").string();
-    std::string script = std::string(state.steps) + "{\"step\": \"wait\", \"frames\": 10}\n{\"step\": \"dump\", \"file\": \"" +
-                         file + "\"}\n";
-    ASSERT_TRUE(StartDemo(script, state.width, state.height, state.scene));
+    ASSERT_TRUE(StartDemo("", state.width, state.height, state.scene));
     if (state.insetTop || state.insetBottom)
         Engine::Screen::SetSafeArea({ 0, float(state.insetBottom), float(state.width),
                                       float(state.height - state.insetTop - state.insetBottom) });
-    // The store is not what this test looks at.
-    ASSERT_EQ(0, m_app->RunToEnd()) << m_app->GetFailure();
-    std::ifstream in(file);
-    Json tree = Json::parse(in);
+    for (int i = 0; i < 30; ++i)
+        m_app->Frame();
+    if (*state.state)
+    {
+        // Into the state as a player gets there: a tap on the home screen's button for it.
+        auto* home = Engine::FindComponent<Plume::UIHome>();
+        ASSERT_TRUE(home) << state.scene << " has no home screen";
+        const Plume::UIHndHome& handle = home->m_uiHandle;
+        const std::map<std::string, Engine::Button*> buttons = { { "bag", handle.m_btnBag.Get() },
+                                                                 { "shop", handle.m_btnShop.Get() },
+                                                                 { "wardrobe", handle.m_btnWardrobe.Get() } };
+        Engine::Button* button = buttons.at(state.state);
+        ASSERT_TRUE(button) << "the home screen has no " << state.state << " button";
+        auto at = Engine::ReachablePoint(*button->GetSceneObject());
+        ASSERT_TRUE(at) << "the " << state.state << " button cannot be tapped";
+        m_app->GetUI()->GetPointer().InjectDown(*at, true);
+        m_app->Frame();
+        m_app->GetUI()->GetPointer().InjectUp(*at, true);
+        for (int i = 0; i < 60; ++i)
+            m_app->Frame();
+    }
+    Json tree = Engine::DumpSceneTree();
     int checked = 0;
     for (const Json& object : tree["objects"])
         checked += object.value("reachable", false) ? 1 : 0;
