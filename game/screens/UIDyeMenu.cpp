@@ -204,10 +204,14 @@ void UIDyeMenu::OnClickDye()
     Engine::Weak<UIDyeMenu> self(this);
     m_uiPopup.Open(
         [self, uniqueID, dyeIndex] {
-            if (UserManager::DyeBagItem(uniqueID, dyeIndex))
+            const bool kept = UserManager::DyeBagItem(uniqueID, dyeIndex);
+            if (kept)
                 ScreenLinks::PlaySound("dye");
-            if (self)
-                self->m_uiPopup.ClosePopup();
+            if (!self)
+                return;
+            self->m_uiPopup.ClosePopup();
+            if (Engine::AnimationPlayer* feedback = self->m_dyeFeedback.Get(); feedback && kept)
+                feedback->PlayClip("pop");
         },
         [self] {
             if (self)
@@ -253,6 +257,7 @@ void UIDyeMenu::Describe(Engine::TypeBuilder<UIDyeMenu>& type)
         .Field("m_characterView", &UIDyeMenu::m_characterView)
         .Field("m_uiPopup", &UIDyeMenu::m_uiPopup)
         .Field("m_isShopPreview", &UIDyeMenu::m_isShopPreview)
+        .Field("m_dyeFeedback", &UIDyeMenu::m_dyeFeedback)
         .Operation("OnClickDye", &UIDyeMenu::OnClickDye)
         .Operation("RestoreDye", &UIDyeMenu::RestoreDye);
 }

@@ -68,6 +68,8 @@ public:
     bool m_isShopPreview { false };
     ScreenRef<ScreenPartView> m_partView;
     bool m_bEnabled { true };
+    /// Plays its "pop" clip when a dye was kept.
+    Engine::Weak<Engine::AnimationPlayer> m_dyeFeedback;
 
     /// Lets the menu show itself (on the character's next part event) or switches it off now.
     void SetEnable(bool bEnable);

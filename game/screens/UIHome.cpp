@@ -69,7 +69,14 @@ void UIHome::OnChangedState(STATE newState)
     m_uiHandle.SetFlat();
 }
 
-void UIHome::OnChangedUserGem(Vireo::ObEncInt& gem) { m_uiHandle.SetGem(gem.Value()); }
+void UIHome::OnChangedUserGem(Vireo::ObEncInt& gem)
+{
+    m_uiHandle.SetGem(gem.Value());
+    if (m_gemShown)
+        if (Engine::AnimationPlayer* feedback = m_gemFeedback.Get())
+            feedback->PlayClip("pop");
+    m_gemShown = true;
+}
 
 void UIHome::StartStep()
 {
@@ -102,6 +109,7 @@ void UIHome::Describe(Engine::TypeBuilder<UIHome>& type)
 {
     type.Name("Plume.UIHome")
         .Field("m_uiHandle", &UIHome::m_uiHandle)
+        .Field("m_gemFeedback", &UIHome::m_gemFeedback)
         .Operation("OnClickHome", &UIHome::ClickHome)
         .Operation("OnClickBag", &UIHome::ClickBag)
         .Operation("OnClickShop", &UIHome::ClickShop)

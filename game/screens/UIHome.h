@@ -44,6 +44,8 @@ public:
     };
 
     UIHndHome m_uiHandle;
+    /// Plays its "pop" clip when the gem count changes (a purchase, a refresh).
+    Engine::Weak<Engine::AnimationPlayer> m_gemFeedback;
 
     static STATE state() { return s_eState; }
     /// Changes the state; the same state again changes nothing and raises nothing.
@@ -77,6 +79,7 @@ private:
     Vireo::EventEx::On<STATE> m_stateHandler;
     Vireo::ObEncInt::Callback m_gemHandler;
     bool m_subscribed { false };
+    bool m_gemShown { false };
 };
 
 /// A panel shown exactly in one state, with a home button bound to going home.

@@ -37,6 +37,7 @@ struct UIHndPopupOkay
 
     void OpenPopup(const std::string& szText, std::function<void()> onClickOk);
     void ClosePopup();
+    bool IsOpened() const { return m_objPopup && m_objPopup->IsActiveSelf(); }
 
     static void Describe(Engine::RecordBuilder<UIHndPopupOkay>& record);
 };

@@ -215,7 +215,7 @@ std::string RunOptionsHelp()
            "  --script FILE        run input steps from FILE (JSON lines), then quit\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --lang CODE          ko, en, zh-Hans, zh-Hant or ja (default: the system's)\n"
-           "  --scene NAME         the scene to start (default main; the widget demo is demo)\n"
+           "  --scene NAME         the scene to start (default home; the character alone is main, the widget demo is demo)\n"
            "  --data-dir DIR       persistent data folder (default the XDG data folder)\n"
            "  --content-dir DIR    the content folder (built-in resources, settings)\n"
            "  --gallery-dir DIR    where saved pictures go\n"

@@ -24,7 +24,7 @@ struct RunOptions
     /// A language code ("ko", "en", "zh-Hans", "zh-Hant", "ja"); empty: the system's.
     std::string language;
     /// The scene to start with (a name in the built-in resources).
-    std::string scene { "main" };
+    std::string scene { "home" };
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::filesystem::path> galleryDir;

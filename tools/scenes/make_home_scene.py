@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""Writes content/resources/home.scene.json, the home scene, from the layout below.
+
+The JSON it writes is the scene that is kept and loaded; run this again after changing the
+layout. Reference canvas 720 x 1280 (portrait); the main character stands in the middle over
+the home background; the panels of each state slide up from the bottom.
+"""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "resources", "home.scene.json")
+
+INK = [0.42, 0.29, 0.25, 1]
+INK_SOFT = [0.55, 0.42, 0.37, 1]
+WHITE = [1, 1, 1, 1]
+ACCENT = [0.91, 0.44, 0.48, 1]
+CLEAR = [1, 1, 1, 0]
+
+# Sorting orders: the room and the main character (10 + layers) under the panels; the save
+# slots' small characters above their sheet; popups and the title on top.
+ORDER_UI = 100
+ORDER_SLOT_CHARACTERS = 150
+ORDER_REMOVE = 200
+ORDER_POPUPS = 400
+ORDER_TITLE = 500
+
+
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), scale=None):
+    r = {"m_anchorMin": list(amin), "m_anchorMax": list(amax or amin), "m_pivot": list(pivot),
+         "m_anchoredPosition": list(pos), "m_sizeDelta": list(size)}
+    if scale is not None:
+        r["m_localScale"] = [scale, scale, 1]
+    return r
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
+
+
+def node(name, r=None, comps=None, children=None, active=True):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    n["rect"] = r if r is not None else stretch()
+    n["components"] = comps or []
+    n["children"] = children or []
+    return n
+
+
+def comp(t, **fields):
+    return {"type": t, "fields": fields}
+
+
+def image(sprite=None, color=WHITE, raycast=False, aspect=False):
+    f = {"m_color": color, "m_raycastTarget": raycast}
+    if sprite:
+        # UI art and backgrounds are rasterised from content/art/<path>.svg into art/<path>.
+        f["m_sprite"] = sprite if sprite.startswith("art/") else "art/" + sprite
+    if aspect:
+        f["m_preserveAspect"] = True
+    return comp("Engine.UIImage", **f)
+
+
+ALIGN = {"upper_left": 0, "upper": 1, "upper_right": 2, "left": 3, "center": 4, "right": 5, "lower": 7}
+
+
+def text(value, size=28, align="center", color=INK, bold=False, wrap=True):
+    return comp("Engine.UIText", m_text=value, m_fontSize=size, m_alignment=ALIGN[align], m_color=color,
+                m_bold=bold, m_wrap=wrap, m_raycastTarget=False)
+
+
+def label(name, key, r, size=26, align="center", color=INK, bold=False):
+    """A text shown through the localiser (its design-time text is its identifier)."""
+    return node(name, r, [text(key, size, align, color, bold), comp("Vireo.UILocalizedText")])
+
+
+def calls(*entries):
+    return [{"target": t, "call": c, **({"arg": a} if a is not None else {})} for (t, c, a) in entries]
+
+
+def button(name, r, sprite="ui/button_cream", icon=None, label_key=None, on_click=(), icon_size=64, active=True,
+           label_size=22, icon_y=None, label_color=INK):
+    children = []
+    w, h = r["m_sizeDelta"]
+    if icon:
+        iy = icon_y if icon_y is not None else (10 if label_key else 0)
+        children.append(node("Icon", rect(pos=(0, iy), size=(icon_size, icon_size)), [image(icon, aspect=True)]))
+    if label_key:
+        children.append(label("Label", label_key, rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-8, 34)), label_size,
+                              color=label_color, bold=True))
+    return node(name, r, [image(sprite, raycast=True),
+                          comp("Engine.Button", m_onClick=calls(*on_click), m_pressedColor=[0.85, 0.8, 0.78, 1])],
+                children, active)
+
+
+def show_clip(slide=60.0, alpha=True, position=True):
+    """A panel's appearing motion: a short slide and fade (0.18 s)."""
+    return comp("Engine.AnimationPlayer", m_animatePosition=position, m_animateScale=False, m_animateAlpha=alpha,
+                m_playOnEnable=True, m_clips=[{"name": "show", "keys": [
+                    {"time": 0, "position": [0, -slide], "scale": [1, 1], "alpha": 0},
+                    {"time": 0.18, "position": [0, 0], "scale": [1, 1], "alpha": 1}]}])
+
+
+def pop_clip():
+    return comp("Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=True, m_animateAlpha=False,
+                m_playOnEnable=False, m_clips=[{"name": "pop", "keys": [
+                    {"time": 0, "scale": [1, 1]}, {"time": 0.08, "scale": [1.25, 1.25]},
+                    {"time": 0.2, "scale": [1, 1]}]}])
+
+
+def sheet(name, height, children, extra=None):
+    """A bottom sheet: a rounded cream panel with a soft shadow, anchored to the bottom."""
+    return node(name, rect((0, 0), (1, 0), (0.5, 0), (0, -30), (-16, height + 30)), extra or [], [
+        node("Shadow", rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (36, 36)), [image("ui/shadow")]),
+        node("Back", stretch(), [image("ui/panel", raycast=True)]),
+    ] + children)
+
+
+def top_button(name, icon, on_click, x, sprite="ui/button", anchor_right=False):
+    amin = (1, 1) if anchor_right else (0, 1)
+    pivot = (1, 1) if anchor_right else (0, 1)
+    return button(name, rect(amin, amin, pivot, (x, -24), (96, 96)), sprite, icon, None, on_click, 60)
+
+
+# ---- cell templates ----------------------------------------------------------------------
+
+def part_cell(with_price):
+    h = 196 if with_price else 176
+    kids = [
+        node("Toggle", stretch(), [image("ui/cell", raycast=True),
+                                  comp("Engine.Toggle", m_isOn=False, m_graphic="Templates/Cell" + ("Shop" if with_price else "Bag") + "/Toggle/On")],
+             [node("On", stretch(), [image("ui/cell_on")])]),
+        # The live icon: the model's object (its 600 x 1100 artboard at the icon scale).
+        node("Model", rect(pos=(0, 18 if with_price else 10), size=(0, 0), scale=1.5)),
+        node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 6), (-12, 30)),
+             [text("", 18, "center", INK_SOFT)]),
+        node("Price", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-40, 34)), [image("ui/pill")], [
+            node("Gem", rect((0, 0.5), (0, 0.5), (0, 0.5), (8, 0), (28, 28)), [image("ui/gem", aspect=True)]),
+            node("Value", rect((0, 0), (1, 1), (0.5, 0.5), (14, 0), (-40, 0)), [text("0", 22, "center", INK, True)]),
+        ], active=with_price),
+        node("Disable", stretch(), [image("ui/cell", [0.85, 0.8, 0.78, 0.75])], [
+            node("Check", rect(pos=(0, 10), size=(64, 64)), [image("ui/icon_check_ink", aspect=True)])], active=False),
+        node("Reserve", rect((1, 1), (1, 1), (1, 1), (-6, -6), (40, 40)), [image("ui/icon_heart", ACCENT, aspect=True)],
+             active=False),
+    ]
+    base = "Templates/Cell" + ("Shop" if with_price else "Bag")
+    handle = {
+        "m_text": base + "/Name", "m_textPrice": base + "/Price/Value", "m_toggle": base + "/Toggle",
+        "m_transModel": base + "/Model", "m_objDisable": base + "/Disable", "m_objReserve": base + "/Reserve",
+        "m_objPrice": base + "/Price",
+    }
+    return node("Cell" + ("Shop" if with_price else "Bag"), rect(size=(156, h)),
+                [comp("Plume.UIInventoryPartItem", m_uiHandle=handle)], kids)
+
+
+def special_cell():
+    base = "Templates/CellEtc"
+    kids = [
+        node("Toggle", stretch(), [image("ui/cell", raycast=True), comp("Engine.Toggle", m_isOn=False, m_graphic=base + "/Toggle/On")],
+             [node("On", stretch(), [image("ui/cell_on")])]),
+        node("DyeLook", rect(pos=(0, 30), size=(96, 96)), [image("ui/dye", aspect=True)], [
+            label("Name", "SHOP_ITEM_DYE", rect(pos=(0, -64), size=(150, 28)), 18, color=INK_SOFT)], active=False),
+        node("GiftLook", rect(pos=(0, 30), size=(96, 96)), [image("ui/gift", aspect=True)], [
+            label("Name", "SHOP_ITEM_GIFT", rect(pos=(0, -64), size=(150, 28)), 18, color=INK_SOFT)], active=False),
+        node("EmptyLook", rect(pos=(0, 30), size=(80, 80)), [image("ui/icon_star_ink", [1, 1, 1, 0.35], aspect=True)],
+             active=False),
+        node("Price", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-40, 34)), [image("ui/pill")], [
+            node("Gem", rect((0, 0.5), (0, 0.5), (0, 0.5), (8, 0), (28, 28)), [image("ui/gem", aspect=True)]),
+            node("Value", rect((0, 0), (1, 1), (0.5, 0.5), (14, 0), (-40, 0)), [text("0", 22, "center", INK, True)]),
+        ]),
+        node("Disable", stretch(), [image("ui/cell", [0.85, 0.8, 0.78, 0.75])], [
+            node("Check", rect(pos=(0, 10), size=(64, 64)), [image("ui/icon_check_ink", aspect=True)])], active=False),
+        node("Reserve", rect((1, 1), (1, 1), (1, 1), (-6, -6), (40, 40)), [image("ui/icon_heart", ACCENT, aspect=True)],
+             active=False),
+    ]
+    items = [
+        {"m_eType": 0, "m_szName": "SHOP_ITEM_DYE", "m_iPrice": 3, "m_sceneObject": base + "/DyeLook"},
+        {"m_eType": 1, "m_szName": "SHOP_ITEM_GIFT", "m_iPrice": 5, "m_sceneObject": base + "/GiftLook"},
+        {"m_eType": 2, "m_szName": "SHOP_ITEM_EMPTY", "m_iPrice": 0, "m_sceneObject": base + "/EmptyLook"},
+    ]
+    return node("CellEtc", rect(size=(156, 196)), [comp(
+        "Plume.UIInventoryShopItem", m_arrItems=items, m_objDisable=base + "/Disable", m_objReserve=base + "/Reserve",
+        m_toggle=base + "/Toggle", m_txtPrice=base + "/Price/Value")], kids)
+
+
+def reset_cell():
+    return node("CellReset", rect(size=(156, 176)), [image("ui/cell", raycast=True), comp("Engine.Button")], [
+        node("Icon", rect(pos=(0, 16), size=(72, 72)), [image("ui/icon_close_ink", aspect=True)]),
+        label("Label", "BAG_RESET", rect((0, 0), (1, 0), (0.5, 0), (0, 8), (-12, 30)), 18, color=INK_SOFT),
+    ])
+
+
+def tab_button():
+    base = "Templates/Tab"
+    return node("Tab", rect(size=(96, 96)), [comp("Plume.UIInventoryTabButton", m_uiHandle={
+        "m_toggle": base, "m_image": base + "/Icon", "m_onImage": base + "/On/Icon"})], [
+        node("Back", stretch(), [image("ui/tab", raycast=True)]),
+        node("Icon", rect(size=(64, 64)), [image(None, INK, aspect=True)]),
+        node("On", stretch(), [image("ui/tab_on")], [node("Icon", rect(size=(64, 64)), [image(None, WHITE, aspect=True)])]),
+    ]) | {"components": [
+        comp("Plume.UIInventoryTabButton", m_uiHandle={"m_toggle": base, "m_image": base + "/Icon", "m_onImage": base + "/On/Icon"}),
+        comp("Engine.Toggle", m_isOn=False, m_graphic=base + "/On", m_targetGraphic=base + "/Back")]}
+
+
+def swatch(name, kind):
+    base = "Templates/" + name
+    return node(name, rect(size=(84, 84)), [comp(kind, m_uiHandle={"m_image": base + "/Color", "m_btnSelect": base})], [
+        node("Edge", stretch(), [image("ui/swatch_edge")]),
+        node("Color", rect(size=(70, 70)), [image("ui/swatch")]),
+    ]) | {"components": [comp(kind, m_uiHandle={"m_image": base + "/Color", "m_btnSelect": base}),
+                         image(None, CLEAR, raycast=True), comp("Engine.Button")]}
+
+
+def slot_widget(i):
+    base = f"UI/SafeArea/Wardrobe/Panel/Sheet/Slots/Slot{i}"
+    x = -246 + i * 164
+    return node(f"Slot{i}", rect(pos=(x, 0), size=(150, 250)), [
+        image("ui/cell", raycast=True), comp("Engine.Button", m_onClick=calls((base, "Plume.UISaveSlot.OnClick", None))),
+        comp("Plume.UISaveSlot", m_characterView=base + "/Character",
+             m_uiHandle={"m_objSelected": base + "/Selected", "m_txtSlotNo": base + "/No/Text"})], [
+        node("Character", rect(pos=(0, -8), size=(720, 1280), scale=0.21), [
+            comp("Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=False,
+                 m_iBaseSortingOrder=ORDER_SLOT_CHARACTERS)]),
+        node("No", rect((0, 1), (0, 1), (0, 1), (6, -6), (48, 36)), [image("ui/pill")],
+             [node("Text", stretch(), [text("0", 20, "center", INK, True)])]),
+        node("Selected", rect(size=(158, 258)), [image("ui/cell_on", [1, 1, 1, 0.9])], active=False),
+    ])
+
+
+# ---- the scene ---------------------------------------------------------------------------
+
+def scene():
+    home = "UI/SafeArea/Home"
+    bag = "UI/SafeArea/Bag"
+    shop = "UI/SafeArea/Shop"
+    wardrobe = "UI/SafeArea/Wardrobe"
+    pop = "Popups/Root"
+
+    world = node("Canvas", {}, [comp("Engine.Canvas", m_sortingOrder=0),
+                                comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                                comp("Engine.PointerHitTester")], [
+        node("Background", stretch(), [image("art/backgrounds/home_room")]),
+        node("ModelLocater", stretch(), [image(None, CLEAR, raycast=True), comp(
+            "Plume.UIModelLocater", m_characterView="Canvas/Character", m_rtRemoveArea="Canvas/RemoveArea",
+            m_eRemoveChecking=1, m_canvasScaler="Canvas")]),
+        node("Character", rect(pos=(0, 40), size=(720, 1280)), [comp(
+            "Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=True, m_fJumpHeight=180,
+            m_fSelectDistance=100, m_lstNotJumpPartName=[], m_iBaseSortingOrder=10)]),
+        node("RemoveArea", rect((0.5, 0), (0.5, 0), (0, 0), (-80, 60), (160, 160)), [
+            comp("Engine.Canvas", m_overrideSorting=True, m_sortingOrder=ORDER_REMOVE),
+            image("ui/button", [1, 1, 1, 0.9])], [
+            node("Icon", rect(size=(88, 88)), [image("ui/icon_trash", aspect=True)])], active=False),
+    ])
+
+    home_panel = node("Home", stretch(), [comp("Plume.UIHome", m_uiHandle={
+        "m_txtGem": home + "/Panel/Gem/Text", "m_btnBag": home + "/Panel/Dock/Bag",
+        "m_btnShop": home + "/Panel/Dock/Shop", "m_btnWardrobe": home + "/Panel/Dock/Wardrobe",
+        "m_objHome": home + "/Panel", "m_characterView": "Canvas/Character"}, m_gemFeedback=home + "/Panel/Gem/Icon")], [
+        node("Panel", stretch(), [show_clip(40)], [
+            node("Gem", rect((0, 1), (0, 1), (0, 1), (24, -28), (210, 88)), [image("ui/pill")], [
+                node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (10, 0), (68, 68)), [image("ui/gem", aspect=True), pop_clip()]),
+                node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (34, 0), (-90, 0)), [text("0", 36, "center", INK, True)]),
+            ]),
+            node("Dock", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 28), (688, 176)), [], [
+                node("Shadow", rect(pos=(0, -4), size=(724, 212)), [image("ui/shadow")]),
+                node("Back", stretch(), [image("ui/panel", raycast=True)]),
+                button("Bag", rect(pos=(-252, 0), size=(150, 148)), "ui/button", "ui/icon_bag", "HOME_BAG", (), 76,
+                       label_color=WHITE),
+                button("Shop", rect(pos=(-84, 0), size=(150, 148)), "ui/button", "ui/icon_shop", "HOME_SHOP", (), 76,
+                       label_color=WHITE),
+                button("Wardrobe", rect(pos=(84, 0), size=(150, 148)), "ui/button", "ui/icon_wardrobe", "HOME_WARDROBE",
+                       (), 76, label_color=WHITE),
+                button("Mirror", rect(pos=(252, 0), size=(150, 148)), "ui/button_cream", "ui/icon_mirror_ink",
+                       "HOME_MIRROR", (("Canvas/Character", "Plume.CharacterView.ToggleReverse", None),), 76),
+            ]),
+        ]),
+    ])
+
+    bag_grid = node("Grid", rect((0, 0), (1, 1), (0.5, 1), (0, -132), (-32, -150)), [
+        image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=bag + "/Panel/Sheet/Grid/Content",
+                                               m_horizontal=False, m_vertical=True)], [
+        node("Content", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)), [comp(
+            "Engine.GridLayout", m_cellSize=[156, 176], m_spacing=[12, 12], m_paddingLeft=12, m_paddingTop=8,
+            m_paddingBottom=24, m_constraint=1, m_constraintCount=4, m_fitHeight=True)])])
+    bag_tabs = node("Tabs", rect((0, 1), (1, 1), (0, 1), (128, -18), (-256, 104)), [
+        image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=bag + "/Panel/Sheet/Tabs/Row",
+                                               m_horizontal=True, m_vertical=False)], [
+        node("Row", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (2000, 0)), [comp("Engine.ToggleGroup"), comp(
+            "Engine.GridLayout", m_cellSize=[96, 96], m_spacing=[10, 0], m_paddingLeft=4, m_paddingTop=4,
+            m_constraint=2, m_constraintCount=1)])])
+
+    dye_menu_root = bag + "/Panel/DyeMenu"
+    dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 160), (120, 560)), [comp(
+        "Plume.UIDyeMenu", m_characterView="Canvas/Character", m_isShopPreview=False,
+        m_dyeFeedback=dye_menu_root + "/Menu/Amount/Icon",
+        m_uiHandle={"m_objMenu": dye_menu_root + "/Menu", "m_objDyeButton": dye_menu_root + "/Menu/Dye",
+                    "m_txtDyeAmount": dye_menu_root + "/Menu/Amount/Text",
+                    "m_childDyeOptions": {"m_root": dye_menu_root + "/Menu/Swatches", "m_template": "Templates/DyeSwatch"}},
+        m_uiPopup={"m_objPopup": dye_menu_root + "/Confirm/Card", "m_btnOk": dye_menu_root + "/Confirm/Card/Ok",
+                   "m_btnCancel": dye_menu_root + "/Confirm/Card/Cancel"})], [
+        node("Menu", stretch(), [], [
+            node("Back", stretch(), [image("ui/panel", raycast=True)]),
+            node("Amount", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (100, 48)), [image("ui/pill")], [
+                node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (4, 0), (40, 40)), [image("ui/dye", aspect=True), pop_clip()]),
+                node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (18, 0), (-44, 0)), [text("0", 24, "center", INK, True)])]),
+            node("Swatches", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -72), (96, 360)), [comp(
+                "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[0, 8], m_paddingLeft=6, m_constraint=1,
+                m_constraintCount=1)]),
+            button("Dye", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 12), (104, 104)), "ui/button", "ui/icon_drop", "BAG_DYE",
+                   ((bag + "/Panel/DyeMenu", "Plume.UIDyeMenu.OnClickDye", None),), 52, label_color=WHITE),
+        ]),
+        node("Confirm", rect(pos=(-300, -160), size=(0, 0)), [], [confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card")]),
+    ])
+    skin_root = bag + "/Panel/Skin"
+    skin_menu = node("Skin", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), [comp(
+        "Plume.UISkinMenu", m_uiHandle={"m_objMenu": skin_root + "/Menu",
+                                        "m_childOptions": {"m_root": skin_root + "/Menu/Options",
+                                                           "m_template": "Templates/SkinSwatch"}})], [
+        button("Toggle", stretch(), "ui/button_cream", "ui/icon_skin_ink", None,
+               ((skin_root, "Plume.UISkinMenu.OnToggleMenu", None),), 60),
+        node("Menu", rect((0.5, 0), (0.5, 0), (0.5, 1), (0, -10), (112, 560)), [], [
+            node("Back", stretch(), [image("ui/panel", raycast=True)]),
+            node("Options", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (96, 540)), [comp(
+                "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[0, 6], m_paddingLeft=6, m_constraint=1,
+                m_constraintCount=1)])], active=False),
+    ])
+    bag_panel = node("Bag", stretch(), [comp("Plume.UIBag", m_uiHandle={"m_objBag": bag + "/Panel", "m_btnHome": bag + "/Panel/Home"})], [
+        node("Panel", stretch(), [show_clip(0, True, False)], [
+            sheet("Sheet", 600, [
+                bag_tabs,
+                button("Fold", rect((0, 1), (0, 1), (0, 1), (18, -22), (96, 96)), "ui/button_cream", "ui/icon_fold_down_ink",
+                       None, ((bag + "/Panel/Sheet", "Plume.Fold.FoldInventory", None),), 60),
+                button("UnequipAll", rect((1, 1), (1, 1), (1, 1), (-18, -22), (96, 96)), "ui/button_cream",
+                       "ui/icon_unequip_ink", None, (), 64),
+                bag_grid,
+            ], [comp("Plume.Fold", characterView="Canvas/Character"),
+                comp("Plume.UIInventory", m_uiHandleTabButtons={
+                    "m_templateTabButton": "Templates/Tab", "m_toggleGroup": bag + "/Panel/Sheet/Tabs/Row",
+                    "m_btnUnequip": bag + "/Panel/Sheet/UnequipAll"},
+                    m_uiHandleItems={"m_rootItems": {"m_root": bag + "/Panel/Sheet/Grid/Content", "m_template": "Templates/CellBag"},
+                                     "m_templatePartInitButton": "Templates/CellReset", "m_templateEtcItem": "Templates/CellEtc"},
+                    m_uiDyeMenu=bag + "/Panel/DyeMenu")]) | {"rect": rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, -640), (704, 630))},
+            top_button("Home", "ui/icon_home", (), 24),
+            dye_menu,
+            skin_menu,
+        ], active=False),
+    ])
+
+    shop_grid = node("Grid", rect((0, 0), (1, 1), (0.5, 1), (0, -120), (-32, -250)), [
+        image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=shop + "/Panel/Sheet/Grid/Content",
+                                               m_horizontal=False, m_vertical=True)], [
+        node("Content", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)), [comp(
+            "Engine.GridLayout", m_cellSize=[156, 196], m_spacing=[12, 12], m_paddingLeft=12, m_paddingTop=8,
+            m_paddingBottom=16, m_constraint=1, m_constraintCount=4, m_fitHeight=True)])])
+    shop_dye_root = shop + "/Panel/DyeMenu"
+    shop_dye = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 280), (120, 420)), [comp(
+        "Plume.UIDyeMenu", m_characterView="Canvas/Character", m_isShopPreview=True,
+        m_uiHandle={"m_objMenu": shop_dye_root + "/Menu", "m_txtDyeAmount": shop_dye_root + "/Menu/Amount/Text",
+                    "m_childDyeOptions": {"m_root": shop_dye_root + "/Menu/Swatches", "m_template": "Templates/DyeSwatch"}})], [
+        node("Menu", stretch(), [], [
+            node("Back", stretch(), [image("ui/panel", raycast=True)]),
+            node("Amount", rect(size=(0, 0)), [], [node("Text", rect(size=(0, 0)), [text("", 10)])]),
+            node("Swatches", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (96, 400)), [comp(
+                "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[0, 8], m_paddingLeft=6, m_constraint=1,
+                m_constraintCount=1)])], active=False)])
+    shop_panel = node("Shop", stretch(), [comp(
+        "Plume.UIShop", m_characterView="Canvas/Character", m_uiDyeMenu=shop + "/Panel/DyeMenu", m_iShopItemCount=8,
+        m_objPreviewOnCharacter=shop + "/Panel/PreviewMode/Own",
+        m_uiHandle={"m_objShop": shop + "/Panel", "m_btnHome": shop + "/Panel/Home",
+                    "m_btnPurchase": shop + "/Panel/Sheet/Purchase", "m_btnReserve": shop + "/Panel/Sheet/Reserve",
+                    "m_btnRefresh": shop + "/Panel/Sheet/Refresh", "m_txtRefreshTime": shop + "/Panel/Sheet/Timer/Value",
+                    "m_objRefreshNotice": shop + "/Panel/Notice"},
+        m_uiHandleItems={"m_rootItems": {"m_root": shop + "/Panel/Sheet/Grid/Content", "m_template": "Templates/CellShop"},
+                         "m_templateEtcItem": "Templates/CellEtc"},
+        m_uiHandlePopup={"m_objPopup": shop + "/Panel/Confirm", "m_txtMessage": shop + "/Panel/Confirm/Card/Message",
+                         "m_btnOk": shop + "/Panel/Confirm/Card/Ok", "m_btnCancel": shop + "/Panel/Confirm/Card/Cancel"})], [
+        node("Panel", stretch(), [show_clip(60)], [
+            sheet("Sheet", 660, [
+                node("Timer", rect((0, 1), (0, 1), (0, 1), (20, -26), (330, 72)), [image("ui/pill")], [
+                    label("Label", "SHOP_NEXT_ITEMS", rect((0, 0), (1, 1), (0, 0.5), (18, 0), (-120, 0)), 22, "left", INK_SOFT, True),
+                    node("Value", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 0), (100, 60)), [text("0", 30, "right", ACCENT, True)]),
+                ]),
+                button("Refresh", rect((1, 1), (1, 1), (1, 1), (-20, -18), (230, 88)), "ui/button_cream", "ui/icon_refresh_ink",
+                       None, (), 56, icon_y=0) | {},
+                shop_grid,
+                button("Reserve", rect((0.5, 0), (0.5, 0), (0.5, 0), (-170, 50), (300, 100)), "ui/button_cream",
+                       "ui/icon_heart_ink", None, (), 52),
+                button("Purchase", rect((0.5, 0), (0.5, 0), (0.5, 0), (170, 50), (300, 100)), "ui/button", "ui/icon_check",
+                       None, (), 52),
+            ]) | {"rect": rect((0, 0), (1, 0), (0.5, 0), (0, -30), (-16, 690))},
+            top_button("Home", "ui/icon_home", (), 24),
+            button("PreviewMode", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), "ui/button_cream", "ui/icon_person_ink",
+                   None, ((shop, "Plume.UIShop.OnClickPreviewMode", None),), 60) | {},
+            node("Notice", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -140), (420, 80)), [image("ui/button"), comp(
+                "Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=False, m_animateAlpha=True,
+                m_playOnEnable=True, m_clips=[{"name": "toast", "keys": [
+                    {"time": 0, "alpha": 0}, {"time": 0.15, "alpha": 1}, {"time": 1.8, "alpha": 1}, {"time": 2.2, "alpha": 0}]}])], [
+                label("Text", "SHOP_REFRESHED", stretch(), 26, color=WHITE, bold=True)], active=False),
+            shop_dye,
+            node("Confirm", stretch(), [], [confirm_card("Card", None, shop + "/Panel/Confirm/Card")], active=False),
+        ], active=False),
+    ])
+    # The refresh button carries a gem price and a label beside its glyph.
+    refresh = shop_panel["children"][0]["children"][0]["children"][3]
+    refresh["children"][0]["rect"] = rect((0, 0.5), (0, 0.5), (0, 0.5), (14, 0), (56, 56))
+    refresh["children"].append(label("Label", "SHOP_REFRESH", rect((0, 0), (1, 1), (0.5, 0.5), (26, 12), (-90, -40)), 20, bold=True))
+    refresh["children"].append(node("Price", rect((0, 0), (1, 0), (0.5, 0), (30, 8), (-100, 32)), [], [
+        node("Gem", rect((0, 0.5), (0, 0.5), (0, 0.5), (20, 0), (28, 28)), [image("ui/gem", aspect=True)]),
+        node("Value", rect((0, 0), (1, 1), (0.5, 0.5), (12, 0), (-40, 0)), [text("1", 22, "center", INK, True)])]))
+    for name, key in (("Reserve", "SHOP_RESERVE"), ("Purchase", "SHOP_BUY")):
+        b = [c for c in shop_panel["children"][0]["children"][0]["children"] if c["name"] == name][0]
+        b["children"][0]["rect"] = rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (56, 56))
+        b["children"].append(label("Label", key, rect((0, 0), (1, 1), (0.5, 0.5), (30, 0), (-100, 0)), 30,
+                                   color=WHITE if name == "Purchase" else INK, bold=True))
+    preview = [c for c in shop_panel["children"][0]["children"] if c["name"] == "PreviewMode"][0]
+    preview["children"].append(node("Own", rect((1, 0), (1, 0), (1, 0), (6, -6), (40, 40)), [image("ui/icon_check", ACCENT, aspect=True)]))
+
+    wardrobe_panel = node("Wardrobe", stretch(), [comp("Plume.UIWardrobe", m_uiHandle={
+        "m_objWardrobe": wardrobe + "/Panel", "m_btnHome": wardrobe + "/Panel/Home"})], [
+        node("Panel", stretch(), [show_clip(60)], [
+            sheet("Sheet", 520, [
+                label("Title", "WARDROBE_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -20), (-40, 44)), 30, bold=True),
+                node("Slots", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -206), (660, 250)), [comp(
+                    "Plume.UISave", m_uISaveSlots=[f"{wardrobe}/Panel/Sheet/Slots/Slot{i}" for i in range(4)],
+                    m_iMaxSlotCount=99, m_objDeletePopup=wardrobe + "/Panel/DeleteConfirm")],
+                     [slot_widget(i) for i in range(4)]),
+                button("Prev", rect((0, 1), (0, 1), (0, 1), (4, -160), (88, 120)), "ui/button_cream", "ui/icon_back_ink", None,
+                       ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickPrevPage", None),), 56),
+                button("Next", rect((1, 1), (1, 1), (1, 1), (-4, -160), (88, 120)), "ui/button_cream", "ui/icon_next_ink", None,
+                       ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickNextPage", None),), 56),
+                node("Actions", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 56), (680, 116)), [], [
+                    button("Save", rect(pos=(-272, 0), size=(124, 116)), "ui/button", "ui/icon_save", "WARDROBE_SAVE",
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickSave", None),), 56, label_color=WHITE),
+                    button("Load", rect(pos=(-136, 0), size=(124, 116)), "ui/button", "ui/icon_load", "WARDROBE_LOAD",
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickLoad", None),), 56, label_color=WHITE),
+                    button("Delete", rect(pos=(0, 0), size=(124, 116)), "ui/button_cream", "ui/icon_trash_ink", "WARDROBE_DELETE",
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickDelete", None),), 56),
+                    button("CloudSave", rect(pos=(136, 0), size=(124, 116)), "ui/button_cream", "ui/icon_cloud_up_ink",
+                           "WARDROBE_CLOUD_SAVE", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickSave", None),), 56),
+                    button("CloudLoad", rect(pos=(272, 0), size=(124, 116)), "ui/button_cream", "ui/icon_cloud_down_ink",
+                           "WARDROBE_CLOUD_LOAD", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickLoad", None),), 56),
+                ]),
+                node("Cloud", rect(size=(0, 0)), [comp("Plume.UICloudSave", m_objLoading=wardrobe + "/Panel/Busy")]),
+            ]),
+            top_button("Home", "ui/icon_home", (), 24),
+            node("Busy", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)], [
+                node("Card", rect(size=(200, 200)), [image("ui/panel")], [
+                    node("Spinner", rect(pos=(0, 18), size=(96, 96)), [image("ui/spinner"), comp(
+                        "Engine.AnimationPlayer", m_animatePosition=False, m_animateAlpha=False, m_loop=True,
+                        m_keys=[{"time": 0, "scale": [1, 1]}, {"time": 0.4, "scale": [0.8, 0.8]}, {"time": 0.8, "scale": [1, 1]}])]),
+                    label("Text", "PLEASE_WAIT", rect((0, 0), (1, 0), (0.5, 0), (0, 14), (-16, 40)), 22)])], active=False),
+            node("DeleteConfirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)], [
+                confirm_card("Card", "WARDROBE_DELETE_CONFIRM", None,
+                             ok=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnConfirmDelete", None),),
+                             cancel=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnCancelDelete", None),))], active=False),
+        ], active=False),
+    ])
+
+    ui = node("UI", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_UI),
+                         comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                         comp("Engine.PointerHitTester")], [
+        node("SafeArea", stretch(), [comp("Plume.UISafeArea")], [home_panel, bag_panel, shop_panel, wardrobe_panel]),
+        node("Shop&Bag", rect(size=(0, 0)), [comp("Engine.ToggleGroup", m_allowSwitchOff=False)]),
+    ])
+
+    popups = node("Popups", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_POPUPS),
+                                 comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                                 comp("Engine.PointerHitTester"),
+                                 comp("Plume.UIScenePopups",
+                                      m_yesNo={"m_objPopup": pop + "/YesNo", "m_txtMessage": pop + "/YesNo/Card/Message",
+                                               "m_btnOk": pop + "/YesNo/Card/Ok", "m_btnCancel": pop + "/YesNo/Card/Cancel"},
+                                      m_okay={"m_objPopup": pop + "/Okay", "m_txtMessage": pop + "/Okay/Card/Message",
+                                              "m_btnOk": pop + "/Okay/Card/Ok"},
+                                      m_image={"m_objPopup": pop + "/Disposable", "m_txtMessage": pop + "/Disposable/Card/Message",
+                                               "m_btnOk": pop + "/Disposable/Card/Ok"},
+                                      m_txtImageTitle=pop + "/Disposable/Card/Title",
+                                      m_imgImage=pop + "/Disposable/Card/Image")], [
+        node("Root", stretch(), [], [
+            node("YesNo", stretch(), [image(None, [0.25, 0.15, 0.12, 0.4], raycast=True)], [confirm_card("Card", None, None)], active=False),
+            node("Okay", stretch(), [image(None, [0.25, 0.15, 0.12, 0.4], raycast=True)], [confirm_card("Card", None, None, one_button=True)], active=False),
+            node("Disposable", stretch(), [image(None, [0.25, 0.15, 0.12, 0.4], raycast=True)], [notice_card()], active=False),
+        ])])
+
+    title = node("Title", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_TITLE),
+                               comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                               comp("Engine.PointerHitTester")], [
+        node("Overlay", stretch(), [image(None, [0.99, 0.95, 0.92, 1], raycast=True),
+                                    comp("Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=False,
+                                         m_animateAlpha=True, m_playOnEnable=False, m_defaultClip="title",
+                                         m_clips=[{"name": "title", "keys": [
+                                             {"time": 0, "alpha": 1}, {"time": 1.0, "alpha": 1}, {"time": 1.25, "alpha": 0}]}],
+                                         m_onFinished=calls(("Title/Overlay", "FakeTitle.Hide", None))),
+                                    comp("FakeTitle")], [
+            node("Feather", rect(pos=(0, 150), size=(220, 260)), [image("ui/feather", aspect=True)]),
+            node("Name", rect(pos=(0, -60), size=(600, 150)), [text("Plume", 120, "center", ACCENT, True)]),
+            label("Tagline", "TITLE_TAGLINE", rect(pos=(0, -160), size=(620, 60)), 30, color=INK_SOFT),
+        ])], active=False)
+
+    templates = node("Templates", rect(size=(0, 0)), [], [
+        part_cell(False), part_cell(True), special_cell(), reset_cell(), tab_button(),
+        swatch("DyeSwatch", "Plume.UIDyeMenuItem"), swatch("SkinSwatch", "Plume.UISkinMenuItem")], active=False)
+
+    game = node("GameState", {}, [
+        comp("Plume.SceneMain", m_characterParts="catalogue/CharacterParts"),
+        comp("Plume.UserManager", startGem=100, startDye=3, m_mainViewToSave="Canvas/Character"),
+        comp("Vireo.StringLocalizer", m_textAsset="localisation/Localization"),
+        comp("Plume.UIManager", m_fakeTitle="Title", m_lstPopupDisposableData=[
+            {"m_iNo": 1, "m_szTitle": "NOTICE_WELCOME_TITLE", "m_szMessage": "NOTICE_WELCOME", "m_spriteImage": "art/ui/notice_welcome"},
+            {"m_iNo": 2, "m_szTitle": "NOTICE_MOVE_TITLE", "m_szMessage": "NOTICE_MOVE", "m_spriteImage": "art/ui/notice_move"},
+            {"m_iNo": 3, "m_szTitle": "NOTICE_BUBBLE_TITLE", "m_szMessage": "NOTICE_BUBBLE", "m_spriteImage": "art/ui/notice_bubble"},
+        ]),
+    ])
+    return {"objects": [world, ui, popups, title, templates, game]}
+
+
+def confirm_card(name, key, base, one_button=False, ok=(), cancel=()):
+    msg = (label("Message", key, rect((0, 0), (1, 1), (0.5, 1), (0, -36), (-60, -160)), 30)
+           if key else node("Message", rect((0, 0), (1, 1), (0.5, 1), (0, -36), (-60, -160)), [text("", 30)]))
+    kids = [node("Shadow", rect(pos=(0, -6), size=(660, 420)), [image("ui/shadow")]),
+            node("Back", stretch(), [image("ui/panel", raycast=True)]), msg]
+    if one_button:
+        kids.append(button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 30), (260, 96)), "ui/button", None, None, ok) )
+        kids[-1]["children"].append(label("Label", "OK", stretch(), 30, color=WHITE, bold=True))
+    else:
+        kids.append(button("Cancel", rect((0.5, 0), (0.5, 0), (0.5, 0), (-140, 30), (240, 96)), "ui/button_cream", None, None, cancel))
+        kids[-1]["children"].append(label("Label", "CANCEL", stretch(), 30, bold=True))
+        kids.append(button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 30), (240, 96)), "ui/button", None, None, ok))
+        kids[-1]["children"].append(label("Label", "OK", stretch(), 30, color=WHITE, bold=True))
+    return node(name, rect(size=(600, 380)), [], kids)
+
+
+def notice_card():
+    kids = [node("Shadow", rect(pos=(0, -6), size=(660, 760)), [image("ui/shadow")]),
+            node("Back", stretch(), [image("ui/panel", raycast=True)]),
+            node("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -34), (-60, 56)), [text("", 36, "center", ACCENT, True)]),
+            node("Image", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -108), (480, 264)), [image(None, aspect=True)]),
+            node("Message", rect((0, 0), (1, 1), (0.5, 1), (0, -390), (-70, -510)), [text("", 28)]),
+            button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 34), (280, 96)), "ui/button", None, None, ())]
+    kids[-1]["children"].append(label("Label", "OK", stretch(), 30, color=WHITE, bold=True))
+    return node("Card", rect(size=(600, 720)), [], kids)
+
+
+if __name__ == "__main__":
+    with open(OUT, "w", encoding="utf-8") as f:
+        json.dump(scene(), f, ensure_ascii=False, indent=1)
+        f.write("\n")

@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Writes the home screen's UI art and background as SVG sources under content/art/.
+
+The SVG files it writes are the sources that are kept; run it again after changing a shape
+or a colour here. Palette: warm cream panels, one rose accent, soft warm shadows, outlines a
+darker warm tone of their fill.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "art")
+
+CREAM = "#FFF8F1"
+CREAM_EDGE = "#E9D6C4"
+ACCENT = "#E8707A"
+ACCENT_DARK = "#C2515C"
+ACCENT_LIGHT = "#F6B3B7"
+INK = "#6B4A40"
+GEM = "#59B7C9"
+GEM_DARK = "#2F8399"
+
+
+def write(rel, svg, sprite=None):
+    path = os.path.join(ROOT, rel + ".svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(svg.strip() + "\n")
+    if sprite is not None:
+        with open(os.path.join(ROOT, rel + ".sprite.json"), "w", encoding="utf-8") as f:
+            json.dump(sprite, f)
+            f.write("\n")
+
+
+def svg(w, h, body, defs=""):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            f"<defs>{defs}</defs>{body}</svg>")
+
+
+# ---- nine-slice panels and buttons -------------------------------------------------------
+
+def rounded(name, size, radius, fill, edge, edge_width=3, border=None, inner=None):
+    r = radius
+    body = (f'<rect x="{edge_width/2+0.5}" y="{edge_width/2+0.5}" width="{size-edge_width-1}" height="{size-edge_width-1}" '
+            f'rx="{r}" fill="{fill}" stroke="{edge}" stroke-width="{edge_width}"/>')
+    if inner:
+        body += (f'<rect x="{edge_width+4}" y="{edge_width+4}" width="{size-2*edge_width-8}" height="{(size-2*edge_width-8)*0.45}" '
+                 f'rx="{r-6}" fill="{inner}" opacity="0.35"/>')
+    b = border if border is not None else r + 4
+    write("ui/" + name, svg(size, size, body), {"border": [b, b, b, b]})
+
+
+def shadow(name, size, radius, blur):
+    pad = blur * 3
+    inner = size - 2 * pad
+    defs = f'<filter id="b" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="{blur}"/></filter>'
+    body = f'<rect x="{pad}" y="{pad}" width="{inner}" height="{inner}" rx="{radius}" fill="#7A4E3A" opacity="0.28" filter="url(#b)"/>'
+    b = pad + radius
+    write("ui/" + name, svg(size, size, body, defs), {"border": [b, b, b, b]})
+
+
+# ---- glyphs (white, drawn on an accent or cream button) ----------------------------------
+
+STROKE = 'fill="none" stroke="{c}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"'
+
+GLYPHS = {
+    "bag": '<path d="M22 38 h52 l-5 40 h-42 z" {s}/><path d="M36 38 v-8 a12 12 0 0 1 24 0 v8" {s}/>',
+    "shop": '<path d="M18 40 l6 -18 h48 l6 18 z" {s}/><path d="M24 40 v34 h48 v-34" {s}/><path d="M42 74 v-18 h12 v18" {s}/>',
+    "wardrobe": '<rect x="24" y="16" width="48" height="64" rx="6" {s}/><path d="M48 16 v64" {s}/><path d="M40 48 h0.1 M56 48 h0.1" {s}/>',
+    "mirror": '<path d="M48 14 v68" {s} stroke-dasharray="6 8"/><path d="M38 30 l-18 18 l18 18 z" {s}/><path d="M58 30 l18 18 l-18 18 z" {s}/>',
+    "home": '<path d="M18 46 l30 -26 l30 26" {s}/><path d="M26 42 v34 h44 v-34" {s}/>',
+    "back": '<path d="M56 22 l-26 26 l26 26" {s}/>',
+    "next": '<path d="M40 22 l26 26 l-26 26" {s}/>',
+    "close": '<path d="M28 28 l40 40 M68 28 l-40 40" {s}/>',
+    "check": '<path d="M24 50 l16 16 l32 -34" {s}/>',
+    "refresh": '<path d="M70 40 a24 24 0 1 0 2 16" {s}/><path d="M72 22 v18 h-18" {s}/>',
+    "heart": '<path d="M48 76 c-20 -14 -30 -24 -30 -36 a14 14 0 0 1 30 -6 a14 14 0 0 1 30 6 c0 12 -10 22 -30 36 z" {s}/>',
+    "save": '<path d="M22 22 h42 l10 10 v42 h-52 z" {s}/><path d="M34 22 v16 h24 v-16" {s}/><rect x="34" y="52" width="28" height="16" rx="3" {s}/>',
+    "load": '<path d="M48 20 v40" {s}/><path d="M32 46 l16 16 l16 -16" {s}/><path d="M22 72 h52" {s}/>',
+    "trash": '<path d="M24 30 h48" {s}/><path d="M40 30 v-8 h16 v8" {s}/><path d="M30 30 l4 44 h28 l4 -44" {s}/>',
+    "cloud_up": '<path d="M30 70 h-4 a14 14 0 0 1 2 -28 a20 20 0 0 1 38 -4 a14 14 0 0 1 4 32 h-6" {s}/><path d="M48 76 v-26 M38 58 l10 -10 l10 10" {s}/>',
+    "cloud_down": '<path d="M30 70 h-4 a14 14 0 0 1 2 -28 a20 20 0 0 1 38 -4 a14 14 0 0 1 4 32 h-6" {s}/><path d="M48 48 v26 M38 66 l10 10 l10 -10" {s}/>',
+    "palette": '<path d="M48 18 a30 30 0 1 0 0 60 c6 0 8 -6 4 -10 c-4 -4 -2 -10 4 -10 h8 a14 14 0 0 0 14 -14 c0 -14 -14 -26 -30 -26 z" {s}/><path d="M34 40 h0.1 M48 30 h0.1 M62 38 h0.1" {s}/>',
+    "drop": '<path d="M48 16 c12 18 22 30 22 42 a22 22 0 0 1 -44 0 c0 -12 10 -24 22 -42 z" {s}/>',
+    "skin": '<circle cx="48" cy="36" r="14" {s}/><path d="M22 78 a26 22 0 0 1 52 0" {s}/>',
+    "unequip": '<path d="M48 30 a8 8 0 1 1 8 -8" {s}/><path d="M48 30 l-30 22 h60 z" {s}/><path d="M30 66 l36 12 M66 66 l-36 12" {s}/>',
+    "fold_up": '<path d="M26 58 l22 -22 l22 22" {s}/>',
+    "fold_down": '<path d="M26 38 l22 22 l22 -22" {s}/>',
+    "person": '<circle cx="48" cy="30" r="12" {s}/><path d="M28 80 v-14 a20 20 0 0 1 40 0 v14" {s}/>',
+    "star": '<path d="M48 16 l9 20 l22 2 l-17 14 l5 22 l-19 -12 l-19 12 l5 -22 l-17 -14 l22 -2 z" {s}/>',
+}
+
+
+def glyph(name, path, color="#FFFFFF"):
+    s = STROKE.format(c=color)
+    write("ui/icon_" + name, svg(96, 96, path.replace("{s}", s)))
+
+
+def gem_icon():
+    body = (f'<path d="M20 36 l14 -16 h28 l14 16 l-28 40 z" fill="{GEM}" stroke="{GEM_DARK}" stroke-width="4" stroke-linejoin="round"/>'
+            f'<path d="M20 36 h56 M34 20 l6 16 l8 40 M62 20 l-6 16 l-8 40 M40 36 l8 -16 l8 16" fill="none" stroke="{GEM_DARK}" stroke-width="3" stroke-linejoin="round"/>'
+            f'<path d="M30 30 l6 -6" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
+    write("ui/gem", svg(96, 96, body))
+
+
+def dye_icon():
+    body = (f'<path d="M34 30 h28 v10 c10 6 14 14 14 24 a28 20 0 0 1 -56 0 c0 -10 4 -18 14 -24 z" fill="#B58BD9" stroke="#7E59A3" stroke-width="4" stroke-linejoin="round"/>'
+            f'<rect x="36" y="16" width="24" height="14" rx="4" fill="#F3D9A4" stroke="#B88D4A" stroke-width="4"/>'
+            f'<path d="M34 56 a14 10 0 0 0 10 12" stroke="#FFFFFF" stroke-width="4" fill="none" stroke-linecap="round" opacity="0.7"/>')
+    write("ui/dye", svg(96, 96, body))
+
+
+def gift_icon():
+    body = (f'<rect x="18" y="40" width="60" height="40" rx="6" fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="4"/>'
+            f'<rect x="14" y="30" width="68" height="14" rx="5" fill="{ACCENT}" stroke="{ACCENT_DARK}" stroke-width="4"/>'
+            f'<path d="M48 30 v50" stroke="{ACCENT_DARK}" stroke-width="6"/>'
+            f'<path d="M48 30 c-10 -18 -26 -10 -16 0 z M48 30 c10 -18 26 -10 16 0 z" fill="{ACCENT}" stroke="{ACCENT_DARK}" stroke-width="4" stroke-linejoin="round"/>')
+    write("ui/gift", svg(96, 96, body))
+
+
+def ring(name, color):
+    body = f'<circle cx="48" cy="48" r="42" fill="none" stroke="{color}" stroke-width="6"/>'
+    write("ui/" + name, svg(96, 96, body))
+
+
+def swatch():
+    body = ('<circle cx="48" cy="48" r="40" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="2"/>'
+            '<path d="M24 34 a30 30 0 0 1 22 -14" stroke="#FFFFFF" stroke-width="6" fill="none" stroke-linecap="round" opacity="0.6"/>')
+    write("ui/swatch", svg(96, 96, body))
+    body = '<circle cx="48" cy="48" r="44" fill="none" stroke="#8A6558" stroke-width="4" opacity="0.5"/>'
+    write("ui/swatch_edge", svg(96, 96, body))
+
+
+def spinner():
+    dots = ""
+    import math
+    for i in range(8):
+        a = i * math.pi / 4
+        x = 48 + 30 * math.cos(a)
+        y = 48 + 30 * math.sin(a)
+        dots += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{4 + i * 0.9:.1f}" fill="{ACCENT}" opacity="{0.3 + i * 0.09:.2f}"/>'
+    write("ui/spinner", svg(96, 96, dots))
+
+
+def feather():
+    body = (f'<path d="M150 20 C 80 60 50 140 60 230 L 70 230 C 90 150 120 90 170 40 Z" fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linejoin="round"/>'
+            f'<path d="M64 240 C 90 160 120 100 160 40" fill="none" stroke="{ACCENT_DARK}" stroke-width="4" stroke-linecap="round"/>'
+            f'<path d="M110 110 l26 -8 M96 150 l24 -6 M86 190 l18 -4" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
+    write("ui/feather", svg(220, 260, body))
+
+
+def notices():
+    # Welcome: a wardrobe with a heart.
+    body = (f'<rect x="0" y="0" width="400" height="220" rx="28" fill="#FBE9E0"/>'
+            f'<rect x="130" y="30" width="140" height="170" rx="14" fill="#F3D3B5" stroke="#B98A66" stroke-width="5"/>'
+            f'<path d="M200 30 v170" stroke="#B98A66" stroke-width="5"/>'
+            f'<circle cx="188" cy="118" r="6" fill="#B98A66"/><circle cx="212" cy="118" r="6" fill="#B98A66"/>'
+            f'<path d="M300 86 c-16 -11 -24 -19 -24 -29 a11 11 0 0 1 24 -5 a11 11 0 0 1 24 5 c0 10 -8 18 -24 29 z" fill="{ACCENT}" stroke="{ACCENT_DARK}" stroke-width="4"/>'
+            f'<path d="M96 70 l6 12 l13 2 l-10 9 l3 13 l-12 -7 l-12 7 l3 -13 l-10 -9 l13 -2 z" fill="#F7CF6B" stroke="#C89A3A" stroke-width="3" stroke-linejoin="round"/>')
+    write("ui/notice_welcome", svg(400, 220, body))
+    # Moving objects: a hand dragging a star to a new place, a bin for removing.
+    body = (f'<rect x="0" y="0" width="400" height="220" rx="28" fill="#E5F1EE"/>'
+            f'<path d="M90 150 C 150 60 230 60 280 110" fill="none" stroke="#7FB3A6" stroke-width="6" stroke-dasharray="10 12" stroke-linecap="round"/>'
+            f'<path d="M80 120 l9 20 l22 2 l-17 14 l5 22 l-19 -12 l-19 12 l5 -22 l-17 -14 l22 -2 z" fill="#F7CF6B" stroke="#C89A3A" stroke-width="4" stroke-linejoin="round" opacity="0.5"/>'
+            f'<path d="M290 80 l9 20 l22 2 l-17 14 l5 22 l-19 -12 l-19 12 l5 -22 l-17 -14 l22 -2 z" fill="#F7CF6B" stroke="#C89A3A" stroke-width="4" stroke-linejoin="round"/>'
+            f'<path d="M300 150 c0 -12 14 -12 14 0 v-26 c0 -10 14 -10 14 0 v30 c0 -8 12 -8 12 0 v20 c0 24 -18 32 -34 32 c-16 0 -24 -10 -30 -22 l-10 -20 c-4 -8 6 -14 12 -6 z" fill="#FFE2CF" stroke="#B47E62" stroke-width="4" stroke-linejoin="round"/>'
+            f'<rect x="30" y="30" width="56" height="60" rx="10" fill="#F2C2C2" stroke="#B86A6A" stroke-width="4"/><path d="M44 46 v30 M58 46 v30 M72 46 v30" stroke="#B86A6A" stroke-width="4" stroke-linecap="round"/>')
+    write("ui/notice_move", svg(400, 220, body))
+    # Editing a bubble: a speech bubble with a pencil.
+    body = (f'<rect x="0" y="0" width="400" height="220" rx="28" fill="#EEE8F8"/>'
+            f'<path d="M90 40 h180 a30 30 0 0 1 30 30 v50 a30 30 0 0 1 -30 30 h-120 l-40 30 l8 -30 h-28 a30 30 0 0 1 -30 -30 v-50 a30 30 0 0 1 30 -30 z" fill="#FFFFFF" stroke="#8E7BB8" stroke-width="5" stroke-linejoin="round"/>'
+            f'<path d="M100 84 h130 M100 112 h90" stroke="#C4B7E0" stroke-width="8" stroke-linecap="round"/>'
+            f'<path d="M270 150 l60 -60 l20 20 l-60 60 l-28 8 z" fill="#F7CF6B" stroke="#B98A3A" stroke-width="4" stroke-linejoin="round"/>'
+            f'<path d="M320 100 l20 20" stroke="#B98A3A" stroke-width="4"/>')
+    write("ui/notice_bubble", svg(400, 220, body))
+
+
+# ---- the home background -----------------------------------------------------------------
+
+def background():
+    w, h = 720, 1280
+    floor_y = 930
+    stripes = "".join(
+        f'<rect x="{x}" y="0" width="30" height="{floor_y}" fill="#F1E2D3"/>' for x in range(0, w, 60))
+    boards = "".join(
+        f'<path d="M0 {y} H{w}" stroke="#CFAF92" stroke-width="3"/>' for y in range(floor_y + 60, h, 70))
+    seams = "".join(
+        f'<path d="M{x} {floor_y + 60 + 70 * (i % 5)} v70" stroke="#CFAF92" stroke-width="3"/>'
+        for i, x in enumerate(range(40, w, 130)))
+    body = (
+        f'<rect width="{w}" height="{h}" fill="#F6EBDF"/>' + stripes +
+        # window with a soft garden view
+        '<rect x="80" y="150" width="250" height="320" rx="120" fill="#DCEBE6" stroke="#D1B79C" stroke-width="10"/>'
+        '<path d="M90 400 c40 -40 80 -30 110 -10 c30 -30 70 -40 120 0 v40 h-230 z" fill="#C9DEC9"/>'
+        '<circle cx="140" cy="260" r="26" fill="#F7E6C4" opacity="0.9"/>'
+        '<path d="M205 160 v310 M85 320 h240" stroke="#D1B79C" stroke-width="8"/>'
+        '<rect x="60" y="470" width="290" height="22" rx="8" fill="#E6CFB6"/>'
+        # curtains
+        '<path d="M50 130 c30 120 10 260 30 360 h-40 v-360 z" fill="#EFC9C3" opacity="0.8"/>'
+        '<path d="M360 130 c-30 120 -10 260 -30 360 h40 v-360 z" fill="#EFC9C3" opacity="0.8"/>'
+        '<rect x="36" y="118" width="340" height="16" rx="8" fill="#D9BBA0"/>'
+        # shelf with plants and books
+        '<rect x="470" y="330" width="200" height="16" rx="6" fill="#D6B597"/>'
+        '<rect x="490" y="270" width="22" height="60" rx="4" fill="#E8B7A8"/><rect x="516" y="280" width="20" height="50" rx="4" fill="#BFD4CF"/>'
+        '<rect x="540" y="262" width="24" height="68" rx="4" fill="#EBD39F"/>'
+        '<path d="M610 330 h40 l-6 -36 h-28 z" fill="#E3B79B"/><path d="M630 294 c-20 -30 -30 -40 -10 -50 c6 14 10 20 10 50 c2 -24 10 -40 26 -44 c4 20 -10 30 -26 44" fill="#A9C8A6"/>'
+        # frame
+        '<rect x="500" y="150" width="130" height="96" rx="10" fill="#FBF3EA" stroke="#D6B597" stroke-width="8"/>'
+        '<path d="M520 226 l30 -36 l24 24 l16 -14 l24 26 z" fill="#E9CFC4"/><circle cx="596" cy="180" r="10" fill="#F4DFB5"/>'
+        # floor, skirting, rug
+        f'<rect x="0" y="{floor_y}" width="{w}" height="{h - floor_y}" fill="#E3C8AD"/>'
+        f'<rect x="0" y="{floor_y - 18}" width="{w}" height="24" fill="#EAD5C0"/>' + boards + seams +
+        f'<ellipse cx="360" cy="{floor_y + 150}" rx="300" ry="80" fill="#EFD0C6"/>'
+        f'<ellipse cx="360" cy="{floor_y + 150}" rx="250" ry="58" fill="none" stroke="#F6E2DA" stroke-width="10"/>'
+        # a pot plant on the floor at the right
+        f'<path d="M590 {floor_y + 10} h70 l-10 70 h-50 z" fill="#DDAA8C"/>'
+        f'<path d="M625 {floor_y + 10} c-40 -60 -60 -90 -30 -120 c14 30 24 60 30 120 c0 -60 20 -110 50 -130 c10 50 -20 90 -50 130" fill="#AFCBA9"/>'
+        # a warm light from the upper left
+        '<defs><radialGradient id="light" cx="0.2" cy="0.15" r="0.9"><stop offset="0" stop-color="#FFFFFF" stop-opacity="0.35"/><stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient></defs>'
+        f'<rect width="{w}" height="{h}" fill="url(#light)"/>'
+    )
+    write("backgrounds/home_room", svg(w, h, body))
+
+
+def main():
+    rounded("panel", 96, 30, CREAM, CREAM_EDGE)
+    rounded("panel_plain", 96, 30, "#FFFFFF", CREAM_EDGE, 2)
+    rounded("pill", 96, 40, "#FFFFFF", CREAM_EDGE, 3, border=44)
+    rounded("button", 96, 30, ACCENT, ACCENT_DARK, 4, inner="#FFFFFF")
+    rounded("button_cream", 96, 30, CREAM, CREAM_EDGE, 4, inner="#FFFFFF")
+    rounded("cell", 96, 24, "#FFFFFF", CREAM_EDGE, 3)
+    rounded("cell_on", 96, 24, "#FFF1EF", ACCENT, 6)
+    rounded("tab", 96, 26, "#F8EDE3", CREAM_EDGE, 3)
+    rounded("tab_on", 96, 26, ACCENT, ACCENT_DARK, 4)
+    shadow("shadow", 160, 30, 12)
+    for name, path in GLYPHS.items():
+        glyph(name, path)
+        glyph(name + "_ink", path, INK)
+    gem_icon()
+    dye_icon()
+    gift_icon()
+    ring("ring", ACCENT)
+    swatch()
+    spinner()
+    feather()
+    notices()
+    background()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
