@@ -44,9 +44,9 @@ void ScreenLinks::SetLocalizedText(Engine::UIText* text, const std::string& key)
 {
     if (!text)
         return;
-    if (localize)
-        text->SetText(localize(key));
-    else
+    // Shown at once; the localised-text widget then follows language changes.
+    text->SetText(Localize(key));
+    if (!localize)
         Vireo::TextEx::SetLocalizedText(text, key);
 }
 

@@ -162,8 +162,8 @@ ObjectPart* UIHandleInventoryPartItem::Initialize(const PartModelPtr& partModelD
                     ScreenObjectOps::ApplyIconSetting(*live);
                 }
     }
-    if (m_text)
-        m_text->SetText(partModelData->modelName());
+    // Model names are text identifiers of the catalogue's table.
+    ScreenLinks::SetLocalizedText(m_text.Get(), partModelData->modelName());
     if (m_textPrice)
         m_textPrice->SetText(std::to_string(partModelData->price()));
     ReplaceClickListeners(m_button.Get(), onSelect);
