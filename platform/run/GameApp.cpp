@@ -227,6 +227,11 @@ bool GameApp::Start(std::string& error)
                 }
             return false;
         }
+        // Errors reported while the scene came up (a damaged store opened by a scene
+        // component) still reach the player's terminal; the log file has them already.
+        for (const auto& entry : capture.Entries())
+            if (entry.level == LogLevel::Error)
+                std::fprintf(stderr, "plume: error: %s\n", entry.text.c_str());
     }
 
     lap(m_startup.sceneSeconds);

@@ -46,7 +46,10 @@ bool WaitForState(PlumeTest::BackgroundProgram& game, const fs::path& data)
 {
     for (int i = 0; i < 3000; ++i)
     {
-        if (fs::exists(data / Engine::FilePrefsStore::kFileName))
+        // The language choice may be stored first; the player's state is what counts.
+        std::error_code ec;
+        if (fs::exists(data / Engine::FilePrefsStore::kFileName) &&
+            fs::file_size(data / Engine::FilePrefsStore::kFileName, ec) > 256)
             return true;
         if (!game.Running())
             return false;
