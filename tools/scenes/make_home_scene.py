@@ -131,7 +131,7 @@ def part_cell(with_price):
                                   comp("Engine.Toggle", m_isOn=False, m_graphic="Templates/Cell" + ("Shop" if with_price else "Bag") + "/Toggle/On")],
              [node("On", stretch(), [image("ui/cell_on")])]),
         # The live icon: the model's object (its 600 x 1100 artboard at the icon scale).
-        node("Model", rect(pos=(0, 18 if with_price else 10), size=(0, 0), scale=1.5)),
+        node("Model", rect(pos=(0, 18 if with_price else 10), size=(0, 0), scale=0.9)),
         node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 6), (-12, 30)),
              [text("", 18, "center", INK_SOFT)]),
         node("Price", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-40, 34)), [image("ui/pill")], [
@@ -290,7 +290,7 @@ def scene():
             m_constraint=2, m_constraintCount=1)])])
 
     dye_menu_root = bag + "/Panel/DyeMenu"
-    dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 160), (120, 560)), [comp(
+    dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 250), (184, 470)), [comp(
         "Plume.UIDyeMenu", m_characterView="Canvas/Character", m_isShopPreview=False,
         m_dyeFeedback=dye_menu_root + "/Menu/Amount/Icon",
         m_uiHandle={"m_objMenu": dye_menu_root + "/Menu", "m_objDyeButton": dye_menu_root + "/Menu/Dye",
@@ -300,12 +300,12 @@ def scene():
                    "m_btnCancel": dye_menu_root + "/Confirm/Card/Cancel"})], [
         node("Menu", stretch(), [], [
             node("Back", stretch(), [image("ui/panel", raycast=True)]),
-            node("Amount", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (100, 48)), [image("ui/pill")], [
+            node("Amount", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (120, 48)), [image("ui/pill")], [
                 node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (4, 0), (40, 40)), [image("ui/dye", aspect=True), pop_clip()]),
                 node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (18, 0), (-44, 0)), [text("0", 24, "center", INK, True)])]),
-            node("Swatches", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -72), (96, 360)), [comp(
-                "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[0, 8], m_paddingLeft=6, m_constraint=1,
-                m_constraintCount=1)]),
+            node("Swatches", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -68), (168, 290)), [comp(
+                "Engine.GridLayout", m_cellSize=[76, 76], m_spacing=[6, 6], m_paddingLeft=3, m_constraint=1,
+                m_constraintCount=2)]),
             button("Dye", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 12), (104, 104)), "ui/button", "ui/icon_drop", "BAG_DYE",
                    ((bag + "/Panel/DyeMenu", "Plume.UIDyeMenu.OnClickDye", None),), 52, label_color=WHITE),
         ]),
