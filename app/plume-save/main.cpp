@@ -327,19 +327,6 @@ int OpenStore(std::unique_ptr<Engine::FilePrefsStore>& store, Engine::FilePrefsS
     return 0;
 }
 
-// "20261223T141500Z".
-std::string UtcStamp()
-{
-    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    auto day = std::chrono::floor<std::chrono::days>(now);
-    std::chrono::year_month_day ymd(day);
-    std::chrono::hh_mm_ss hms(now - day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), int(hms.hours().count()), int(hms.minutes().count()), int(hms.seconds().count()));
-    return text;
-}
-
 fs::path ReserveFilePath() { return Engine::AppFolders::PersistentDataPath() / "SaveReserve.dat"; }
 
 // The shop reservations file as JSON: null when there is none; its raw bytes with the reason
@@ -804,16 +791,7 @@ int CommandImport(const Arguments& args)
         Engine::FileIO::ReadResult old = Engine::FileIO::ReadWhole(current, Engine::FilePrefsStore::kMaxFileBytes);
         if (!old.ok())
             return Fail(kFailed, "cannot keep a copy of '" + current.string() + "': " + old.error + "; nothing was imported");
-        const std::string stamp = UtcStamp();
-        fs::path copy;
-        std::error_code ec;
-        for (int n = 0; n < 1000; ++n)
-        {
-            copy = current;
-            copy += ".before-import-" + stamp + (n ? "-" + std::to_string(n) : std::string());
-            if (!fs::exists(fs::symlink_status(copy, ec)))
-                break;
-        }
+        fs::path copy = Engine::FileIO::AsideName(current, ".before-import-");
         Engine::FileIO::WriteError failure;
         if (!Engine::FileIO::WriteAtomic(copy, old.bytes, &failure, { .mode = 0600 }))
             return Fail(kFailed, "cannot keep a copy of the store: " + failure.text + "; nothing was imported");

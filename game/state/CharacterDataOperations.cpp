@@ -101,7 +101,7 @@ std::map<PartDataPtr, PartModelPtr> CharacterData::GetPartModels(const Character
         return result;
     if (charData)
         for (int uniqueID : charData->equippedModelList())
-            if (PartModelPtr model = characterParts->GetModelData(uniqueID))
+            if (PartModelPtr model = characterParts->GetModelData(uniqueID); model && model->partData())
                 result[model->partData()] = model;
     for (const PartDataPtr& part : characterParts->listParts())
     {
@@ -115,14 +115,17 @@ std::map<PartDataPtr, PartModelPtr> CharacterData::GetPartModels(const Character
 
 void CharacterData::SetModel(int argUID, Engine::Vec2 argPosition, const std::string& argMsg, bool bAdd)
 {
-    if (!m_listEquippedModelUIDs)
-        m_listEquippedModelUIDs.emplace();
-    auto& ids = *m_listEquippedModelUIDs;
-    if (std::find(ids.begin(), ids.end(), argUID) == ids.end())
+    // Without bAdd an absent identifier changes nothing, not even an absent list (that would
+    // change the stored bytes).
+    bool listed = m_listEquippedModelUIDs &&
+                  std::find(m_listEquippedModelUIDs->begin(), m_listEquippedModelUIDs->end(), argUID) != m_listEquippedModelUIDs->end();
+    if (!listed)
     {
         if (!bAdd)
             return;
-        ids.push_back(argUID);
+        if (!m_listEquippedModelUIDs)
+            m_listEquippedModelUIDs.emplace();
+        m_listEquippedModelUIDs->push_back(argUID);
     }
     if (!IsZero(argPosition))
     {

@@ -1,26 +1,10 @@
 #pragma once
-// Stored texts that could not be decoded are kept aside in the data folder before anything
-// overwrites them, one file per key and time, so a damaged entry never silently wipes a
-// saved character or a bag of purchases.
-#include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
+// The game keeps undecodable stored texts through the storage layer's keeper.
+#include "lib/storage/DamagedEntries.h"
 
 namespace Plume
 {
 
-class DamagedEntries
-{
-public:
-    /// Folder under the persistent data folder that holds the kept texts.
-    static constexpr const char* FOLDER_NAME = "damaged";
-
-    /// Writes `text` to "<data>/damaged/<key>_<UTC yyyyMMddTHHmmssZ>[_n].txt"; the path, or
-    /// empty (logged) when it could not be written.
-    static std::filesystem::path KeepAside(std::string_view key, std::string_view text);
-    /// The kept files in `dataFolder`, sorted by name.
-    static std::vector<std::filesystem::path> List(const std::filesystem::path& dataFolder);
-};
+using DamagedEntries = Vireo::DamagedEntries;
 
 } // namespace Plume

@@ -3,6 +3,7 @@
 #include "game/state/CharacterViewLink.h"
 #include "game/state/ModelTemplateTraits.h"
 #include "lib/core/DebugEmpty.h"
+#include "lib/core/IntExtensions.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
@@ -44,7 +45,13 @@ void UserManager::Describe(Engine::TypeBuilder<UserManager>& type)
         .Field("cloudSaveEnabled", &UserManager::cloudSaveEnabled)
         .Field("autoSignIn", &UserManager::autoSignIn)
         .Field("autoCloudLoad", &UserManager::autoCloudLoad)
-        .Field("m_mainViewToSave", &UserManager::m_mainViewToSave);
+        .Field("m_mainViewToSave", &UserManager::m_mainViewToSave)
+        .Operation("GiveGems", &UserManager::GiveGems)
+        .Operation("GiveDyeItems", &UserManager::GiveDyeItems)
+        .Operation("BuyFromShop", &UserManager::BuyFromShop)
+        .Operation("EquipLastAcquired", &UserManager::EquipLastAcquired)
+        .Operation("DyeLastAcquired", &UserManager::DyeLastAcquired)
+        .Operation("SaveSlot", &UserManager::SaveSlot);
     // Tests restart the process state through the engine's reset.
     Engine::AddResetHook([] { UserManager::ResetClassState(); });
 }
@@ -77,6 +84,7 @@ void UserManager::ResetClassState()
     s_fShopRefreshTime = 0.0f;
     s_listRandomShopIDs.reset();
     s_dicReservedIDs.reset();
+    s_reserveFileKept = false;
     s_listRandomShopBuySlots.clear();
     s_viewToSave.Reset();
     s_showGlobalPopup = nullptr;
@@ -162,7 +170,7 @@ void UserManager::SetUserGem(int iGemAmount, bool saveToCloud)
 
 void UserManager::AddUserGem(int iAddAmount, bool saveToCloud)
 {
-    SetUserGem(userGem().Value() + iAddAmount, saveToCloud);
+    SetUserGem(Vireo::IntExtensions::SaturatingAdd(userGem().Value(), iAddAmount), saveToCloud);
 }
 
 void UserManager::SetUserDye(int iDyeAmout)
@@ -173,7 +181,7 @@ void UserManager::SetUserDye(int iDyeAmout)
 
 void UserManager::AddUserDye(int iAddAmount)
 {
-    SetUserDye(userDye().Value() + iAddAmount);
+    SetUserDye(Vireo::IntExtensions::SaturatingAdd(userDye().Value(), iAddAmount));
 }
 
 void UserManager::OnUserDataLoadComplete()
@@ -321,7 +329,7 @@ bool UserManager::AddBagItem(int uniqueID, int iDyeIndex)
         DebugEmpty::LogFormat("AddBagItem({0}) is failed. not exist model", uniqueID);
         return false;
     }
-    userGem().Value(userGem().Value() - model->price());
+    userGem().Value(Vireo::IntExtensions::SaturatingAdd(userGem().Value(), -int64_t(model->price())));
     if (!s_userSaveData->m_listUserBagItemIDs)
         s_userSaveData->m_listUserBagItemIDs.emplace();
     s_userSaveData->m_listUserBagItemIDs->push_back(uniqueID);
@@ -351,7 +359,7 @@ bool UserManager::DyeBagItem(int uniqueID, int iDyeIndex)
     }
     if (userDye().Value() <= 0)
         return false;
-    userDye().Value(userDye().Value() - 1);
+    userDye().Value(Vireo::IntExtensions::SaturatingAdd(userDye().Value(), -1));
     if (!s_userSaveData->m_dicUserDyeIDs)
         s_userSaveData->m_dicUserDyeIDs.emplace();
     s_userSaveData->m_dicUserDyeIDs->Set(uniqueID, iDyeIndex);
@@ -425,6 +433,46 @@ CharacterDataPtr UserManager::LoadCharacterSlot(int iSlot)
 {
     return InSlotRange(iSlot) ? s_arrCharSaveData[iSlot] : nullptr;
 }
+
+void UserManager::GiveGems(int amount) { AddUserGem(amount); }
+
+void UserManager::GiveDyeItems(int amount) { AddUserDye(amount); }
+
+void UserManager::BuyFromShop(int slotCount)
+{
+    for (bool force : { false, true })
+    {
+        const auto& offer = RefreshRandomShopList(slotCount, force);
+        if (!offer)
+            return;
+        for (size_t slot = 0; slot < offer->size(); ++slot)
+        {
+            const ShopRandomItem item = (*offer)[slot];
+            if (item.m_iID >= 0 && !IsSlotPurchased(int(slot)) && !IsInBag(item.m_iID))
+            {
+                PurchasePartItem(item.m_iID, item.m_iOption);
+                return;
+            }
+        }
+        // Everything offered is bought: a fresh draw.
+    }
+}
+
+void UserManager::EquipLastAcquired()
+{
+    const auto& bag = s_userSaveData ? s_userSaveData->m_listUserBagItemIDs : std::nullopt;
+    if (bag && !bag->empty() && s_characterParts)
+        RequestEquipParts(s_characterParts->GetModelData(bag->back()), nullptr);
+}
+
+void UserManager::DyeLastAcquired(int dyeIndex)
+{
+    const auto& bag = s_userSaveData ? s_userSaveData->m_listUserBagItemIDs : std::nullopt;
+    if (bag && !bag->empty())
+        DyeBagItem(bag->back(), dyeIndex);
+}
+
+void UserManager::SaveSlot(int slot) { RequestSaveCharacter(slot); }
 
 void UserManager::RequestSaveCharacter(int iSlot)
 {

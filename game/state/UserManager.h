@@ -174,6 +174,18 @@ public:
     /// slot cannot be bought.
     static inline std::function<bool()> s_openGiftBox;
 
+    // ---- operations by name (scene event lists, input scripts) --------------------------
+    // What a player does through the screens, as single operations a script can run.
+    void GiveGems(int amount);
+    void GiveDyeItems(int amount);
+    /// Buys the first model of the shop offer (drawn with `slotCount` slots) not yet owned.
+    void BuyFromShop(int slotCount);
+    /// Equips or dyes the model acquired last.
+    void EquipLastAcquired();
+    void DyeLastAcquired(int dyeIndex);
+    /// Saves the main view's character into a slot.
+    void SaveSlot(int slot);
+
     /// Forgets every piece of class-wide state, as a new process would start (tests).
     static void ResetClassState();
 
@@ -197,7 +209,7 @@ private:
     static CharacterViewLink* ViewToSave();
     /// Decodes one stored text; an undecodable one is kept aside before it can be overwritten.
     template <typename T>
-    static std::optional<T> DecodeStored(const std::string& key, const std::string& text);
+    static std::optional<T> DecodeStored(const std::string& key, const std::string& text, bool fromDevice);
     static void KeepRecovered(const std::string& key, const CharacterDataPtr& record);
     static void ReadRecovered();
 
@@ -216,6 +228,8 @@ private:
     static inline std::optional<std::vector<ShopRandomItem>> s_listRandomShopIDs;
     static inline std::optional<ShopReservations> s_dicReservedIDs;
     static inline std::vector<int> s_listRandomShopBuySlots;
+    /// The reserve file could not be read nor moved aside: it is never written over.
+    static inline bool s_reserveFileKept { false };
     static inline Engine::Weak<Engine::Component> s_viewToSave;
 
     std::vector<Engine::CloudHandlerId> m_cloudHandlers;

@@ -3,9 +3,12 @@
 #include "game/state/ModelTemplateTraits.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/core/EnumerableExtensions.h"
+#include "lib/core/IntExtensions.h"
 #include "lib/core/Serializer.h"
 #include "platform/app/AppFolders.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/file/FileIO.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +42,30 @@ ShopReservations& UserManager::Reservations()
 {
     if (!s_dicReservedIDs)
     {
-        auto stored = Vireo::Serializer::DeSerialize<ShopReservations>(szReserveSavePath().string());
+        s_reserveFileKept = false;
+        const std::filesystem::path path = szReserveSavePath();
+        auto stored = Vireo::Serializer::DeSerialize<ShopReservations>(path.string());
         s_dicReservedIDs = stored ? std::move(*stored) : ShopReservations {};
+        std::error_code error;
+        if (!stored && std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        {
+            // Unreadable: moved aside rather than replaced by the next reservation. When even
+            // that fails the file is kept where it is and never written over.
+            std::filesystem::path aside = Engine::FileIO::AsideName(path, ".damaged-");
+            std::filesystem::rename(path, aside, error);
+            if (error)
+            {
+                s_reserveFileKept = true;
+                Engine::Log::Report(Engine::LogLevel::Error,
+                                    Engine::Format("'{0}' cannot be read and cannot be moved aside ({1}); the reservations start "
+                                                   "empty and are not saved over it.",
+                                                   path.string(), error.message()));
+            }
+            else
+                Engine::Log::Report(Engine::LogLevel::Warning,
+                                    Engine::Format("'{0}' cannot be read; it is kept as '{1}' and the reservations start empty.",
+                                                   path.string(), aside.string()));
+        }
     }
     return *s_dicReservedIDs;
 }
@@ -52,6 +77,11 @@ const ShopReservations& UserManager::dicReservedShopIDs()
 
 void UserManager::SaveReserve()
 {
+    if (s_reserveFileKept)
+    {
+        DebugEmpty::Log("SaveReserve() is refused. The unreadable reserve file is kept as it is.");
+        return;
+    }
     try
     {
         std::error_code error;
@@ -91,7 +121,7 @@ const std::optional<std::vector<ShopRandomItem>>& UserManager::RefreshRandomShop
     const ShopReservations& reserved = Reservations();
     int keep = std::max(0, iCount - static_cast<int>(reserved.Count()));
     std::vector<ShopRandomItem> offer;
-    offer.reserve(static_cast<size_t>(iCount));
+    offer.reserve(static_cast<size_t>(std::max(0, iCount)));
     // Lazy: taking `keep` items draws exactly `keep` random numbers, so stop before asking
     // for one more.
     if (keep > 0 && !candidates.empty())
@@ -251,11 +281,11 @@ bool UserManager::PurchaseShopItem(int iSlot, int iPrice)
             return false;
     }
     else if (id <= SHOP_LIST_DYE_ID)
-        userDye().Value(userDye().Value() + 1);
+        userDye().Value(Vireo::IntExtensions::SaturatingAdd(userDye().Value(), 1));
     else
         return false;
     // NOTE: no device save here; the counts reach the device with the next save.
-    userGem().Value(gems - iPrice);
+    userGem().Value(Vireo::IntExtensions::SaturatingAdd(gems, -int64_t(iPrice)));
     s_listRandomShopBuySlots.push_back(iSlot);
     if (Reservations().Remove(iSlot))
     {

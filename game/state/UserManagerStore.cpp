@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include "platform/engine/Log.h"
+
 #include <cstdio>
+#include <limits>
+#include <type_traits>
 #include <limits>
 
 namespace Plume
@@ -27,14 +31,26 @@ std::string UserManager::GetCharSaveKey(int iSlot)
 }
 
 template <typename T>
-std::optional<T> UserManager::DecodeStored(const std::string& key, const std::string& text)
+std::optional<T> UserManager::DecodeStored(const std::string& key, const std::string& text, bool fromDevice)
 {
     if (text.empty())
         return std::nullopt;
     std::optional<T> decoded = CustomCloudData::ToCloudData<T>(text);
-    if (!decoded)
-        // The next save writes this key again: keep the text so the player's data is not lost.
-        DamagedEntries::KeepAside(key, text);
+    if (decoded)
+        return decoded;
+    // The next save writes this key again: keep the text so the player's data is not lost.
+    // A device entry whose copy cannot be made is not saved over at all.
+    const std::string reason = std::string("it does not decode as ") + (std::is_same_v<T, CharacterData> ? "CharacterData" : "UserSaveData");
+    if (fromDevice)
+        EncryptPrefs::KeepDamaged(key, text, reason);
+    else
+    {
+        std::string error;
+        std::filesystem::path kept = DamagedEntries::KeepAside("cloud_" + key, text, &error);
+        Engine::Log::Report(kept.empty() ? Engine::LogLevel::Error : Engine::LogLevel::Warning,
+                            kept.empty() ? Engine::Format("The cloud value of '{0}' cannot be read ({1}) and cannot be kept aside: {2}", key, reason, error)
+                                         : Engine::Format("The cloud value of '{0}' cannot be read ({1}); it is kept in '{2}'", key, reason, kept.string()));
+    }
     return decoded;
 }
 
@@ -140,16 +156,26 @@ void UserManager::PullLocalDevice()
     DebugEmpty::Log("PullLocalDevice()");
     userGem().Value(EncryptPrefs::GetInt(LOCAL_SAVE_KEY_GEM, 0));
     userDye().Value(EncryptPrefs::GetInt(LOCAL_SAVE_KEY_DYE, 0));
-    auto userData = DecodeStored<UserSaveData>(LOCAL_SAVE_KEY_USER_DATA, EncryptPrefs::GetString(LOCAL_SAVE_KEY_USER_DATA, ""));
+    auto userData = DecodeStored<UserSaveData>(LOCAL_SAVE_KEY_USER_DATA, EncryptPrefs::GetString(LOCAL_SAVE_KEY_USER_DATA, ""), true);
     s_userSaveData = UserSaveData::MakeDefaultUserData(userData ? std::make_shared<UserSaveData>(std::move(*userData)) : nullptr,
                                                        s_characterParts, &s_listShopItemIDs);
     for (int i = 0; i < MAX_CLOUD_SAVE_SLOT; ++i)
     {
         std::string key = GetCharSaveKey(i);
-        auto record = DecodeStored<CharacterData>(key, EncryptPrefs::GetString(key, ""));
+        auto record = DecodeStored<CharacterData>(key, EncryptPrefs::GetString(key, ""), true);
         s_arrCharSaveData[i] = record ? std::make_shared<CharacterData>(std::move(*record)) : nullptr;
     }
-    userPopupCheckNo().Value(EncryptPrefs::GetInt(LOCAL_SAVE_KEY_POPUP_CHECK_NO, 0));
+    // A popup-check number that is stored but unreadable is not a first run: granting the
+    // start counts again would be wrong. The lowest number of a returning player stands in.
+    constexpr int kUnread = std::numeric_limits<int>::min();
+    int popupCheck = EncryptPrefs::GetInt(LOCAL_SAVE_KEY_POPUP_CHECK_NO, kUnread);
+    if (popupCheck == kUnread && EncryptPrefs::HasKey(LOCAL_SAVE_KEY_POPUP_CHECK_NO))
+    {
+        Engine::Log::Report(Engine::LogLevel::Warning,
+                            "The popup-check number cannot be read; it counts as 1, so the start counts are not granted again.");
+        popupCheck = 1;
+    }
+    userPopupCheckNo().Value(popupCheck == kUnread ? 0 : popupCheck);
     ReadRecovered();
 }
 
@@ -235,7 +261,7 @@ void UserManager::PullCloudStore()
     else
     {
         std::string cloudUser = cloudUserString ? cloudUserString->value() : "";
-        auto userData = DecodeStored<UserSaveData>(LOCAL_SAVE_KEY_USER_DATA, cloudUser);
+        auto userData = DecodeStored<UserSaveData>(LOCAL_SAVE_KEY_USER_DATA, cloudUser, false);
         std::shared_ptr<UserSaveData> taken = userData ? std::make_shared<UserSaveData>(std::move(*userData)) : nullptr;
         if (changedHere(cloudUserString, localUser))
             taken = JoinLocalPurchases(std::move(taken), s_userSaveData);
@@ -254,7 +280,7 @@ void UserManager::PullCloudStore()
                 kept.emplace_back(i, s_arrCharSaveData[i]);
         }
         std::string cloudText = cloudCharString[i] ? cloudCharString[i]->value() : "";
-        auto record = DecodeStored<CharacterData>(GetCharSaveKey(i), cloudText);
+        auto record = DecodeStored<CharacterData>(GetCharSaveKey(i), cloudText, false);
         s_arrCharSaveData[i] = record ? std::make_shared<CharacterData>(std::move(*record)) : nullptr;
     }
     for (auto& [from, record] : kept)

@@ -51,6 +51,14 @@ public:
     /// Asks the store to write its contents to disk now.
     static bool Save();
 
+    /// Keeps the unreadable stored form of `key` (`content`: the raw store value, or a decrypted
+    /// text that does not decode) in the damaged-entries folder, once per content, and says so
+    /// in the log. When the copy cannot be made, the key is guarded: setters and DeleteKey
+    /// refuse it (trying the copy again each time) until the copy exists. False when guarded.
+    static bool KeepDamaged(std::string_view key, std::string_view content, std::string_view reason);
+    /// Whether `key` is guarded by a copy that could not be made yet.
+    static bool IsGuarded(std::string_view key);
+
     /// The store key of `key`; none without a key-name IV or class key. Public for tools
     /// that read a store by name.
     static std::optional<std::string> EncryptKey(std::string_view key);
@@ -67,7 +75,9 @@ private:
     static void LoadVector();
     static void SetTagged(const char* call, std::string_view key, std::span<const uint8_t> plain,
                           std::string_view postfix);
-    static std::optional<std::vector<uint8_t>> ReadTagged(std::string_view key, std::string_view postfix);
+    static std::optional<std::vector<uint8_t>> ReadTagged(std::string_view key, std::string_view postfix, size_t size);
+    /// False (the change is refused) while the key's damaged copy cannot be made.
+    static bool MayOverwrite(const char* call, std::string_view key, const std::string& storeKey);
 };
 
 } // namespace Vireo

@@ -1,6 +1,8 @@
 #include "platform/file/FileIO.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +88,33 @@ std::string SizeText(uint64_t bytes)
 }
 
 } // namespace
+
+std::string UtcStamp()
+{
+    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    auto day = std::chrono::floor<std::chrono::days>(now);
+    std::chrono::year_month_day ymd(day);
+    std::chrono::hh_mm_ss hms(now - day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), int(hms.hours().count()), int(hms.minutes().count()), int(hms.seconds().count()));
+    return text;
+}
+
+fs::path AsideName(const fs::path& path, std::string_view suffix)
+{
+    const std::string stamp = UtcStamp();
+    std::error_code ec;
+    fs::path target;
+    for (int n = 0; n < 1000; ++n)
+    {
+        target = path;
+        target += std::string(suffix) + stamp + (n ? "-" + std::to_string(n) : std::string());
+        if (!fs::exists(fs::symlink_status(target, ec)))
+            break;
+    }
+    return target;
+}
 
 std::string DescribeType(mode_t mode)
 {

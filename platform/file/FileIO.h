@@ -103,6 +103,12 @@ private:
     int m_fd { -1 };
 };
 
+/// The current UTC time for file names: "20261223T141500Z".
+std::string UtcStamp();
+
+/// A free name for setting `path` aside: "<path><suffix><stamp>", with "-n" added when taken.
+std::filesystem::path AsideName(const std::filesystem::path& path, std::string_view suffix);
+
 /// A readable name of a file type for diagnostics ("a FIFO", "a folder", ...).
 std::string DescribeType(mode_t mode);
 

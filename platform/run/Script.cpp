@@ -220,6 +220,23 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
         step.file = log;
         return true;
     }
+    if (kind == "invoke")
+    {
+        step.kind = ScriptStep::Kind::Invoke;
+        if (!r.Keys({ "object", "operation", "arg", "mark" }) || !r.String("object", step.objectPath) ||
+            !r.String("operation", step.operation) || !r.String("mark", step.mark, false))
+            return false;
+        if (auto it = j.find("arg"); it != j.end())
+        {
+            if (it->is_number_integer() && it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX)
+                step.argument = it->get<int>();
+            else if (it->is_string())
+                step.argument = it->get<std::string>();
+            else
+                return r.Fail("\"arg\" must be an integer or a text");
+        }
+        return true;
+    }
     return r.Fail("unknown step '" + kind + "'");
 }
 

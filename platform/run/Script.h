@@ -11,6 +11,10 @@
 //   {"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"}
 //   {"step": "dump", "file": "tree.json"}         the live scene tree (see SceneTree.h)
 //   {"step": "monkey", "seconds": 60, "seed": 7, "log": "actions.txt"}   a random player (Monkey.h)
+//   {"step": "invoke", "object": "GameState", "operation": "ScriptBuyFromShop", "arg": 10, "mark": "buy 1"}
+//                                                  runs a named operation of the object's components;
+//                                                  with "mark", prints "mark buy 1" on stdout once
+//                                                  what it changed is on disk
 //
 // Points are screen pixels with the origin at the bottom-left, y up (the engine's world space).
 // Blank lines and lines starting with '#' are skipped.
@@ -50,6 +54,7 @@ struct ScriptStep
         ExpectText,
         Dump,
         Monkey,
+        Invoke,
     };
 
     Kind kind { Kind::Wait };
@@ -69,6 +74,10 @@ struct ScriptStep
     /// 0: the default).
     uint64_t seed { 1 };
     double memoryMB { 0 };
+    /// Invoke: the operation, its argument (none, an integer or a text) and the mark to print.
+    std::string operation;
+    std::variant<std::monostate, int, std::string> argument;
+    std::string mark;
 };
 
 struct Script

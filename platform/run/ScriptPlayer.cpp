@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/text/LineBreaker.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
@@ -256,6 +257,36 @@ Routine ScriptPlayer::CoPlay()
             if (!m_monkey->GetFailure().empty())
                 Fail(step, "the random player (seed " + std::to_string(step.seed) + ") found a fault at " +
                                m_monkey->GetFailure());
+            break;
+        }
+        case ScriptStep::Kind::Invoke:
+        {
+            SceneObject* object = FindObject(step.objectPath);
+            if (!object)
+            {
+                Fail(step, "no object '" + step.objectPath + "'");
+                break;
+            }
+            OperationArg arg;
+            if (const int* number = std::get_if<int>(&step.argument))
+                arg = *number;
+            else if (const std::string* text = std::get_if<std::string>(&step.argument))
+                arg = *text;
+            if (Invoke(*object, step.operation, arg) == 0)
+            {
+                Fail(step, "no component of '" + step.objectPath + "' has the operation '" + step.operation + "'");
+                break;
+            }
+            if (!step.mark.empty())
+            {
+                // The frame's end writes what changed; the mark is printed once that is on disk.
+                const uint64_t changes = Prefs::Store().ChangeCount();
+                do
+                    co_await WaitFrame {};
+                while (Prefs::Store().DurableChangeCount() < changes);
+                std::printf("mark %s\n", step.mark.c_str());
+                std::fflush(stdout);
+            }
             break;
         }
         case ScriptStep::Kind::ExpectActive:

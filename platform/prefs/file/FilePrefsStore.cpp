@@ -26,19 +26,6 @@ void Write(LogLevel level, const std::string& text)
         Log::Write(level, text);
 }
 
-std::string UtcStamp()
-{
-    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    auto day = std::chrono::floor<std::chrono::days>(now);
-    std::chrono::year_month_day ymd(day);
-    std::chrono::hh_mm_ss hms(now - day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), int(hms.hours().count()), int(hms.minutes().count()),
-                  int(hms.seconds().count()));
-    return text;
-}
-
 } // namespace
 
 FilePrefsStore::FilePrefsStore(fs::path path, Access access)
@@ -89,16 +76,8 @@ void FilePrefsStore::SetAside(const std::string& reason)
         m_loadResult = LoadResult::Rejected;
         return;
     }
-    std::string stamp = UtcStamp();
     std::error_code ec;
-    fs::path target;
-    for (int n = 0; n < 1000; ++n)
-    {
-        target = m_path;
-        target += n == 0 ? Format(".damaged-{0}", stamp) : Format(".damaged-{0}-{1}", stamp, n);
-        if (!fs::exists(fs::symlink_status(target, ec)))
-            break;
-    }
+    fs::path target = FileIO::AsideName(m_path, ".damaged-");
     fs::rename(m_path, target, ec);
     if (ec)
     {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -312,6 +314,39 @@ TEST_F(RandomShopTest, KeptItemsAreAUniformSample)
         EXPECT_NEAR(16000, kept[id], 285) << id;
         EXPECT_NEAR(2000, atFirstSlot[id], 210) << id;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// An unreadable reserve file is moved aside whole, not replaced by the next reservation.
+TEST_F(RandomShopTest, ADamagedReserveFileIsMovedAsideNotOverwritten)
+{
+    namespace fs = std::filesystem;
+    fs::path path = UserManager::szReserveSavePath();
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << "not a reservation map";
+    StartGame(ShopCatalogue(30));
+    Engine::LogCapture capture;
+    EXPECT_TRUE(UserManager::dicReservedShopIDs().Empty());
+    EXPECT_TRUE(capture.Contains("SaveReserve.dat' cannot be read; it is kept as", Engine::LogLevel::Warning));
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().starts_with("SaveReserve.dat.damaged-"))
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a reservation map");
+
+    Draw(10);
+    ASSERT_TRUE(UserManager::ReserveShopItem(3));
+    ShopRandomItem reserved = (*UserManager::listRandomShopIDs())[3];
+    UserManager::ResetClassState();
+    EXPECT_EQ(UserManager::dicReservedShopIDs().Count(), 1u) << "the new file reads back";
+    EXPECT_TRUE(UserManager::IsReservedShopItem(3));
+    EXPECT_EQ(UserManager::dicReservedShopIDs().begin()->second, reserved);
 }
 
 } // namespace

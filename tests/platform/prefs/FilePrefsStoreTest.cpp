@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -287,6 +288,46 @@ TEST(FilePrefsStore, SurvivesBeingKilledDuringSaves)
     EXPECT_GT(lastGeneration, 0);
     // The kills must really land inside saves for this to prove anything.
     EXPECT_GT(killedMidWrite, kKills / 10);
+}
+
+} // namespace
+
+namespace
+{
+
+// A FIFO must not block the start, and a huge file must not be read into memory: both are
+// set aside unread and the store starts empty.
+TEST(FilePrefsStore, AFifoOrAnOversizedStoreIsSetAsideUnread)
+{
+    struct Case
+    {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* said;
+    } cases[] = {
+        { "fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "cannot be read (a FIFO)" },
+        { "oversized",
+          [](const fs::path& p) {
+              std::ofstream(p) << "PLUMEPRF";
+              fs::resize_file(p, FilePrefsStore::kMaxFileBytes + 1); // sparse
+          },
+          "is larger than 64 MiB" },
+    };
+    for (const auto& c : cases)
+    {
+        TempFolder folder;
+        fs::path path = folder / FilePrefsStore::kFileName;
+        c.make(path);
+        Engine::LogCapture capture;
+        FilePrefsStore store(path);
+        EXPECT_EQ(store.GetLoadResult(), FilePrefsStore::LoadResult::SetAside) << c.name;
+        EXPECT_TRUE(capture.Contains(c.said, Engine::LogLevel::Error)) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << c.name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(store.GetSetAsidePath()))) << c.name;
+        store.SetString("k", "v");
+        EXPECT_TRUE(store.Save()) << c.name;
+        EXPECT_EQ(FilePrefsStore(path).GetString("k"), "v") << c.name;
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/state/DamagedEntries.h"
+#include "lib/storage/DamagedEntries.h"
 
 #include "lib/core/DebugEmpty.h"
 #include "platform/app/AppFolders.h"
@@ -6,10 +6,11 @@
 #include "platform/file/FileIO.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
-namespace Plume
+namespace Vireo
 {
 
 namespace
@@ -42,23 +43,26 @@ std::string StampOfTicks(int64_t ticks)
 
 } // namespace
 
-std::filesystem::path DamagedEntries::KeepAside(std::string_view key, std::string_view text)
+std::filesystem::path DamagedEntries::KeepAside(std::string_view key, std::string_view text, std::string* reason)
 {
     std::error_code error;
     std::filesystem::path folder = Engine::AppFolders::PersistentDataPath() / FOLDER_NAME;
     std::filesystem::create_directories(folder, error);
-    std::string stem = std::string(key) + "_" + StampOfTicks(Engine::GetClock().UtcNowTicks());
+    // Key names become file names: anything but plain characters is replaced.
+    std::string name;
+    for (char c : key.substr(0, 64))
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
+    std::string stem = name + "_" + StampOfTicks(Engine::GetClock().UtcNowTicks());
     std::filesystem::path path = folder / (stem + ".txt");
     for (int n = 1; std::filesystem::exists(path, error); ++n)
         path = folder / (stem + "_" + std::to_string(n) + ".txt");
     Engine::FileIO::WriteError failure;
     if (!Engine::FileIO::WriteAtomic(path, text, &failure, { .mode = 0600 }))
     {
-        Vireo::DebugEmpty::LogErrorFormat("DamagedEntries.KeepAside({0}) is failed. {1}", key, failure.text);
+        if (reason)
+            *reason = failure.text;
         return {};
     }
-    Vireo::DebugEmpty::LogWarningFormat("The stored text of '{0}' cannot be read; it is kept in '{1}'", key,
-                                        path.string());
     return path;
 }
 
@@ -73,4 +77,4 @@ std::vector<std::filesystem::path> DamagedEntries::List(const std::filesystem::p
     return files;
 }
 
-} // namespace Plume
+} // namespace Vireo
