@@ -163,7 +163,10 @@ TEST_F(RandomShopTest, ASingleReservationMovesAndToggles)
     EXPECT_TRUE(UserManager::ReserveShopItem(2));
     EXPECT_FALSE(UserManager::IsReservedShopItem(7));
     EXPECT_TRUE(UserManager::IsReservedShopItem(2));
-    EXPECT_TRUE(UserManager::IsReservedPartItem(offer[2].m_iID) || IsSpecial(offer[2]));
+    ASSERT_EQ(1u, UserManager::dicReservedShopIDs().Count());
+    EXPECT_EQ(2, UserManager::dicReservedShopIDs().begin()->first);
+    EXPECT_EQ(offer[2], UserManager::dicReservedShopIDs().begin()->second);
+    EXPECT_EQ(!IsSpecial(offer[2]), UserManager::IsReservedPartItem(offer[2].m_iID));
     EXPECT_TRUE(UserManager::ReserveShopItem(2));
     EXPECT_TRUE(UserManager::dicReservedShopIDs().Empty());
     EXPECT_EQ((std::vector<int> { offer[7].m_iID, offer[2].m_iID, offer[2].m_iID }), raised);
@@ -237,6 +240,16 @@ TEST_F(RandomShopTest, BuyingAnOfferedModel)
     EXPECT_TRUE(capture.Contains("PurchasePartItem(999) is failed. not exist item in shop list."));
     EXPECT_TRUE(order.empty());
     EXPECT_EQ(90, UserManager::userGem().Value());
+
+    // A model already owned that sits in an unbought slot: the purchase fails and marks nothing.
+    int other = slot + 1;
+    while (other < 10 && (IsSpecial(offer[other]) || UserManager::IsInBag(offer[other].m_iID)))
+        ++other;
+    ASSERT_LT(other, 10);
+    ASSERT_TRUE(UserManager::AddBagItem(offer[other].m_iID, -1));
+    EXPECT_FALSE(UserManager::PurchasePartItem(offer[other].m_iID));
+    EXPECT_FALSE(UserManager::IsSlotPurchased(other));
+    EXPECT_TRUE(order.empty());
 }
 
 TEST_F(RandomShopTest, BuyingSpecialSlots)

@@ -601,6 +601,22 @@ TEST(ShopItemTest, IdentifiersAndTypes)
     item.ShowObject(true); // without a scene object: nothing
 }
 
+class ShopItemObjectTest : public PlumeTest::EngineFixture
+{
+};
+
+TEST_F(ShopItemObjectTest, ShowObjectSetsTheObjectsActiveFlag)
+{
+    Engine::SceneObject* shown = Engine::SceneObject::Create("Gift");
+    Plume::ShopItem item { Plume::ShopItem::TYPE::GIFT, "gift", 3, Engine::Weak<Engine::SceneObject>(shown) };
+    item.ShowObject(false);
+    EXPECT_FALSE(shown->IsActiveSelf());
+    item.ShowObject(true);
+    EXPECT_TRUE(shown->IsActiveSelf());
+    Engine::Destroy(shown);
+    item.ShowObject(false); // the object is gone: nothing, no crash
+}
+
 } // namespace
 
 namespace
