@@ -117,6 +117,7 @@ TEST_F(GameStateLimitsTest, ANegativeSlotCountDrawsNothingWithoutThrowing)
 TEST_F(GameStateLimitsTest, RecordEditsWithoutAnIdentifierChangeNothing)
 {
     Plume::CharacterData record;
+    record.m_listEquippedModelUIDs.reset(); // as a stored record without the list decodes
     const std::string before = Plume::CustomCloudData::ToCloudString(record);
     record.SetModel(5, { 1, 2 }, "hello", false);
     EXPECT_FALSE(record.m_listEquippedModelUIDs.has_value());

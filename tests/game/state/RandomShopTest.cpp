@@ -247,6 +247,7 @@ TEST_F(RandomShopTest, BuyingAnOfferedModel)
         ++other;
     ASSERT_LT(other, 10);
     ASSERT_TRUE(UserManager::AddBagItem(offer[other].m_iID, -1));
+    order.clear();
     EXPECT_FALSE(UserManager::PurchasePartItem(offer[other].m_iID));
     EXPECT_FALSE(UserManager::IsSlotPurchased(other));
     EXPECT_TRUE(order.empty());
