@@ -136,6 +136,27 @@ void BM_DeviceSaveWhole(benchmark::State& bench)
 }
 BENCHMARK(BM_DeviceSaveWhole)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// What one change costs the main thread: the device copy written into the store, then the
+// end-of-frame save (snapshot, hand-over to the writer, waiting at most the frame's budget).
+void BM_DeviceSaveMainThread(benchmark::State& bench)
+{
+    DeviceState state;
+    StoreFolder folder;
+    uint64_t spilled = 0;
+    for (auto _ : bench)
+    {
+        WriteDevice(state);
+        folder.Store().SaveChanges(Engine::Prefs::kFrameSaveBudget);
+        bench.PauseTiming();
+        folder.Store().Flush(); // the next change starts with the writer idle, as a frame later would
+        bench.ResumeTiming();
+    }
+    spilled = folder.Store().GetSaveStats().spilledSaves;
+    bench.counters["spilled"] = double(spilled);
+    bench.counters["write_ms"] = folder.Store().GetSaveStats().lastWriteSeconds * 1000.0;
+}
+BENCHMARK(BM_DeviceSaveMainThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();
