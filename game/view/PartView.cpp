@@ -213,7 +213,14 @@ void PartView::RestoreDye()
     if (!m_modelData)
         return;
     int dye = UserManager::GetDyeBagItem(m_modelData->uniqueID());
-    SetDye(dye < 0 ? 0 : dye);
+    if (dye < 0)
+    {
+        // Nothing stored: back to the look the model was put on with (its own default set), so
+        // undoing a preview never turns a coloured default piece into its first set.
+        const ObjectPart* current = m_objectPart.Get();
+        dye = current && current->m_iDefaultDyeIndex >= 0 ? current->m_iDefaultDyeIndex : 0;
+    }
+    SetDye(dye);
 }
 
 void PartView::OnDyeBagItem(int uniqueID)

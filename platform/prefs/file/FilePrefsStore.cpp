@@ -155,7 +155,8 @@ bool FilePrefsStore::WriteJob(const Job& job)
             m_lastWriteError = error;
         }
     }
-    m_writeChanged.notify_all();
+    // Report before waking the frame that waits on this write, so the reason is in the log by the
+    // time the frame sees its save settled.
     if (reportFailure)
         Log::Report(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}. The game's state stays in memory; "
                                             "the next change tries again.", error.text));
@@ -163,6 +164,7 @@ bool FilePrefsStore::WriteJob(const Job& job)
         Write(LogLevel::Log, Format("FilePrefsStore.Save() is failed again. {0}", error.text));
     if (reportRecovery)
         Log::Report(LogLevel::Warning, Format("FilePrefsStore: '{0}' is saved again.", m_path.string()));
+    m_writeChanged.notify_all();
     return ok;
 }
 

@@ -73,6 +73,28 @@ TEST_F(CharacterViewTest, ReplacingAndReEquippingTheCurrentModel)
     EXPECT_EQ(1u, LiveObjects("top"));
 }
 
+TEST_F(CharacterViewTest, UndoingADyePreviewGoesBackToTheStoredOrTheModelsOwnSet)
+{
+    AddModel(1302, "dress", "top", {}, 4)->m_iDefaultDyeIndex = 2;
+    Start();
+    struct Case
+    {
+        const char* model;
+        int preview;
+        int expected; // with no dye stored for the model
+    } cases[] = { { "dress", 3, 2 }, { "tee", 1, 0 } };
+    for (const Case& c : cases)
+    {
+        Equip(c.model);
+        PartView* top = ViewOf("top");
+        ASSERT_NE(nullptr, top->objectPart());
+        top->SetDye(c.preview);
+        ASSERT_EQ(c.preview, top->objectPart()->dyeIndex()) << c.model;
+        top->RestoreDye();
+        EXPECT_EQ(c.expected, top->objectPart()->dyeIndex()) << c.model;
+    }
+}
+
 TEST_F(CharacterViewTest, AnObjectDisplacedOverAStackStaysTrackedAndSaved)
 {
     Start();
