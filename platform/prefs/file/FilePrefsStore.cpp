@@ -249,7 +249,9 @@ bool FilePrefsStore::IsDirty() const
     if (m_dirty)
         return true;
     std::lock_guard lock(m_writeMutex);
-    return m_failed || m_pending || m_writing;
+    // A write whose result is already settled for every change counts as done, even while the
+    // writer has not yet marked itself idle.
+    return m_failed || m_pending || (m_writing && m_settledChanges < m_changes);
 }
 
 uint64_t FilePrefsStore::DurableChangeCount() const
