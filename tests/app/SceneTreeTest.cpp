@@ -114,7 +114,9 @@ TEST_F(SceneTreeTest, SiblingsOfOneNameGetPathsThatFindThemAgain)
     EXPECT_EQ("Canvas/List/Twin[1]", Engine::ScriptPathOf(*twins[1]));
     EXPECT_EQ("Canvas/List/Twin[2]/Inner", Engine::ScriptPathOf(*child));
     // Every dumped path leads back to its own object.
-    for (const Json& object : Engine::DumpSceneTree()["objects"])
+    // The tree is kept in a local: a range over a member of the temporary would outlive it.
+    const Json tree = Engine::DumpSceneTree();
+    for (const Json& object : tree["objects"])
     {
         std::string path = object["path"];
         Engine::SceneObject* found = Engine::FindObjectByScriptPath(path);
