@@ -3,6 +3,7 @@
 #include "lib/core/DebugEmpty.h"
 #include "lib/localisation/CSVReader.h"
 #include "lib/localisation/TextFold.h"
+#include "platform/text/LineBreaker.h"
 #include "platform/app/SystemLanguage.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/prefs/PrefsStore.h"
@@ -232,10 +233,10 @@ std::string StringLocalizer::GetReplaceWord(int iLength) { return std::string(st
 
 std::string StringLocalizer::FilterBannedWord(const std::string& szText)
 {
-    std::u32string text = TextFold::Decode(szText);
+    std::u32string text = Engine::DecodeUtf8(szText);
     for (const std::string& banned : s_lstBannedWords)
     {
-        std::u32string word = TextFold::Fold(TextFold::Decode(banned));
+        std::u32string word = TextFold::Fold(Engine::DecodeUtf8(banned));
         if (word.empty())
             continue;
         std::u32string mask(word.size(), U'*');
@@ -247,7 +248,7 @@ std::string StringLocalizer::FilterBannedWord(const std::string& szText)
             text.replace(at, word.size(), mask);
         }
     }
-    return TextFold::Encode(text);
+    return Engine::EncodeUtf8(text);
 }
 
 bool StringLocalizer::LoadLocalString(LANGUAGE newLanguage)
