@@ -2,6 +2,7 @@
 
 #include "lib/assets/ResourceStore.h"
 #include "lib/core/DebugEmpty.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/bundle/SafeName.h"
 #include "platform/engine/Engine.h"
 
@@ -173,7 +174,7 @@ std::shared_ptr<Engine::Object> AssetManager::LoadAssetErased(const Engine::Asse
     if (!entry)
     {
         DebugEmpty::LogErrorFormat("AssetManager.LoadAsset<{0}>( <color=#ff0000ff>'{1}'</color> ) - failed. not exist is asset!",
-                                   Engine::AssetTypes::NameOf(type.type), name);
+                                   Engine::GetAssets().GetTypeName(type.type), name);
         return nullptr;
     }
     return entry->Load(type);
@@ -315,7 +316,7 @@ void ManagedAssetFromBundle::Caching(const Engine::AssetTypeId& type)
     {
         DebugEmpty::LogErrorFormat(
             "ManagedAssetFromBundle.Caching<{0}>() is failed. name = '{1}', assetPath = '{2}', bundleName = '{3}'",
-            Engine::AssetTypes::NameOf(type.type), name, assetPath, bundleName);
+            Engine::GetAssets().GetTypeName(type.type), name, assetPath, bundleName);
         return;
     }
     std::string error;
@@ -457,7 +458,7 @@ void ManagedAssetFromResource::Caching(const Engine::AssetTypeId& type)
     SetMemoryObject(ResourceStore::Load(type, resourceName));
     if (!HasMemoryObject())
         m_error = Engine::Format("Caching<{0}>() is failed. '{1}' is not exist resource.",
-                                 Engine::AssetTypes::NameOf(type.type), resourceName);
+                                 Engine::GetAssets().GetTypeName(type.type), resourceName);
 }
 
 void ManagedAssetFromResource::LoadAsync(const Engine::AssetTypeId& type)

@@ -7,7 +7,7 @@
 #include "lib/assets/BundleManager.h"
 #include "lib/assets/MemoryScope.h"
 #include "lib/core/SingletonComponent.h"
-#include "platform/bundle/AssetTypes.h"
+#include "platform/assets/AssetTypes.h"
 #include "platform/engine/Template.h"
 
 #include <map>

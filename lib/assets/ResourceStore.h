@@ -2,7 +2,7 @@
 // The built-in resource store as the asset layer uses it: the engine's asset registry, whose
 // first source is the application's resources folder. Names are paths without extension
 // ("ui/Panel"); a loaded object stays cached until unloaded, so repeated loads give the same one.
-#include "platform/bundle/AssetTypes.h"
+#include "platform/assets/AssetTypes.h"
 
 #include <memory>
 #include <string>

@@ -91,15 +91,6 @@ AssetRegistry::AssetRegistry()
     SetLoader<TextAsset>("Engine.TextAsset", LoadTextAsset);
     SetLoader<Template>("Engine.Template", LoadTemplateAsset);
     InstallFontLoader(*this);
-    // Bundles make assets from one stored file's bytes; a template is one file.
-    AssetTypes::Register<Template>("Engine.Template", [](const std::string& name, std::span<const uint8_t> bytes,
-                                                         std::string& error) -> std::shared_ptr<Template> {
-        SceneFileResult result;
-        auto made = LoadTemplateText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, &result);
-        if (!made)
-            error = result.errors.empty() ? "the template file has errors" : result.errors.front().ToString();
-        return made;
-    });
 }
 
 void AssetRegistry::AddSource(std::shared_ptr<AssetSource> source)
@@ -196,6 +187,13 @@ bool AssetRegistry::HasLoader(std::type_index type) const
 {
     std::lock_guard lock(m_mutex);
     return m_loaders.contains(type);
+}
+
+std::string AssetRegistry::GetTypeName(std::type_index type) const
+{
+    std::lock_guard lock(m_mutex);
+    auto loader = m_loaders.find(type);
+    return loader != m_loaders.end() ? loader->second.typeName : std::string(type.name());
 }
 
 std::shared_ptr<void> AssetRegistry::FindErased(std::type_index type, std::string_view name) const

@@ -5,7 +5,7 @@
 // built-in resources folder is the first source; bundles can be added as further sources.
 // Text assets (Engine::TextAsset) drop a leading byte-order mark.
 #include "platform/assets/AssetSource.h"
-#include "platform/bundle/AssetTypes.h"
+#include "platform/assets/AssetTypes.h"
 #include "platform/engine/Object.h"
 
 #include <functional>
@@ -103,6 +103,14 @@ public:
     std::shared_ptr<void> LoadFromSource(std::type_index type, std::string_view name, const AssetSource& source,
                                          std::string& reason);
     bool HasLoader(std::type_index type) const;
+    /// The display name `type`'s loader was set with ("Engine.Sprite"); the compiler's name when
+    /// it has none.
+    std::string GetTypeName(std::type_index type) const;
+    template <typename T>
+    std::string GetTypeName() const
+    {
+        return GetTypeName(std::type_index(typeid(T)));
+    }
 
     /// Drops every cached asset named `name` (of any type); holders keep theirs alive. Answers
     /// whether something was cached.

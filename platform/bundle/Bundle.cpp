@@ -2,6 +2,7 @@
 #include "platform/file/FileIO.h"
 
 #include "platform/assets/AssetRegistry.h"
+#include "platform/bundle/BundleManifest.h"
 #include "platform/bundle/SafeName.h"
 #include "platform/engine/Format.h"
 
@@ -76,6 +77,29 @@ private:
 };
 
 } // namespace
+
+void InstallBundleLoaders()
+{
+    // Once per process: loaders outlive engine resets, and the manifest is only ever in bundles.
+    static const bool installed = [] {
+        GetAssets().SetLoader<BundleManifest>("Engine.BundleManifest", [](AssetLoadContext& context) -> std::shared_ptr<BundleManifest> {
+            auto bytes = context.Read(context.GetName());
+            if (!bytes)
+            {
+                context.Fail(Format("no file '{0}'", context.GetName()));
+                return nullptr;
+            }
+            std::string error;
+            auto manifest = BundleManifest::Parse(
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+            if (!manifest)
+                context.Fail(error);
+            return manifest;
+        });
+        return true;
+    }();
+    (void)installed;
+}
 
 bool BundleWriter::Add(std::string name, std::vector<uint8_t> bytes)
 {
@@ -178,37 +202,32 @@ std::shared_ptr<Object> Bundle::LoadAssetErased(const AssetTypeId& type, const s
         error = Format("bundle '{0}' is unloaded; cannot load '{1}'", m_name, assetName);
         return nullptr;
     }
+    InstallBundleLoaders();
     auto& registry = GetAssets();
-    if (registry.HasLoader(type.type))
+    if (!registry.HasLoader(type.type))
     {
-        BundleSource source(*this);
-        std::string reason;
-        auto made = registry.LoadFromSource(type.type, assetName, source, reason);
-        if (!made)
-        {
-            error = Format("bundle '{0}': '{1}' as {2}: {3}", m_name, assetName, AssetTypes::NameOf(type.type), reason);
-            return nullptr;
-        }
-        auto object = type.toObject(made);
-        if (object && object->GetName().empty())
-        {
-            std::string_view stem = assetName;
-            if (auto slash = stem.rfind('/'); slash != std::string_view::npos)
-                stem.remove_prefix(slash + 1);
-            if (auto dot = stem.find('.'); dot != std::string_view::npos && dot > 0)
-                stem = stem.substr(0, dot);
-            object->SetName(std::string(stem));
-        }
-        return object;
-    }
-    auto it = m_index.find(assetName);
-    if (it == m_index.end())
-    {
-        error = Format("bundle '{0}' has no asset '{1}'", m_name, assetName);
+        error = Format("bundle '{0}': no asset loader for type '{1}' (asset '{2}')", m_name, type.type.name(), assetName);
         return nullptr;
     }
-    std::span<const uint8_t> bytes(m_bytes.data() + m_dataStart + it->second.offset, size_t(it->second.size));
-    return AssetTypes::LoadErased(type.type, assetName, bytes, error);
+    BundleSource source(*this);
+    std::string reason;
+    auto made = registry.LoadFromSource(type.type, assetName, source, reason);
+    if (!made)
+    {
+        error = Format("bundle '{0}': '{1}' as {2}: {3}", m_name, assetName, registry.GetTypeName(type.type), reason);
+        return nullptr;
+    }
+    auto object = type.toObject(made);
+    if (object && object->GetName().empty())
+    {
+        std::string_view stem = assetName;
+        if (auto slash = stem.rfind('/'); slash != std::string_view::npos)
+            stem.remove_prefix(slash + 1);
+        if (auto dot = stem.find('.'); dot != std::string_view::npos && dot > 0)
+            stem = stem.substr(0, dot);
+        object->SetName(std::string(stem));
+    }
+    return object;
 }
 
 std::shared_ptr<AssetLoadOperation> Bundle::LoadAssetAsyncErased(const AssetTypeId& type, const std::string& assetName)

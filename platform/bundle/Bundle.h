@@ -7,7 +7,7 @@
 //   u32     number of entries
 //   entries, each: u16 name length, name bytes (UTF-8 relative path), u64 offset, u64 size
 //   data    entry offsets count from the first byte after the index
-#include "platform/bundle/AssetTypes.h"
+#include "platform/assets/AssetTypes.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -50,10 +50,9 @@ public:
 
     /// A copy of one asset's bytes; none when absent or unloaded.
     std::optional<std::vector<uint8_t>> LoadBytes(const std::string& assetName) const;
-    /// Loads one asset as a T; null with `error` set when absent, unloaded or not a T. Types
-    /// with a loader in the asset registry are made by it from the bundle's files (`assetName`
-    /// is then an asset name: "ui/button" for ui/button.png and its description); any other
-    /// type by its byte loader from the entry named exactly `assetName`.
+    /// Loads one asset as a T; null with `error` set when absent, unloaded, not a T or of a type
+    /// without a loader. The asset registry's loader of T makes it from the bundle's files
+    /// (`assetName` is an asset name: "ui/button" for ui/button.png and its description).
     template <typename T>
     std::shared_ptr<T> LoadAsset(const std::string& assetName, std::string& error) const
     {
@@ -87,6 +86,10 @@ private:
     std::map<std::string, Entry> m_index;
     bool m_loaded { true };
 };
+
+/// Gives the asset registry the loaders of the types only bundles hold (the manifest, read from
+/// the entry named exactly as asked). Loading from a bundle does this itself.
+void InstallBundleLoaders();
 
 /// Reads a whole file; none when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);

@@ -1,6 +1,5 @@
 #include "platform/bundle/BundleManifest.h"
 
-#include "platform/bundle/AssetTypes.h"
 #include "platform/bundle/SafeName.h"
 #include "platform/engine/Format.h"
 

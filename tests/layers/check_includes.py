@@ -15,12 +15,9 @@ LAYERS = ["platform", "lib", "game"]
 # Inside the game layer the modules are ordered as well (state < view < screens); a file
 # directly in game/ (the registration of every module's types) sits above them all.
 GAME_ORDER = ["state", "view", "screens"]
-# Cycles that exist today and are to be broken; each is reported, none fails the check. Anything
-# else (a new cycle, or a known one that grew) fails. Remove an entry once its cycle is gone.
-KNOWN_CYCLES = {
-    # Two asset-loader registries, one in each module; to become one registry in platform/assets.
-    frozenset({"platform/assets", "platform/bundle"}),
-}
+# Cycles accepted for now (each a frozenset of modules), reported without failing; none today.
+# Anything else (a new cycle, or a known one that grew) fails.
+KNOWN_CYCLES = set()
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include\s*"([^"]+)"', re.M)
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".inl"}
 

@@ -1,6 +1,8 @@
+#include "platform/assets/AssetRegistry.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/BundleManifest.h"
 #include "platform/bundle/SafeName.h"
+#include "platform/engine/Template.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,52 @@ TEST(BundleTest, RoundTripLoadsBytesAndTypedAssetsAndUnloadKeepsLoadedObjects)
     EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("AssetInfo.txt", error), nullptr);
     EXPECT_TRUE(async->IsDone());
     EXPECT_EQ(async->GetAsset(), nullptr) << "a load that had not run yet fails once the bundle is gone";
+}
+
+/// An asset type of this test alone, so its loader can be set and cleared here.
+class Note : public Engine::Object
+{
+public:
+    explicit Note(std::string text) : text(std::move(text)) {}
+    std::string text;
+};
+
+TEST(BundleTest, EveryTypeIsMadeByTheAssetRegistrysOneLoader)
+{
+    auto hash = Engine::Hash128::Compute(Bytes("x"));
+    std::string error;
+    auto manifest = Engine::BundleManifest::Build({ { "ui", hash, {}, {} } }, error);
+    ASSERT_NE(manifest, nullptr) << error;
+    Engine::BundleWriter writer;
+    writer.Add(Engine::BundleManifest::MANIFEST_ASSET_NAME, Bytes(manifest->ToJson()));
+    writer.Add("cards/card.template.json", Bytes(R"({"objects":[{"name":"Card"}]})"));
+    writer.Add("notes/a.note", Bytes("hello"));
+    auto bundle = Engine::Bundle::FromBytes("b", writer.Build(), error);
+    ASSERT_NE(bundle, nullptr) << error;
+
+    auto loaded = bundle->LoadAsset<Engine::BundleManifest>(Engine::BundleManifest::MANIFEST_ASSET_NAME, error);
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(loaded->GetAllBundles(), (std::vector<std::string> { "ui" }));
+    EXPECT_EQ(Engine::GetAssets().GetTypeName<Engine::BundleManifest>(), "Engine.BundleManifest");
+    auto card = bundle->LoadAsset<Engine::Template>("cards/card", error);
+    ASSERT_NE(card, nullptr) << error;
+    EXPECT_EQ(card->GetName(), "Card") << "made from the file's text";
+
+    // A type the registry has no loader for is refused by name; once the registry has one, the
+    // bundle makes it with that loader from its own files.
+    EXPECT_EQ(bundle->LoadAsset<Note>("notes/a", error), nullptr);
+    EXPECT_NE(error.find("no asset loader"), std::string::npos) << error;
+    Engine::GetAssets().SetLoader<Note>("Test.Note", [](Engine::AssetLoadContext& context) -> std::shared_ptr<Note> {
+        auto bytes = context.Read(context.GetName() + ".note");
+        if (!bytes)
+            return nullptr;
+        return std::make_shared<Note>(std::string(bytes->begin(), bytes->end()));
+    });
+    auto note = bundle->LoadAsset<Note>("notes/a", error);
+    ASSERT_NE(note, nullptr) << error;
+    EXPECT_EQ(note->text, "hello");
+    EXPECT_EQ(bundle->LoadAsset<Note>("notes/none", error), nullptr);
+    EXPECT_NE(error.find("'notes/none' as Test.Note"), std::string::npos) << error;
 }
 
 TEST(BundleTest, MalformedBytesAreRefused)

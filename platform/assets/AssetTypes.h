@@ -1,17 +1,15 @@
 #pragma once
-// Assets are engine objects made from stored bytes. Each asset type registers once how its
-// objects are made (a loader); bundles and the built-in resource store load "a name as a T"
-// through these loaders, so they need to know nothing about sprites, templates or text.
+// Assets are engine objects made from stored files. Each asset type has one loader in the asset
+// registry (AssetRegistry.h); bundles and the built-in resource store load "a name as a T"
+// through it, so they need to know nothing about sprites, templates or text.
 #include "platform/engine/Object.h"
 
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <typeindex>
-#include <vector>
 
 namespace Engine
 {
@@ -48,54 +46,6 @@ struct AssetTypeId
                  } };
     }
     friend bool operator==(const AssetTypeId& a, const AssetTypeId& b) { return a.type == b.type; }
-};
-
-class AssetTypes
-{
-public:
-    /// Makes an object from the bytes of the asset `name`; null with `error` set on failure.
-    using Loader = std::function<std::shared_ptr<Object>(const std::string& name, std::span<const uint8_t> bytes,
-                                                         std::string& error)>;
-
-    /// Registers (or replaces) the loader of T under a display name such as "Engine.Sprite".
-    template <typename T>
-    static void Register(std::string typeName,
-                         std::function<std::shared_ptr<T>(const std::string&, std::span<const uint8_t>, std::string&)>
-                             loader)
-    {
-        RegisterErased(typeid(T), std::move(typeName),
-                       [loader = std::move(loader)](const std::string& name, std::span<const uint8_t> bytes,
-                                                    std::string& error) -> std::shared_ptr<Object> {
-                           return loader(name, bytes, error);
-                       });
-    }
-
-    /// The registered display name of T, or the compiler's name when T has no loader.
-    template <typename T>
-    static std::string NameOf()
-    {
-        return NameOf(typeid(T));
-    }
-    static std::string NameOf(std::type_index type);
-
-    template <typename T>
-    static bool IsRegistered()
-    {
-        return IsRegistered(typeid(T));
-    }
-    static bool IsRegistered(std::type_index type);
-
-    /// Loads `bytes` as a T; null with `error` set when T has no loader or the loader fails.
-    template <typename T>
-    static std::shared_ptr<T> Load(const std::string& name, std::span<const uint8_t> bytes, std::string& error)
-    {
-        return std::dynamic_pointer_cast<T>(LoadErased(typeid(T), name, bytes, error));
-    }
-    static std::shared_ptr<Object> LoadErased(std::type_index type, const std::string& name,
-                                              std::span<const uint8_t> bytes, std::string& error);
-
-private:
-    static void RegisterErased(std::type_index type, std::string typeName, Loader loader);
 };
 
 /// One asynchronous load of an asset. Polled once per frame by its user until done.
