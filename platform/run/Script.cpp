@@ -187,13 +187,14 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
         if (r.Has("object"))
         {
             step.kind = ScriptStep::Kind::ExpectActive;
-            return r.Keys({ "object", "active" }) && r.String("object", step.objectPath) &&
-                   r.Bool("active", step.active, true);
+            return r.Keys({ "object", "active", "within" }) && r.String("object", step.objectPath) &&
+                   r.Bool("active", step.active, true) && r.Seconds("within", step.within, false);
         }
         if (r.Has("text"))
         {
             step.kind = ScriptStep::Kind::ExpectText;
-            return r.Keys({ "text", "equals" }) && r.String("text", step.objectPath) && r.String("equals", step.text);
+            return r.Keys({ "text", "equals", "within" }) && r.String("text", step.objectPath) &&
+                   r.String("equals", step.text) && r.Seconds("within", step.within, false);
         }
         return r.Fail("expect needs \"object\" (with \"active\") or \"text\" (with \"equals\")");
     }

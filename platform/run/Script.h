@@ -9,6 +9,9 @@
 //   {"step": "screenshot", "file": "shot.png"}
 //   {"step": "expect", "object": "Canvas/Panel", "active": false}
 //   {"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"}
+//                                                  either expect with "within": 10 waits up to that
+//                                                  many real seconds for it (an outside server's
+//                                                  answer does not follow the game's clock)
 //   {"step": "dump", "file": "tree.json"}         the live scene tree (see SceneTree.h)
 //   {"step": "monkey", "seconds": 60, "seed": 7, "log": "actions.txt"}   a random player (Monkey.h)
 //   {"step": "invoke", "object": "GameState", "operation": "ScriptBuyFromShop", "arg": 10, "mark": "buy 1"}
@@ -70,6 +73,8 @@ struct ScriptStep
     std::filesystem::path file;
     std::string objectPath;
     bool active { true };
+    /// Expect: how long to wait for it, in real seconds (0: it must hold now).
+    double within { 0 };
     /// The random player's seed and its growth bound for resident memory after warm-up (MB;
     /// 0: the default).
     uint64_t seed { 1 };

@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -112,6 +113,26 @@ bool ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target, Ve
     auto corners = rect->GetWorldCorners();
     out = { (corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f };
     return true;
+}
+
+std::string ScriptPlayer::CheckExpectation(const ScriptStep& step)
+{
+    SceneObject* object = FindObjectByScriptPath(step.objectPath);
+    if (step.kind == ScriptStep::Kind::ExpectActive)
+    {
+        const char* wanted = step.active ? "active" : "inactive";
+        if (!object)
+            return "expected '" + step.objectPath + "' to be " + wanted + ", there is no such object";
+        if (object->IsActiveInHierarchy() != step.active)
+            return "expected '" + step.objectPath + "' to be " + wanted + ", it is " + (step.active ? "inactive" : "active");
+        return {};
+    }
+    UIText* text = object ? object->GetComponent<UIText>() : nullptr;
+    if (!text)
+        return "expected '" + step.objectPath + "' to read \"" + step.text + "\", it has no text";
+    if (text->GetText() != step.text)
+        return "expected '" + step.objectPath + "' to read \"" + step.text + "\", it reads \"" + text->GetText() + "\"";
+    return {};
 }
 
 Routine ScriptPlayer::CoPlay()
@@ -290,25 +311,15 @@ Routine ScriptPlayer::CoPlay()
             break;
         }
         case ScriptStep::Kind::ExpectActive:
-        {
-            SceneObject* object = FindObjectByScriptPath(step.objectPath);
-            if (!object)
-                Fail(step, "expected '" + step.objectPath + "' to be " + (step.active ? "active" : "inactive") +
-                               ", there is no such object");
-            else if (object->IsActiveInHierarchy() != step.active)
-                Fail(step, "expected '" + step.objectPath + "' to be " + (step.active ? "active" : "inactive") +
-                               ", it is " + (step.active ? "inactive" : "active"));
-            break;
-        }
         case ScriptStep::Kind::ExpectText:
         {
-            SceneObject* object = FindObjectByScriptPath(step.objectPath);
-            UIText* text = object ? object->GetComponent<UIText>() : nullptr;
-            if (!text)
-                Fail(step, "expected '" + step.objectPath + "' to read \"" + step.text + "\", it has no text");
-            else if (text->GetText() != step.text)
-                Fail(step, "expected '" + step.objectPath + "' to read \"" + step.text + "\", it reads \"" +
-                               text->GetText() + "\"");
+            // With "within", frames go on until it holds or the real time is up.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(step.within);
+            std::string failure;
+            while (!(failure = CheckExpectation(step)).empty() && std::chrono::steady_clock::now() < deadline)
+                co_await WaitFrame {};
+            if (!failure.empty())
+                Fail(step, step.within > 0 ? failure + Format(" (after waiting {0} s)", step.within) : failure);
             break;
         }
         }

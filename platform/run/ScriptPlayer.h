@@ -45,6 +45,8 @@ private:
     Routine CoPlay();
     /// Where a step's point or object is on the screen; false (failing the run) when not found.
     bool Locate(const ScriptStep& step, const ScriptTarget& target, Vec2& out);
+    /// Empty when the expect step holds now; else what is wrong.
+    std::string CheckExpectation(const ScriptStep& step);
     void Fail(const ScriptStep& step, std::string reason);
 
     Script m_script;

@@ -99,10 +99,18 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const fs::path& l
     return true;
 }
 
+void ChildProcess::Signal(int signal)
+{
+    if (m_pid > 0)
+        ::kill(-m_pid, signal);
+}
+
 void ChildProcess::Stop()
 {
     if (m_pid <= 0)
         return;
+    // A paused process hears the polite signal only once it runs again.
+    ::kill(-m_pid, SIGCONT);
     ::kill(-m_pid, SIGTERM);
     ::kill(m_pid, SIGTERM);
     int status = 0;
@@ -234,5 +242,9 @@ bool DavServer::Start()
 }
 
 void DavServer::Stop() { m_process.Stop(); }
+
+void DavServer::Pause() { m_process.Signal(SIGSTOP); }
+
+void DavServer::Resume() { m_process.Signal(SIGCONT); }
 
 } // namespace PlumeTest

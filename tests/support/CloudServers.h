@@ -34,6 +34,8 @@ public:
                const std::vector<std::string>& environment = {});
     /// Ends the process (and its group): a polite signal, then a forced one after a while.
     void Stop();
+    /// Sends `signal` to the process's group.
+    void Signal(int signal);
     bool IsRunning() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
 
@@ -59,6 +61,10 @@ public:
     /// Starts (or starts again, on the same port and folder).
     bool Start();
     void Stop();
+    /// Freezes the server (SIGSTOP): connections are taken by the kernel and wait unanswered, as
+    /// on a stalled server; Resume() lets it answer them.
+    void Pause();
+    void Resume();
     /// Empty when the server can run here; else why not.
     const std::string& SkipReason() const { return m_skip; }
     /// "http://127.0.0.1:PORT/"

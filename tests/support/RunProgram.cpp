@@ -78,7 +78,7 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
 }
 
 BackgroundProgram::BackgroundProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                     const std::vector<std::string>& environment)
+                                     const std::vector<std::string>& environment, const std::filesystem::path& workingDirectory)
 {
     char pattern[] = "/tmp/plume-bg-XXXXXX";
     if (!::mkdtemp(pattern))
@@ -103,6 +103,8 @@ BackgroundProgram::BackgroundProgram(const std::filesystem::path& program, const
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, (m_folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, (m_folder / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
         m_pid = pid;

@@ -24,8 +24,9 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
 class BackgroundProgram
 {
 public:
+    /// Runs in `workingDirectory` when one is given.
     BackgroundProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& environment = {});
+                      const std::vector<std::string>& environment = {}, const std::filesystem::path& workingDirectory = {});
     ~BackgroundProgram();
     BackgroundProgram(const BackgroundProgram&) = delete;
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;

@@ -105,7 +105,7 @@ TEST(ScriptTest, ReadsEveryStep)
 {"step": "wait", "frames": 3}
 {"step": "screenshot", "file": "shot.png"}
 {"step": "expect", "object": "Canvas/Panel", "active": false}
-{"step": "expect", "text": "Canvas/Field/Text", "equals": "hello"}
+{"step": "expect", "text": "Canvas/Field/Text", "equals": "hello", "within": 2.5}
 {"step": "dump", "file": "tree.json"}
 {"step": "monkey", "seconds": 60, "seed": 7, "log": "actions.txt", "memory_mb": 200}
 {"step": "monkey", "seconds": 0.5})";
@@ -130,8 +130,10 @@ TEST(ScriptTest, ReadsEveryStep)
     EXPECT_EQ("shot.png", s[7].file.string());
     EXPECT_EQ(Kind::ExpectActive, s[8].kind);
     EXPECT_FALSE(s[8].active);
+    EXPECT_DOUBLE_EQ(0, s[8].within);
     EXPECT_EQ(Kind::ExpectText, s[9].kind);
     EXPECT_EQ("hello", s[9].text);
+    EXPECT_DOUBLE_EQ(2.5, s[9].within);
     EXPECT_EQ(Kind::Dump, s[10].kind);
     EXPECT_EQ("tree.json", s[10].file.string());
     EXPECT_EQ(Kind::Monkey, s[11].kind);
@@ -162,6 +164,7 @@ TEST(ScriptTest, BadLinesNameTheLine)
         { R"({"step": "expect", "object": "A"})", "needs \"active\"" },
         { R"({"step": "expect", "object": "A", "active": "yes"})", "must be true or false" },
         { R"({"step": "expect"})", "expect needs" },
+        { R"({"step": "expect", "object": "A", "active": true, "within": -1})", "\"within\" must be a number of seconds" },
         { R"({"step": "screenshot", "file": ""})", "must not be empty" },
         { R"({"step": "type", "text": 5})", "\"text\" must be a string" },
         { R"({"step": "dump"})", "needs \"file\"" },
