@@ -326,9 +326,19 @@ void ManagedAssetFromBundle::Caching(const Engine::AssetTypeId& type)
 void ManagedAssetFromBundle::StartAssetLoad(const std::shared_ptr<Engine::Bundle>& bundle)
 {
     auto self = std::static_pointer_cast<ManagedAssetFromBundle>(Find(name));
-    auto operation = bundle->LoadAssetAsyncErased(assetType, assetPath);
+    auto operation = StartLoad(bundle, assetType, assetPath);
     if (!UpdateAssetRequest(operation) && self)
         s_dictAssetRequests.emplace_back(self, operation);
+}
+
+std::shared_ptr<Engine::AssetLoadOperation> ManagedAssetFromBundle::StartLoad(const std::shared_ptr<Engine::Bundle>& bundle,
+                                                                              const Engine::AssetTypeId& type,
+                                                                              const std::string& assetPath)
+{
+    if (s_assetLoadStarter)
+        if (auto operation = s_assetLoadStarter(bundle, type, assetPath))
+            return operation;
+    return bundle->LoadAssetAsyncErased(type, assetPath);
 }
 
 void ManagedAssetFromBundle::LoadAsync(const Engine::AssetTypeId& type)
@@ -391,8 +401,7 @@ void ManagedAssetFromBundle::UpdateRequests()
             continue;
         s_listRemoveRequests.push_back(entry);
         if (entry->m_error.empty())
-            s_dictAssetRequests.emplace_back(entry,
-                                             request->assetBundle()->LoadAssetAsyncErased(entry->assetType, entry->assetPath));
+            s_dictAssetRequests.emplace_back(entry, StartLoad(request->assetBundle(), entry->assetType, entry->assetPath));
     }
     RemoveListed(s_dictBundleRequests, s_listRemoveRequests);
     s_listRemoveRequests.clear();

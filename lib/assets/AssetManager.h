@@ -10,6 +10,7 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/Template.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +154,12 @@ public:
     static void ClearRequests();
     static size_t PendingCount() { return s_dictBundleRequests.size() + s_dictAssetRequests.size(); }
 
+    /// How the asset stage starts once the bundle is loaded: by default the bundle's own
+    /// asynchronous load. Tests put in loads that take several frames; null puts the default back.
+    using AssetLoadStarter = std::function<std::shared_ptr<Engine::AssetLoadOperation>(
+        const std::shared_ptr<Engine::Bundle>& bundle, const Engine::AssetTypeId& type, const std::string& assetPath)>;
+    static void SetAssetLoadStarter(AssetLoadStarter starter) { s_assetLoadStarter = std::move(starter); }
+
 protected:
     void Release() override;
     std::string ClassName() const override { return "Vireo.AssetManager.ManagedAssetFromBundle"; }
@@ -166,6 +173,10 @@ private:
     static inline std::vector<std::pair<Self, std::shared_ptr<AsyncBundleRequest>>> s_dictBundleRequests;
     static inline std::vector<std::pair<Self, std::shared_ptr<Engine::AssetLoadOperation>>> s_dictAssetRequests;
     static inline std::vector<Self> s_listRemoveRequests;
+    static inline AssetLoadStarter s_assetLoadStarter;
+    static std::shared_ptr<Engine::AssetLoadOperation> StartLoad(const std::shared_ptr<Engine::Bundle>& bundle,
+                                                                 const Engine::AssetTypeId& type,
+                                                                 const std::string& assetPath);
 };
 
 class ManagedAssetFromResource final : public ManagedAsset

@@ -149,6 +149,78 @@ TEST_F(AssetManagerTest, ProgressIsSevenTenthsBundleThenThreeTenthsAsset)
     EXPECT_FLOAT_EQ(again->progress(), 1.0f) << "the entry holds the object already";
 }
 
+/// An asset load that ends only when the test says so, reporting the progress it is given.
+class HeldLoad final : public Engine::AssetLoadOperation
+{
+public:
+    float share { 0 };
+    bool done { false };
+    int polls { 0 };
+    std::shared_ptr<Engine::Object> object;
+
+    bool IsDone() override
+    {
+        ++polls;
+        return done;
+    }
+    float GetProgress() override { return done ? 1.0f : share; }
+    std::shared_ptr<Engine::Object> GetAsset() override { return done ? object : nullptr; }
+    const std::string& GetError() const override { return m_error; }
+
+private:
+    std::string m_error;
+};
+
+TEST_F(AssetManagerTest, AnAssetStageOfSeveralFramesAddsItsShareOfThreeTenths)
+{
+    ASSERT_TRUE(InitAssetLayer());
+    std::vector<std::shared_ptr<HeldLoad>> loads;
+    Vireo::ManagedAssetFromBundle::SetAssetLoadStarter(
+        [&](const std::shared_ptr<Engine::Bundle>& bundle, const Engine::AssetTypeId& type, const std::string& path) {
+            // The bundle makes the object; the held load only decides when it is handed over.
+            auto load = std::make_shared<HeldLoad>();
+            std::string error;
+            load->object = bundle->LoadAssetErased(type, path, error);
+            loads.push_back(load);
+            return load;
+        });
+    struct Restore
+    {
+        ~Restore() { Vireo::ManagedAssetFromBundle::SetAssetLoadStarter(nullptr); }
+    } restore;
+
+    auto request = AssetManager::LoadAssetAsync<Engine::TextAsset>("y/two");
+    ASSERT_TRUE(StepUntil([&] { return !loads.empty(); }));
+    EXPECT_FLOAT_EQ(request->progress(), 0.7f) << "the bundle stage is whole, the asset stage has not moved";
+    for (float share : { 0.0f, 0.25f, 0.5f, 0.9f })
+    {
+        loads[0]->share = share;
+        Engine::Step();
+        EXPECT_FALSE(request->isDone()) << share;
+        EXPECT_FLOAT_EQ(request->progress(), 0.7f + 0.3f * share);
+    }
+    loads[0]->done = true;
+    ASSERT_TRUE(Finish(request));
+    EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+    EXPECT_EQ(request->error(), "");
+    ASSERT_NE(request->asset(), nullptr);
+    EXPECT_EQ(request->asset()->GetText(), "y two");
+    EXPECT_GE(loads[0]->polls, 5) << "polled once a frame while it ran";
+    EXPECT_EQ(loads.size(), 1u) << "one load for the request";
+
+    // A load that ends without an object fails the request, naming the bundle and the path.
+    auto failing = AssetManager::LoadAssetAsync<Engine::TextAsset>("b/main");
+    ASSERT_TRUE(StepUntil([&] { return loads.size() == 2; }));
+    Engine::Step();
+    EXPECT_FALSE(failing->isDone());
+    loads[1]->object = nullptr;
+    loads[1]->done = true;
+    ASSERT_TRUE(Finish(failing));
+    EXPECT_EQ(failing->asset(), nullptr);
+    EXPECT_NE(failing->error().find("asset is null. bundleName = 'bundle', assetPath = 'b/main'"), std::string::npos)
+        << failing->error();
+}
+
 TEST_F(AssetManagerTest, RequestsBeforeInitialisationWaitAndSyncLoadsAreRefused)
 {
     AssetManager::InitManager(); // the bundle manager is not up: the table cannot come yet

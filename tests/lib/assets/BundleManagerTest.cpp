@@ -394,6 +394,42 @@ TEST_F(BundleManagerTest, UnsafeNamesInTheManifestAreRefused)
     EXPECT_NE(BundleManager::error().find("failed load manifest"), std::string::npos) << BundleManager::error();
 }
 
+TEST_F(BundleManagerTest, NamesWithUrlCharactersAreFetchedAsThemselves)
+{
+    // '?' would start a query and "%41" would reach the server as "A"; the
+    // server decodes paths as real ones do. A decoy holds what a wrongly escaped name asks for.
+    const std::string odd = "odd?v=1%41";
+    m_content.Write("bundles.txt", ReadContent("bundles.txt") + "bundle " + odd + "\n  odd/note.txt\n");
+    m_content.Write("odd/note.txt", "the odd one");
+    auto built = m_content.Build();
+    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_TRUE(std::filesystem::exists(m_content.PlatformDir() / odd));
+    for (const char* decoy : { "odd", "odd?v=1A" })
+        std::ofstream(m_content.PlatformDir() / decoy, std::ios::binary) << "not a bundle";
+
+    ASSERT_TRUE(InitBundles());
+    ASSERT_TRUE(BundleManager::isInitialized()) << BundleManager::error();
+    auto request = Request(odd);
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(request->error(), "");
+    ASSERT_NE(request->assetBundle(), nullptr);
+    std::string error;
+    auto note = request->assetBundle()->LoadAsset<Engine::TextAsset>("odd/note", error);
+    ASSERT_NE(note, nullptr) << error;
+    EXPECT_EQ(note->GetText(), "the odd one");
+    EXPECT_EQ(m_server->CountRequests(BundlePath(odd)), 1u);
+    EXPECT_EQ(m_server->CountRequests(BundlePath("odd")), 0u);
+    EXPECT_EQ(m_server->CountRequests(BundlePath("odd?v=1A")), 0u);
+
+    // Cached under its own name: a restart loads it without asking the server.
+    Engine::Reset();
+    PointFolders();
+    m_server->ClearRequests();
+    ASSERT_TRUE(InitBundles());
+    EXPECT_NE(BundleManager::LoadBundle(odd), nullptr);
+    EXPECT_EQ(m_server->CountRequests(BundlePath(odd)), 0u);
+}
+
 } // namespace
 
 namespace
