@@ -1,0 +1,137 @@
+// The home scene: the engine's CPU time per frame in each panel with a fully dressed character
+// (drawing excluded: submit and present are the renderer's), the bag with a full grid of live
+// icons, and the start-up to the first drawn home frame on a warm start (fonts and art cached).
+#include "bench/BenchTempFolder.h"
+#include "game/GameTypes.h"
+#include "game/screens/UIHome.h"
+#include "game/state/UserManager.h"
+#include "platform/app/AppFolders.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/run/GameApp.h"
+#include "platform/ui/UISystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace
+{
+
+const std::filesystem::path* s_dataDir = nullptr;
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+Engine::RunOptions Options()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Engine::RunOptions options;
+    options.headless = true;
+    options.language = "en";
+    options.contentDir = std::filesystem::path(PLUME_SOURCE_DIR) / "content";
+    options.dataDir = *s_dataDir;
+    options.scene = "home";
+    return options;
+}
+
+/// Owns every model and wears one of each part, so the character and the bag are full.
+void DressFully()
+{
+    const auto& parts = Plume::UserManager::characterParts();
+    if (!parts)
+        return;
+    for (const auto& model : parts->listModels())
+        if (!Plume::UserManager::IsInBag(model->uniqueID()))
+        {
+            Plume::UserManager::AddUserGem(model->price());
+            Plume::UserManager::AddBagItem(model->uniqueID(), -1);
+        }
+    std::set<const Plume::PartData*> worn;
+    for (const auto& model : parts->listModels())
+        if (model->partData() && worn.insert(model->partData().get()).second)
+            Plume::UserManager::RequestEquipParts(model, nullptr);
+}
+
+void Panel(benchmark::State& state, Plume::UIHome::STATE panel)
+{
+    Engine::GameApp app(Options());
+    std::string error;
+    if (!app.Start(error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    app.GetUI()->m_drawEveryFrame = true;
+    for (int i = 0; i < 150; ++i) // past the title overlay
+        app.Frame();
+    DressFully();
+    Plume::UIHome::state(panel);
+    for (int i = 0; i < 30; ++i)
+        app.Frame();
+    double engine = 0;
+    for (auto _ : state)
+    {
+        double start = Now();
+        app.Frame();
+        double total = Now() - start;
+        const Engine::UIFrameTimings& timings = app.GetUI()->GetLastTimings();
+        engine += total - timings.submitSeconds - timings.presentSeconds;
+    }
+    state.counters["engine_cpu_ms"] = engine / double(state.iterations()) * 1e3;
+    state.counters["quads"] = app.GetUI()->GetLastTimings().quads;
+    app.Stop();
+    Engine::Reset();
+    Engine::AppFolders::Reset();
+}
+
+void BM_HomePanel(benchmark::State& state) { Panel(state, Plume::UIHome::STATE::HOME); }
+void BM_BagPanel(benchmark::State& state) { Panel(state, Plume::UIHome::STATE::BAG); }
+void BM_ShopPanel(benchmark::State& state) { Panel(state, Plume::UIHome::STATE::SHOP); }
+void BM_WardrobePanel(benchmark::State& state) { Panel(state, Plume::UIHome::STATE::WARDROBE); }
+
+void BM_StartupToFirstHomeFrame(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state)
+    {
+        Engine::GameApp app(Options());
+        std::string error;
+        if (!app.Start(error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        app.Frame();
+        total += app.GetStartupTimings().toFirstFrameSeconds;
+        state.SetIterationTime(app.GetStartupTimings().toFirstFrameSeconds);
+        app.Stop();
+        Engine::Reset();
+        Engine::AppFolders::Reset();
+    }
+    state.counters["to_first_frame_ms"] = total / double(state.iterations()) * 1e3;
+}
+
+BENCHMARK(BM_HomePanel)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BagPanel)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ShopPanel)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WardrobePanel)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StartupToFirstHomeFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PlumeBench::TempFolder data("plume-bench-home");
+    s_dataDir = &data.Path();
+    Plume::RegisterGameTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Engine::Prefs::SetStore(nullptr);
+    return 0;
+}
