@@ -2,6 +2,7 @@
 // (drawing excluded: submit and present are the renderer's), the bag with a full grid of live
 // icons, and the start-up to the first drawn home frame on a warm start (fonts and art cached).
 #include "bench/BenchTempFolder.h"
+#include "bench/CpuTime.h"
 #include "game/GameTypes.h"
 #include "game/screens/UIHome.h"
 #include "game/state/UserManager.h"
@@ -64,23 +65,36 @@ void Panel(benchmark::State& state, Plume::UIHome::STATE panel)
         state.SkipWithError(error.c_str());
         return;
     }
+    // Every frame drawn, as while a panel animates; drawing itself is subtracted below.
     app.GetUI()->m_drawEveryFrame = true;
     for (int i = 0; i < 150; ++i) // past the title overlay
         app.Frame();
     DressFully();
     Plume::UIHome::state(panel);
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 60; ++i) // past the panel's motion and the live icons' first frames
         app.Frame();
-    double engine = 0;
+    double wall = 0, engineWall = 0, threadCpu = 0, engineCpu = 0, build = 0;
     for (auto _ : state)
     {
-        double start = Now();
+        const double start = Now(), startCpu = PlumeBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         app.Frame();
-        double total = Now() - start;
+        const double frameCpu = PlumeBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - startCpu;
+        const double frameWall = Now() - start;
         const Engine::UIFrameTimings& timings = app.GetUI()->GetLastTimings();
-        engine += total - timings.submitSeconds - timings.presentSeconds;
+        wall += frameWall;
+        engineWall += frameWall - timings.submitSeconds - timings.presentSeconds;
+        threadCpu += frameCpu;
+        engineCpu += frameCpu - timings.drawCpuSeconds;
+        build += timings.buildSeconds;
     }
-    state.counters["engine_cpu_ms"] = engine / double(state.iterations()) * 1e3;
+    const double frames = double(state.iterations());
+    // engine_cpu_ms is the figure held to the target: the main thread's CPU time per frame
+    // without handing the draw list to the device and presenting it.
+    state.counters["engine_cpu_ms"] = engineCpu / frames * 1e3;
+    state.counters["engine_wall_ms"] = engineWall / frames * 1e3;
+    state.counters["build_ms"] = build / frames * 1e3;
+    state.counters["main_thread_cpu_ms"] = threadCpu / frames * 1e3;
+    state.counters["frame_wall_ms"] = wall / frames * 1e3;
     state.counters["quads"] = app.GetUI()->GetLastTimings().quads;
     app.Stop();
     Engine::Reset();
@@ -114,10 +128,10 @@ void BM_StartupToFirstHomeFrame(benchmark::State& state)
     state.counters["to_first_frame_ms"] = total / double(state.iterations()) * 1e3;
 }
 
-BENCHMARK(BM_HomePanel)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_BagPanel)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ShopPanel)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WardrobePanel)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HomePanel)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_BagPanel)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_ShopPanel)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_WardrobePanel)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_StartupToFirstHomeFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace

@@ -16,12 +16,21 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <ctime>
 
 namespace Engine
 {
 
 namespace
 {
+
+// CPU time of the calling thread: what drawing costs the main thread, apart from waiting.
+double ThreadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 /// A white square picture of side 2 * kShapeRadius whose alpha is `coverage(distance from the
 /// nearest point of its centre)`: the corners of a shape, stretched in nine slices.
@@ -424,6 +433,7 @@ void UISystem::Draw()
             receive(std::nullopt);
         return;
     }
+    const double drawCpuStart = ThreadCpuSeconds();
     m_renderer->BeginFrame(m_clearColor);
     DrawStats stats = m_renderer->Submit(m_drawList);
     m_lastDrawn = m_drawList;
@@ -444,6 +454,7 @@ void UISystem::Draw()
     auto presentStart = std::chrono::steady_clock::now();
     m_renderer->Present();
     m_timings.presentSeconds = SecondsSince(presentStart);
+    m_timings.drawCpuSeconds = ThreadCpuSeconds() - drawCpuStart;
     if (m_textCache)
         m_textCache->EndFrame();
 }

@@ -28,6 +28,7 @@ struct UIFrameTimings
     double buildSeconds { 0 };  ///< layout and building the draw list
     double submitSeconds { 0 }; ///< handing the list to the device
     double presentSeconds { 0 };
+    double drawCpuSeconds { 0 }; ///< the main thread's CPU time from begin frame to present
     int quads { 0 };
     int batches { 0 };
     uint64_t textRasterized { 0 }; ///< texts drawn into pictures this frame
