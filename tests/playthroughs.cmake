@@ -1,27 +1,38 @@
 # Scripted playthroughs of the home scene, headless (and the first ones in a window under a
-# virtual X server); screenshots go to build/playthroughs/<name>/.
-if(TARGET plume)
+# virtual X server); screenshots and scene dumps go to build/playthroughs/<name>/, and
+# playthroughs/check.py checks the dumps and the stored state after the scripts ran.
+# A case: name|scripts (comma-separated, each a new start over the same data folder)|options,
+# where the options are "xvfb" (also run in a window) and "lang=XX".
+if(TARGET plume AND TARGET plume-save)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(_dir "${CMAKE_CURRENT_SOURCE_DIR}/playthroughs")
   set(_cases
-    "01_first_start|01_first_start.jsonl"
-    "02_dress_up|02_dress_up.jsonl")
+    "01_first_start|01_first_start.jsonl|xvfb"
+    "02_dress_up|02_dress_up.jsonl|xvfb"
+    "03_shop|03_shop_1.jsonl,03_shop_2.jsonl|xvfb")
   find_program(PLUME_XVFB_RUN xvfb-run)
   foreach(_case IN LISTS _cases)
     string(REPLACE "|" ";" _parts "${_case}")
     list(GET _parts 0 _name)
     list(GET _parts 1 _files)
+    list(GET _parts 2 _options)
     string(REPLACE "," ";" _files "${_files}")
     list(TRANSFORM _files PREPEND "${_dir}/")
     string(REPLACE ";" "\\;" _arg "${_files}")
+    set(_extra -DCHECK=${_name} -DPYTHON=${Python3_EXECUTABLE} -DPLUME_SAVE=$<TARGET_FILE:plume-save>
+               -DSOURCE=${PROJECT_SOURCE_DIR})
+    if(_options MATCHES "lang=([A-Za-z-]+)")
+      list(APPEND _extra -DLANG=${CMAKE_MATCH_1})
+    endif()
     add_test(NAME Playthrough_${_name}
       COMMAND ${CMAKE_COMMAND} -DPLUME=$<TARGET_FILE:plume> -DOUT=${PROJECT_BINARY_DIR}/playthroughs/${_name}
-              -DSCRIPTS=${_arg} -P ${_dir}/run.cmake)
+              -DSCRIPTS=${_arg} ${_extra} -P ${_dir}/run.cmake)
     set_tests_properties(Playthrough_${_name} PROPERTIES LABELS "playthrough" TIMEOUT 300)
-    if(PLUME_XVFB_RUN)
+    if(PLUME_XVFB_RUN AND _options MATCHES "xvfb")
       add_test(NAME PlaythroughWindowed_${_name}
         COMMAND "${PLUME_XVFB_RUN}" -a -s "-screen 0 1024x1400x24" ${CMAKE_COMMAND} -DPLUME=$<TARGET_FILE:plume>
                 -DOUT=${PROJECT_BINARY_DIR}/playthroughs-windowed/${_name} -DWINDOWED=1 -DSCRIPTS=${_arg}
-                -P ${_dir}/run.cmake)
+                ${_extra} -P ${_dir}/run.cmake)
       set_tests_properties(PlaythroughWindowed_${_name} PROPERTIES LABELS "xvfb" TIMEOUT 300)
     endif()
   endforeach()

@@ -284,6 +284,9 @@ void UIInventoryPartItem::StartStep()
     Vireo::EventEx::Combine(UserManager::onDyeBagItemID, m_dyeHandler);
     Vireo::EventEx::Combine(UserManager::onSelectSkinIndex, m_skinHandler);
     Vireo::EventEx::Combine(UserManager::onReserveRandomShopItem, m_reserveHandler);
+    // A reservation may have changed since Initialize, before this cell listened (a purchase
+    // re-lists the shop, then drops the bought slot's reservation).
+    OnReserveRandomShopItem(m_modelUniqueID);
 }
 
 void UIInventoryPartItem::DisableStep() { m_uiHandle.OnHide(); }

@@ -183,6 +183,12 @@ void UIInventoryShopItem::StartStep()
     m_purchaseHandler = Vireo::EventEx::On<int>(this, &UIInventoryShopItem::OnPurchasedShopSlot);
     Vireo::EventEx::Combine(UserManager::onReserveRandomShopItem, m_reserveHandler);
     Vireo::EventEx::Combine(UserManager::onPurchasedRandomShopSlot, m_purchaseHandler);
+    // What changed between Initialize and now was raised before this cell listened.
+    if (m_iSlot >= 0)
+    {
+        SetReserve(UserManager::IsReservedShopItem(m_iSlot));
+        SetDisable(UserManager::IsSlotPurchased(m_iSlot));
+    }
     if (Engine::Toggle* toggle = m_toggle.Get())
     {
         Engine::Weak<UIInventoryShopItem> self(this);

@@ -6,6 +6,7 @@
 #include "lib/core/DebugEmpty.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiFields.h"
 
 #include <cmath>
@@ -100,6 +101,10 @@ void ObjectPart::InitializeForItem()
     // A list cell draws the icon in the list's own order.
     for (Engine::Canvas* canvas : GetSceneObject()->GetComponentsInChildren<Engine::Canvas>(true))
         Engine::Destroy(canvas);
+    // An icon is only a picture: a tap on it goes to its cell (a bubble's icon would otherwise
+    // open the keyboard to edit its text).
+    for (Engine::Graphic* graphic : GetSceneObject()->GetComponentsInChildren<Engine::Graphic>(true))
+        graphic->m_raycastTarget = false;
     CollectSprites();
 }
 

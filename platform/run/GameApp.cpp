@@ -133,6 +133,12 @@ bool GameApp::Start(std::string& error)
         if (!LoadScript(*m_options.script, m_script, error))
             return false;
         m_hasScript = true;
+        // Seeds at the head of a script apply before the scene loads, so the draws made while
+        // it starts (the shop's first offer) are the same in every run too.
+        auto head = m_script.steps.begin();
+        for (; head != m_script.steps.end() && head->kind == ScriptStep::Kind::Seed; ++head)
+            GetRandom().Seed(head->seed);
+        m_script.steps.erase(m_script.steps.begin(), head);
     }
     if (m_options.monkeySeconds)
     {

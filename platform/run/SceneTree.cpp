@@ -139,6 +139,13 @@ void Visit(const SceneObject& object, ordered_json& out)
     bool interactable = (kinds & kInputInteractable) != 0;
     entry["interactable"] = interactable;
     entry["reachable"] = interactable && ReachablePoint(object).has_value();
+    if (UIImage* image = object.GetComponent<UIImage>())
+    {
+        // The tint, so a check can tell the dyes and skin tones apart.
+        auto round = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
+        const Color& c = image->m_color;
+        entry["color"] = ordered_json::array({ round(c.r), round(c.g), round(c.b), round(c.a) });
+    }
     if (UIText* text = object.GetComponent<UIText>())
         entry["text"] = text->GetText();
     else if (TextField* field = object.GetComponent<TextField>())

@@ -238,6 +238,13 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
         }
         return true;
     }
+    if (kind == "seed")
+    {
+        step.kind = ScriptStep::Kind::Seed;
+        if (!r.Has("value"))
+            return r.Fail("needs \"value\"");
+        return r.Keys({ "value" }) && r.Seed("value", step.seed);
+    }
     return r.Fail("unknown step '" + kind + "'");
 }
 

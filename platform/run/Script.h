@@ -14,6 +14,9 @@
 //                                                  answer does not follow the game's clock)
 //   {"step": "dump", "file": "tree.json"}         the live scene tree (see SceneTree.h)
 //   {"step": "monkey", "seconds": 60, "seed": 7, "log": "actions.txt"}   a random player (Monkey.h)
+//   {"step": "seed", "value": 7}                   seeds the engine's random source, so what is drawn
+//                                                  from here on is the same in every run; seeds at the
+//                                                  head of a script apply before the scene loads
 //   {"step": "invoke", "object": "GameState", "operation": "ScriptBuyFromShop", "arg": 10, "mark": "buy 1"}
 //                                                  runs a named operation of the object's components;
 //                                                  with "mark", prints "mark buy 1" on stdout once
@@ -58,6 +61,7 @@ struct ScriptStep
         Dump,
         Monkey,
         Invoke,
+        Seed,
     };
 
     Kind kind { Kind::Wait };

@@ -310,6 +310,9 @@ Routine ScriptPlayer::CoPlay()
             }
             break;
         }
+        case ScriptStep::Kind::Seed:
+            GetRandom().Seed(step.seed);
+            break;
         case ScriptStep::Kind::ExpectActive:
         case ScriptStep::Kind::ExpectText:
         {

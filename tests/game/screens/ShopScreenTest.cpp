@@ -209,6 +209,26 @@ TEST_F(ShopScreenTest, BuyingAsksFirstThenTheModelIsInTheBagAndMarked)
     EXPECT_FALSE(w.purchase->GetSceneObject()->IsActiveSelf());
 }
 
+TEST_F(ShopScreenTest, BuyingAKeptSlotTakesItsKeptMarkAway)
+{
+    // The purchase re-lists the shop before it drops the reservation: the new cells must not
+    // keep the mark they were made with.
+    ShopWidgets w = Start(10);
+    UIHome::OnClickShop();
+    StepFrames(1);
+    int slot = FirstModelSlot();
+    Choose(w, slot);
+    w.reserve->Press();
+    ASSERT_TRUE(CellForSlot(w, slot)->m_uiHandle.m_objReserve->IsActiveSelf());
+    w.purchase->Press();
+    w.popupOk->Press();
+    StepFrames(1);
+    ASSERT_TRUE(UserManager::IsInBag(Offer()[size_t(slot)].m_iID));
+    EXPECT_FALSE(UserManager::IsReservedShopItem(slot));
+    EXPECT_TRUE(CellForSlot(w, slot)->m_uiHandle.m_objDisable->IsActiveSelf());
+    EXPECT_FALSE(CellForSlot(w, slot)->m_uiHandle.m_objReserve->IsActiveSelf());
+}
+
 TEST_F(ShopScreenTest, TheConfirmationNamesTheItemInTheCurrentLanguage)
 {
     ScreenLinks::localize = [](const std::string& key) {

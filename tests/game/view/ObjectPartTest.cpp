@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -174,6 +176,21 @@ TEST_F(ObjectPartTest, IconForm)
     EXPECT_EQ(1u, icon->listSprites().size());
     EXPECT_EQ((Engine::Vec3 { 0.1f, 0.1f, 0 }), cell->GetComponent<Engine::UIRect>()->m_localScale);
     EXPECT_EQ((Engine::Vec2 { 4, 5 }), icon->position());
+}
+
+TEST_F(ObjectPartTest, AnIconTakesNoTapsEvenForABubble)
+{
+    // A bubble takes taps on the character (to edit its text), never as a list cell's icon.
+    ObjectPart* part = AddModel(1800, "bubble", "message", { .multi = true, .relocatable = true, .message = true });
+    AddImage(part, "paper");
+    Start();
+    Engine::SceneObject* cell = Engine::Instantiate(*Model("bubble")->objectTemplate(), m_view->GetSceneObject());
+    auto graphics = cell->GetComponentsInChildren<Engine::Graphic>(true);
+    ASSERT_FALSE(graphics.empty());
+    ASSERT_TRUE(std::any_of(graphics.begin(), graphics.end(), [](auto* g) { return g->m_raycastTarget; }));
+    cell->GetComponent<ObjectPart>()->InitializeForItem();
+    for (Engine::Graphic* graphic : graphics)
+        EXPECT_FALSE(graphic->m_raycastTarget) << graphic->GetSceneObject()->GetName();
 }
 
 class MessageEditingTest : public ObjectPartTest

@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Checks what a playthrough left behind: the scene trees its scripts dumped (README, "The scene
+tree") and the stored state as plume-save dumps it. The checks read what was on offer, worn or
+listed from the dumps and the catalogue, so they hold whatever the shop happened to draw.
+
+    check.py CASE OUT_DIR PLUME_SAVE SOURCE_DIR [LANGUAGE]
+"""
+import csv
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+
+LANGUAGE_COLUMNS = {"ko": "TEXT_KOR", "en": "TEXT_ENG", "zh-Hans": "TEXT_CHI_CAN", "zh-Hant": "TEXT_CHI_BUN",
+                    "ja": "TEXT_JAP"}
+SHOP_CELLS = "UI/SafeArea/Shop/Panel/Sheet/Grid/Content/CellShop"
+BAG_CELLS = "UI/SafeArea/Bag/Panel/Sheet/Grid/Content/CellBag"
+GEM_TEXT = "UI/SafeArea/Home/Panel/Gem/Text"
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def require(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+class Tree:
+    """One dumped scene tree."""
+
+    def __init__(self, path):
+        self.name = os.path.basename(path)
+        with open(path, encoding="utf-8") as f:
+            self.objects = json.load(f)["objects"]
+        self.by_path = {o["path"]: o for o in self.objects}
+
+    def get(self, path):
+        require(path in self.by_path, f"{self.name}: no object '{path}'")
+        return self.by_path[path]
+
+    def active(self, path):
+        return path in self.by_path and self.by_path[path]["active"]
+
+    def text(self, path):
+        return self.get(path).get("text")
+
+    def expect_active(self, path, active=True):
+        require(self.active(path) == active,
+                f"{self.name}: '{path}' should be {'active' if active else 'inactive'}")
+
+    def expect_text(self, path, wanted):
+        got = self.text(path)
+        require(got == wanted, f"{self.name}: '{path}' reads {got!r}, wanted {wanted!r}")
+
+    def siblings(self, first):
+        """The paths of an object and its later namesakes (Name, Name[1], ...) that exist."""
+        found = [first] if first in self.by_path else []
+        i = 1
+        while f"{first}[{i}]" in self.by_path:
+            found.append(f"{first}[{i}]")
+            i += 1
+        return found
+
+    def active_siblings(self, first):
+        return [p for p in self.siblings(first) if self.active(p)]
+
+    def below(self, path):
+        return [o for o in self.objects if o["path"].startswith(path + "/")]
+
+    def worn(self):
+        """Part asset -> the object name shown on the main character."""
+        worn = {}
+        for o in self.objects:
+            m = re.fullmatch(r"Canvas/Character/PartView_(.+?)/(obj_[^/\[]+)(\[\d+\])?", o["path"])
+            if m and o["active"]:
+                worn.setdefault(m.group(1), []).append(m.group(2))
+        return worn
+
+    def colours(self, path):
+        """The tints of the dyed images under an object, by image name."""
+        return {o["path"].rsplit("/", 1)[1]: o["color"] for o in self.below(path) if "color" in o
+                and o["path"].rsplit("/", 1)[1].startswith("dye")}
+
+
+class Playthrough:
+    def __init__(self, out, plume_save, source, language="en"):
+        self.out = out
+        self.plume_save = plume_save
+        self.source = source
+        self.column = LANGUAGE_COLUMNS[language]
+        self._texts = None
+        with open(os.path.join(source, "content/resources/catalogue/CharacterParts.json"), encoding="utf-8") as f:
+            self.catalogue = json.load(f)
+        self.models = {m["uniqueID"]: m for m in self.catalogue["models"]}
+
+    def tree(self, name):
+        return Tree(os.path.join(self.out, name))
+
+    def store(self):
+        done = subprocess.run([self.plume_save, "dump", "--data-dir", os.path.join(self.out, "data")],
+                              capture_output=True, text=True)
+        require(done.returncode == 0, f"plume-save dump failed: {done.stderr}")
+        return json.loads(done.stdout)
+
+    def texts(self):
+        if self._texts is None:
+            self._texts = {}
+            for path in sorted(glob.glob(os.path.join(self.source, "content/localisation/*.csv"))):
+                with open(path, encoding="utf-8", newline="") as f:
+                    for row in csv.DictReader(f):
+                        self._texts[row["KEY_TEXT"]] = {k: v.replace("\\n", "\n") for k, v in row.items()}
+        return self._texts
+
+    def text(self, key):
+        require(key in self.texts(), f"no localised text '{key}'")
+        return self.texts()[key][self.column]
+
+    def model_named(self, shown):
+        """The catalogue model whose name, in the run's language, is the text a cell shows."""
+        found = [m for m in self.models.values() if self.texts().get(m["name"], {}).get(self.column) == shown]
+        require(len(found) == 1, f"no single catalogue model is called {shown!r}")
+        return found[0]
+
+    def template_of(self, model):
+        name = model["template"].rsplit("/", 1)[1]
+        with open(os.path.join(self.source, "content/resources", model["template"] + ".template.json"),
+                  encoding="utf-8") as f:
+            return name, json.load(f)["objects"][0]
+
+    def dyes_matching(self, model, colours):
+        """The dye sets of a model whose colour every dyed image of the object shows."""
+        _, template = self.template_of(model)
+        fields = next(c["fields"] for c in template["components"] if c["type"] == "Plume.ObjectPart")
+        sets = fields.get("m_listDyeData", [])
+        return [i for i, d in enumerate(sets)
+                if colours and all(all(abs(a - b) < 0.01 for a, b in zip(c, d["m_color"])) for c in colours.values())]
+
+    def tab_of(self, part_asset):
+        parts = [p for p in self.catalogue["parts"] if p["asset"] != "_def_body"]
+        order = [p["asset"] for p in sorted(parts, key=lambda p: p["uiOrder"])]
+        return order.index(part_asset)
+
+    def shop_offer(self, tree):
+        """(cell path, model) for every model cell of the shop list, in list order."""
+        offer = []
+        for cell in tree.active_siblings(SHOP_CELLS):
+            name = tree.text(cell + "/Name")
+            model = self.model_named(name)
+            tree.expect_text(cell + "/Price/Value", str(model["price"]))
+            offer.append((cell, model))
+        return offer
+
+
+def check_03_shop(p):
+    offer = p.tree("03_1_offer.json")
+    first = p.shop_offer(offer)
+    require(len(first) == 8, f"the shop offers {len(first)} cells, wanted 8")
+    for cell, model in first:
+        require(model["getType"] == "SHOP", f"{model['guid']} is offered but not sold in the shop")
+        offer.expect_active(cell + "/Disable", False)
+        offer.expect_active(cell + "/Reserve", False)
+    offer.expect_text(GEM_TEXT, "100")
+
+    # Choosing the third cell puts its model on the character, in the cell's dye.
+    preview = p.tree("03_1_preview.json")
+    cell, model = p.shop_offer(preview)[2]
+    name, _ = p.template_of(model)
+    require(name in preview.worn().get(model["part"], []),
+            f"03_1_preview.json: the character does not wear {name} ({preview.worn()})")
+    worn_path = next(o["path"] for o in preview.objects if o["path"].startswith(
+        f"Canvas/Character/PartView_{model['part']}/{name}") and o["path"].count("/") == 3)
+    icon = preview.colours(f"{cell}/Model/{name}")
+    on_character = preview.colours(worn_path)
+    require(icon and icon == on_character, f"the preview's dyes {on_character} are not the cell's {icon}")
+    offered_dyes = p.dyes_matching(model, icon)
+    require(offered_dyes, f"the cell's colours {icon} are none of {name}'s dye sets")
+    kept = model
+
+    ask = p.tree("03_1_refresh_ask.json")
+    ask.expect_active("Popups/Root/YesNo")
+    ask.expect_text("Popups/Root/YesNo/Card/Message", p.text("CONFIRM_REFRESH_SHOP"))
+
+    # The early refresh costs one gem, draws anew and keeps the kept slot in its place.
+    refreshed = p.tree("03_1_refreshed.json")
+    refreshed.expect_active("Popups/Root/YesNo", False)
+    refreshed.expect_text(GEM_TEXT, "99")
+    refreshed.expect_active("UI/SafeArea/Shop/Panel/Notice")
+    after = p.shop_offer(refreshed)
+    require(len(after) == 8, f"the new offer has {len(after)} cells")
+    require(after[2][1] is kept, f"slot 3 holds {after[2][1]['guid']} after the refresh, not the kept {kept['guid']}")
+    for i, (cell, model) in enumerate(after):
+        refreshed.expect_active(cell + "/Reserve", i == 2)
+    require([m for _, m in after] != [m for _, m in first], "the refresh offers exactly the same items")
+    require(int(refreshed.text("UI/SafeArea/Shop/Panel/Sheet/Timer/Value")) >= 179, "the countdown did not restart")
+
+    for dump in ("03_1_no_gems_buy.json", "03_1_no_gems_refresh.json"):
+        broke = p.tree(dump)
+        broke.expect_text(GEM_TEXT, "0")
+        broke.expect_active("Popups/Root/YesNo")
+        broke.expect_text("Popups/Root/YesNo/Card/Message", p.text("NOT_ENOUGH_GEM_TEMPTS_SHOP"))
+        broke.expect_active("UI/SafeArea/Shop/Panel/Confirm", False)
+        require([m for _, m in p.shop_offer(broke)] == [m for _, m in after], f"{dump}: the offer changed")
+
+    buy = p.tree("03_1_buy_ask.json")
+    buy.expect_active("UI/SafeArea/Shop/Panel/Confirm")
+    wanted = p.text("CONFIRM_PURCHASE_ITEM_A0").replace("{0}", p.text(kept["name"]))
+    buy.expect_text("UI/SafeArea/Shop/Panel/Confirm/Card/Message", wanted)
+
+    bought = p.tree("03_1_bought.json")
+    bought.expect_active("UI/SafeArea/Shop/Panel/Confirm", False)
+    bought.expect_text(GEM_TEXT, str(99 - kept["price"]))
+    cells = p.shop_offer(bought)
+    require(cells[2][1] is kept, "the bought cell moved")
+    bought.expect_active(cells[2][0] + "/Disable")
+    bought.expect_active(cells[2][0] + "/Reserve", False)
+    bought.expect_active("UI/SafeArea/Shop/Panel/Sheet/Purchase", False)
+
+    marked = p.tree("03_1_kept.json")
+    cells = p.shop_offer(marked)
+    for i, (cell, model) in enumerate(cells):
+        marked.expect_active(cell + "/Reserve", i == 5)
+    kept_over_restart = cells[5][1]
+
+    # The bag lists the bought model in its part's tab.
+    bag_tree = p.tree("03_1_bag.json")
+    require(p.tab_of(kept["part"]) == 2, f"the script opens tab 3, but {kept['guid']} is in tab {p.tab_of(kept['part']) + 1}")
+    listed = [bag_tree.text(c + "/Name") for c in bag_tree.active_siblings(BAG_CELLS)]
+    require(p.text(kept["name"]) in listed, f"the bag's tab lists {listed}, not the bought {p.text(kept['name'])}")
+
+    # After the restart the kept item is back in its slot, marked.
+    again = p.tree("03_2_offer.json")
+    cells = p.shop_offer(again)
+    require(len(cells) == 8, f"the offer after the restart has {len(cells)} cells")
+    require(cells[5][1] is kept_over_restart,
+            f"slot 6 holds {cells[5][1]['guid']} after the restart, not the kept {kept_over_restart['guid']}")
+    for i, (cell, model) in enumerate(cells):
+        again.expect_active(cell + "/Reserve", i == 5)
+        require(model is not kept, "the bought model is offered again")
+    again.expect_text(GEM_TEXT, str(99 - kept["price"]))
+
+    store = p.store()
+    require(store["cloudGem"] == 99 - kept["price"], f"stored gems {store['cloudGem']}, wanted {99 - kept['price']}")
+    require(kept["uniqueID"] in store["userData"]["m_listUserBagItemIDs"], "the bought model is not in the stored bag")
+    dyes = dict((k, v) for k, v in store["userData"]["m_dicUserDyeIDs"])
+    require(dyes.get(kept["uniqueID"]) in offered_dyes,
+            f"the bought model's stored dye is {dyes.get(kept['uniqueID'])}, the offer showed {offered_dyes}")
+    require(store["(reservations)"] == [[5, {"m_iID": kept_over_restart["uniqueID"], "m_iOption":
+                                            store["(reservations)"][0][1]["m_iOption"]}]],
+            f"stored reservations {store['(reservations)']}, wanted slot 5 with {kept_over_restart['uniqueID']}")
+
+
+CHECKS = {"03_shop": check_03_shop}
+
+
+def main(argv):
+    if len(argv) not in (5, 6):
+        print(__doc__, file=sys.stderr)
+        return 2
+    case, out, plume_save, source = argv[1:5]
+    language = argv[5] if len(argv) == 6 else "en"
+    check = CHECKS.get(re.sub(r"^(\d\d_[a-z_]+?)(_(ko|en|zh-Hans|zh-Hant|ja))?$", r"\1", case))
+    if not check:
+        return 0
+    try:
+        check(Playthrough(out, plume_save, source, language))
+    except CheckFailed as failure:
+        print(f"{case}: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
