@@ -253,7 +253,76 @@ def check_03_shop(p):
             f"stored reservations {store['(reservations)']}, wanted slot 5 with {kept_over_restart['uniqueID']}")
 
 
-CHECKS = {"03_shop": check_03_shop}
+DYE_MENU = "UI/SafeArea/Bag/Panel/DyeMenu"
+
+
+def worn_object(p, tree, model):
+    """The path of the model's object on the main character."""
+    name, _ = p.template_of(model)
+    paths = [o["path"] for o in tree.objects if o["active"] and re.fullmatch(
+        rf"Canvas/Character/PartView_{re.escape(model['part'])}/{name}(\[\d+\])?", o["path"])]
+    require(paths, f"{tree.name}: the character does not wear {name} ({tree.worn()})")
+    return paths[-1]
+
+
+def check_04_dye(p):
+    chosen = p.tree("04_chosen.json")
+    cell = chosen.active_siblings(BAG_CELLS)[0]
+    model = p.model_named(chosen.text(cell + "/Name"))
+    _, template = p.template_of(model)
+    worn = worn_object(p, chosen, model)
+    swatches = chosen.active_siblings(DYE_MENU + "/Menu/Swatches/DyeSwatch")
+    sets = next(c["fields"] for c in template["components"] if c["type"] == "Plume.ObjectPart")["m_listDyeData"]
+    require(len(swatches) == len(sets), f"{len(swatches)} swatches for {len(sets)} dye sets of {model['guid']}")
+    for swatch, dye in zip(swatches, sets):
+        got = chosen.get(swatch + "/Color")["color"]
+        require(all(abs(a - b) < 0.01 for a, b in zip(got, dye["m_color"])), f"{swatch} shows {got}, not {dye}")
+    chosen.expect_active(DYE_MENU + "/Menu/Dye", False)
+    chosen.expect_text(DYE_MENU + "/Menu/Amount/Text", "3")
+    before = chosen.colours(worn)
+
+    # The third swatch previews on the character only; the dye button offers to keep it.
+    preview = p.tree("04_preview.json")
+    require(p.dyes_matching(model, preview.colours(worn_object(p, preview, model))) == [2],
+            f"the preview shows {preview.colours(worn_object(p, preview, model))}, not dye 3")
+    require(preview.colours(cell + "/Model/" + p.template_of(model)[0]) == before, "the cell's icon took the preview")
+    preview.expect_active(DYE_MENU + "/Menu/Dye")
+
+    ask = p.tree("04_ask.json")
+    ask.expect_active(DYE_MENU + "/Confirm/Card")
+    ask.expect_text(DYE_MENU + "/Confirm/Card/Message", p.text("DYE_CONFIRM"))
+    ask.expect_text(DYE_MENU + "/Menu/Amount/Text", "3")
+
+    kept = p.tree("04_kept.json")
+    kept.expect_active(DYE_MENU + "/Confirm/Card", False)
+    kept.expect_active("Popups/Root/Okay")
+    kept.expect_text("Popups/Root/Okay/Card/Message", p.text("DYE_FINISHED"))
+    kept.expect_text(DYE_MENU + "/Menu/Amount/Text", "2")
+    kept.expect_active(DYE_MENU + "/Menu/Dye", False)
+    require(p.dyes_matching(model, kept.colours(cell + "/Model/" + p.template_of(model)[0])) == [2],
+            "the cell's icon does not show the kept dye")
+
+    # An unkept preview is undone on the way home.
+    second = p.tree("04_second_preview.json")
+    require(p.dyes_matching(model, second.colours(worn_object(p, second, model))) == [4], "no second preview")
+    home = p.tree("04_home.json")
+    require(p.dyes_matching(model, home.colours(worn_object(p, home, model))) == [2],
+            f"at home the character shows {home.colours(worn_object(p, home, model))}, not the kept dye 3")
+
+    broke = p.tree("04_no_dye.json")
+    broke.expect_active("Popups/Root/Okay")
+    broke.expect_text("Popups/Root/Okay/Card/Message", p.text("NOT_ENOUGH_DYE_ITEM"))
+    broke.expect_active(DYE_MENU + "/Confirm/Card", False)
+    broke.expect_text(DYE_MENU + "/Menu/Amount/Text", "0")
+
+    store = p.store()
+    require(store["cloudDye"] == 0, f"stored dye items {store['cloudDye']}, wanted 0")
+    dyes = dict((k, v) for k, v in store["userData"]["m_dicUserDyeIDs"])
+    require(dyes == {model["uniqueID"]: 2}, f"stored dyes {dyes}, wanted {{{model['uniqueID']}: 2}}")
+    require(model["uniqueID"] in store["saveData000"]["m_listEquippedModelUIDs"], "the dyed piece is not worn")
+
+
+CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye}
 
 
 def main(argv):
