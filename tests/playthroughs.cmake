@@ -10,7 +10,8 @@ if(TARGET plume AND TARGET plume-save)
     "01_first_start|01_first_start.jsonl|xvfb"
     "02_dress_up|02_dress_up.jsonl|xvfb"
     "03_shop|03_shop_1.jsonl,03_shop_2.jsonl|xvfb"
-    "04_dye|04_dye.jsonl|")
+    "04_dye|04_dye.jsonl|"
+    "05_wardrobe|05_wardrobe.jsonl|")
   find_program(PLUME_XVFB_RUN xvfb-run)
   foreach(_case IN LISTS _cases)
     string(REPLACE "|" ";" _parts "${_case}")

@@ -322,7 +322,79 @@ def check_04_dye(p):
     require(model["uniqueID"] in store["saveData000"]["m_listEquippedModelUIDs"], "the dyed piece is not worn")
 
 
-CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye}
+WARDROBE = "UI/SafeArea/Wardrobe/Panel"
+SLOTS = WARDROBE + "/Sheet/Slots/Slot"
+
+
+def dressed(tree, view):
+    """Part asset -> object names of a character view (the main one or a slot's)."""
+    worn = {}
+    for o in tree.objects:
+        m = re.fullmatch(re.escape(view) + r"/PartView_(.+?)/(obj_[^/\[]+)(\[\d+\])?", o["path"])
+        if m and o["active"]:
+            worn.setdefault(m.group(1), []).append(m.group(2))
+    return worn
+
+
+def slot_row(tree):
+    """(number shown, selected, what its small character wears) for each widget."""
+    return [(tree.text(f"{SLOTS}{i}/No/Text"), tree.active(f"{SLOTS}{i}/Selected"), dressed(tree, f"{SLOTS}{i}/Character"))
+            for i in range(4)]
+
+
+def check_05_wardrobe(p):
+    opened = p.tree("05_open.json")
+    row = slot_row(opened)
+    require([n for n, _, _ in row] == ["1", "2", "3", "4"], f"the wardrobe opens on slots {[n for n, _, _ in row]}")
+    require(not any(sel or worn for _, sel, worn in row), f"a fresh wardrobe shows {row}")
+    dressed_up = dressed(opened, "Canvas/Character")
+
+    saved = p.tree("05_saved.json")
+    row = slot_row(saved)
+    require([sel for _, sel, _ in row] == [False, False, True, False], "slot 3 is not the one selected")
+    require(row[2][2] == dressed_up, f"slot 3 shows {row[2][2]}, the character wore {dressed_up}")
+    require(not any(worn for i, (_, _, worn) in enumerate(row) if i != 2), "another slot filled")
+
+    changed = p.tree("05_changed.json")
+    require(dressed(changed, "Canvas/Character") != dressed_up, "unequipping everything changed nothing")
+
+    loaded = p.tree("05_loaded.json")
+    require(dressed(loaded, "Canvas/Character") == dressed_up,
+            f"after loading slot 3 the character wears {dressed(loaded, 'Canvas/Character')}, not {dressed_up}")
+    require(slot_row(loaded)[2][2] == dressed_up, "slot 3 changed with the character")
+
+    ask = p.tree("05_delete_ask.json")
+    ask.expect_active(WARDROBE + "/DeleteConfirm")
+    ask.expect_text(WARDROBE + "/DeleteConfirm/Card/Message", p.text("WARDROBE_DELETE_CONFIRM"))
+    cancelled = p.tree("05_delete_cancelled.json")
+    cancelled.expect_active(WARDROBE + "/DeleteConfirm", False)
+    require(slot_row(cancelled)[2][2] == dressed_up, "cancelling the delete emptied slot 3")
+    deleted = p.tree("05_deleted.json")
+    deleted.expect_active(WARDROBE + "/DeleteConfirm", False)
+    require(not slot_row(deleted)[2][2], "slot 3 still shows a character after the delete")
+    require(dressed(deleted, "Canvas/Character") == dressed_up, "deleting the slot changed the character")
+    p.tree("05_delete_again.json").expect_active(WARDROBE + "/DeleteConfirm", False)
+
+    last = p.tree("05_last_page.json")
+    require([n for n, _, _ in slot_row(last)] == ["97", "98", "99", "100"],
+            f"the last page shows slots {[n for n, _, _ in slot_row(last)]}")
+    last_saved = slot_row(p.tree("05_last_saved.json"))
+    require(last_saved[1][2] == dressed_up, f"slot 98 shows {last_saved[1][2]} after saving")
+    require(not last_saved[2][2], "slot 99, past the last slot, shows a character")
+    back = slot_row(p.tree("05_back_a_page.json"))
+    require([n for n, _, _ in back] == ["93", "94", "95", "96"], f"a page back shows {[n for n, _, _ in back]}")
+
+    store = p.store()
+    require(store["saveData003"] is None, "slot 3 is still stored after the delete")
+    require(store["saveData098"] == store["saveData000"], "slot 98 does not hold the working character")
+    require("saveData099" not in store, "a slot past 98 was stored")
+    worn_uids = store["saveData000"]["m_listEquippedModelUIDs"]
+    worn_names = sorted(p.template_of(p.models[u])[0] for u in worn_uids)
+    require(worn_names == sorted(n for names in dressed_up.values() for n in names),
+            f"the stored working character {worn_names} is not the one shown {dressed_up}")
+
+
+CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe}
 
 
 def main(argv):
