@@ -4,8 +4,12 @@
 #include "lib/localisation/StringLocalizer.h"
 #include "lib/sound/SoundObject.h"
 #include "lib/localisation/UILocalizedText.h"
+#include "lib/ui/UIAsyncSprite.h"
+#include "lib/ui/UICanvasSafeArea.h"
 #include "lib/ui/UIFocus.h"
+#include "lib/ui/UIGridRoot.h"
 #include "lib/ui/UIPopup.h"
+#include "lib/ui/UIScreenScalers.h"
 #include "lib/ui/UIWindowManager.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -33,6 +37,12 @@ void RegisterLibraryComponentTypes()
     ComponentRegistry::Register<UISoundButton>();
     ComponentRegistry::Register<UISoundToggle>();
     ComponentRegistry::Register<Engine::AudioSource>();
+    ComponentRegistry::Register<UIGridRoot>();
+    ComponentRegistry::Register<UICanvasSafeArea>();
+    ComponentRegistry::Register<UICanvasSafeBannerArea>();
+    ComponentRegistry::Register<Orvid::UIWideScreenScaler>();
+    ComponentRegistry::Register<UIWorldSpaceCameraScaler>();
+    ComponentRegistry::Register<UIAsyncSprite>();
 }
 
 } // namespace Vireo

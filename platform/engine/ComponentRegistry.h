@@ -99,6 +99,8 @@ public:
     /// Makes a detached component of this type; null when the type has no default constructor.
     std::unique_ptr<Component> Create() const { return m_factory ? m_factory() : nullptr; }
     bool CanCreate() const { return bool(m_factory); }
+    /// Whether `component` is of this type or of a type derived from it.
+    bool IsInstance(const Component& component) const { return m_isInstance && m_isInstance(component); }
 
 private:
     template <typename T>
@@ -110,6 +112,7 @@ private:
     std::string m_name;
     std::type_index m_typeIndex;
     std::function<std::unique_ptr<Component>()> m_factory;
+    std::function<bool(const Component&)> m_isInstance;
     std::vector<FieldInfo> m_fields;
     std::vector<OperationInfo> m_operations;
 };
@@ -418,6 +421,7 @@ private:
         type->m_name = Detail::DemangledName(typeid(T));
         if constexpr (std::is_default_constructible_v<T>)
             type->m_factory = [] { return std::unique_ptr<Component>(new T()); };
+        type->m_isInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
         if constexpr (Detail::DescribedComponent<T>)
         {
             TypeBuilder<T> builder(*type);

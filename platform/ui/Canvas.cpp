@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiFields.h"
 
@@ -13,7 +14,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& type)
 {
     type.Name("Engine.Canvas")
         .Field("m_sortingOrder", &Canvas::m_sortingOrder)
-        .Field("m_overrideSorting", &Canvas::m_overrideSorting);
+        .Field("m_overrideSorting", &Canvas::m_overrideSorting)
+        .Field("m_worldCamera", &Canvas::m_worldCamera);
 }
 
 Canvas* Canvas::GetParentCanvas() const
@@ -52,7 +54,24 @@ float Canvas::GetScaleFactor() const
     CanvasScaler* scaler = root->GetSceneObject() ? root->GetSceneObject()->GetComponent<CanvasScaler>() : nullptr;
     if (!scaler || !scaler->IsEnabled())
         return 1.0f;
-    return scaler->ComputeScaleFactor(Screen::GetWidth(), Screen::GetHeight());
+    Rect area = root->GetPixelRect();
+    return scaler->ComputeScaleFactor(int(std::lround(area.width)), int(std::lround(area.height)));
+}
+
+Rect Canvas::GetPixelRect() const
+{
+    const Canvas* root = this;
+    while (Canvas* parent = root->GetParentCanvas())
+        root = parent;
+    Camera* camera = root->m_worldCamera.Get();
+    if (camera && camera->IsActiveAndEnabled())
+        return camera->GetPixelRect();
+    return { 0, 0, float(Screen::GetWidth()), float(Screen::GetHeight()) };
+}
+
+bool Canvas::IsInViewport() const
+{
+    return GetPixelRect() != Rect { 0, 0, float(Screen::GetWidth()), float(Screen::GetHeight()) };
 }
 
 void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& type)

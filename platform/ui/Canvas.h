@@ -9,6 +9,8 @@
 namespace Engine
 {
 
+class Camera;
+
 class Canvas : public Component
 {
 public:
@@ -17,6 +19,8 @@ public:
     int m_sortingOrder { 0 };
     /// Only for nested canvases: draw at `m_sortingOrder` instead of with the parent canvas.
     bool m_overrideSorting { false };
+    /// Only for root canvases: cover this camera's viewport instead of the whole screen.
+    Weak<Camera> m_worldCamera;
 
     /// Whether no canvas is above this one.
     bool IsRootCanvas() const;
@@ -27,6 +31,11 @@ public:
     int GetEffectiveSortingOrder() const;
     /// Canvas units → pixels, from the root canvas's scaler (1 without one).
     float GetScaleFactor() const;
+    /// The screen pixels the root canvas above (or this one) covers: the whole screen, or its
+    /// camera's viewport.
+    Rect GetPixelRect() const;
+    /// Whether the root canvas covers less than the screen (its drawing is clipped then).
+    bool IsInViewport() const;
 };
 
 enum class CanvasScaleMode

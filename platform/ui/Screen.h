@@ -9,10 +9,10 @@ namespace Engine
 
 enum class ScreenOrientation
 {
-    Portrait,
-    PortraitUpsideDown,
-    LandscapeLeft,
-    LandscapeRight,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
 };
 
 class Screen

@@ -105,13 +105,15 @@ Canvas* BareRootCanvasAbove(const UIRect& rect)
 Vec2 CanvasSize(const Canvas& canvas)
 {
     float scale = canvas.GetScaleFactor();
-    return { float(Screen::GetWidth()) / scale, float(Screen::GetHeight()) / scale };
+    Rect area = canvas.GetPixelRect();
+    return { area.width / scale, area.height / scale };
 }
 
 Matrix3D CanvasMatrix(const Canvas& canvas)
 {
     float scale = canvas.GetScaleFactor();
-    return Matrix3D::Trs({ Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0 }, { 0, 0, 0 }, { scale, scale, scale });
+    Rect area = canvas.GetPixelRect();
+    return Matrix3D::Trs({ area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0 }, { 0, 0, 0 }, { scale, scale, scale });
 }
 
 } // namespace
@@ -128,10 +130,7 @@ Vec2 UIRect::GetParentSize() const
 Vec2 UIRect::GetSize() const
 {
     if (Canvas* canvas = RootCanvasOn(*this))
-    {
-        float scale = canvas->GetScaleFactor();
-        return { float(Screen::GetWidth()) / scale, float(Screen::GetHeight()) / scale };
-    }
+        return CanvasSize(*canvas);
     Vec2 parent = GetParentSize();
     return { parent.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
              parent.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y };

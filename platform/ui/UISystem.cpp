@@ -236,9 +236,16 @@ void UISystem::Visit(SceneObject& object, const VisitState& parent)
     if (isRoot)
     {
         float scale = canvas->GetScaleFactor();
-        state.world = Matrix3D::Trs({ Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0 }, {}, { scale, scale, 1 });
-        state.size = { Screen::GetWidth() / scale, Screen::GetHeight() / scale };
+        Rect area = canvas->GetPixelRect();
+        state.world = Matrix3D::Trs({ area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0 }, {}, { scale, scale, 1 });
+        state.size = { area.width / scale, area.height / scale };
         state.pivot = { 0.5f, 0.5f };
+        // A canvas drawn into a camera's viewport stays inside it.
+        if (canvas->IsInViewport())
+        {
+            m_clipRects.push_back(area);
+            state.clip = int(m_clipRects.size()) - 1;
+        }
     }
     else if (UIRect* rect = object.GetComponent<UIRect>())
     {

@@ -1,6 +1,7 @@
 #include "platform/ui/UiComponents.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
@@ -28,6 +29,7 @@ void RegisterUiComponents()
     ComponentRegistry::Register<GridLayout>();
     ComponentRegistry::Register<AnimationPlayer>();
     ComponentRegistry::Register<TextField>();
+    ComponentRegistry::Register<Camera>();
 }
 
 } // namespace Engine
