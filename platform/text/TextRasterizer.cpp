@@ -179,11 +179,36 @@ Image TextRasterizer::Rasterize(std::string_view text, const TextStyle& style, T
             pen += float(advance);
             i = j;
         }
+        DrawUnderline(layout, style, l, offset, top, image);
     }
     return image;
 }
 
-const TextCache::Entry& TextCache::Get(std::string_view text, const TextStyle& style)
+void TextRasterizer::DrawUnderline(const Layout& layout, const TextStyle& style, size_t lineIndex, float offset,
+                                   int top, Image& image)
+{
+    if (style.underlineBegin < 0 || style.underlineEnd <= style.underlineBegin)
+        return;
+    const LineRange& line = layout.lines[lineIndex];
+    size_t begin = std::max(line.begin, size_t(style.underlineBegin));
+    size_t end = std::min(line.end, size_t(style.underlineEnd));
+    if (begin >= end)
+        return;
+    TTF_Font* font = m_fonts.GetFont(style.pixelSize, style.bold);
+    if (!font)
+        return;
+    // Just below the baseline, as editors mark what the IME is still composing.
+    int thickness = std::max(1, int(std::lround(style.pixelSize / 16.0f)));
+    int y0 = top + TTF_FontAscent(font) + std::max(1, thickness);
+    int x0 = int(std::round(offset + layout.measure(line.begin, begin)));
+    int x1 = int(std::round(offset + layout.measure(line.begin, end)));
+    const Color& color = layout.runs[layout.runOf[begin]].color;
+    for (int y = y0; y < y0 + thickness && y < image.GetHeight(); ++y)
+        for (int x = std::max(0, x0); x < std::min(x1, image.GetWidth()); ++x)
+            image.SetPixel(x, y, { Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b), 255 });
+}
+
+std::string TextCache::Key(std::string_view text, const TextStyle& style) const
 {
     std::string key;
     key.reserve(text.size() + 48);
@@ -204,8 +229,25 @@ const TextCache::Entry& TextCache::Get(std::string_view text, const TextStyle& s
     add(style.rich);
     add(style.bold);
     add(style.lineSpacing);
+    add(style.underlineBegin);
+    add(style.underlineEnd);
     add(m_fonts.GetGeneration());
 
+    return key;
+}
+
+const TextCache::Entry* TextCache::Find(std::string_view text, const TextStyle& style)
+{
+    auto it = m_entries.find(Key(text, style));
+    if (it == m_entries.end())
+        return nullptr;
+    it->second.lastUsedFrame = m_frame;
+    return &it->second;
+}
+
+const TextCache::Entry& TextCache::Get(std::string_view text, const TextStyle& style)
+{
+    std::string key = Key(text, style);
     auto [it, inserted] = m_entries.try_emplace(std::move(key));
     Entry& entry = it->second;
     entry.lastUsedFrame = m_frame;

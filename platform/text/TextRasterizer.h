@@ -35,6 +35,10 @@ struct TextStyle
     bool bold { false };
     /// Line height as a multiple of the font's own line spacing.
     float lineSpacing { 1.0f };
+    /// Characters [underlineBegin, underlineEnd) of the shown text (code points, after tags) are
+    /// underlined: the IME composition in progress. -1: none.
+    int underlineBegin { -1 };
+    int underlineEnd { -1 };
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
@@ -61,6 +65,8 @@ public:
 private:
     struct Layout;
     bool BuildLayout(std::string_view text, const TextStyle& style, Layout& layout);
+    void DrawUnderline(const Layout& layout, const TextStyle& style, size_t lineIndex, float offset, int top,
+                       Image& image);
 
     FontLibrary& m_fonts;
 };
@@ -82,6 +88,9 @@ public:
     /// alpha is not baked in: draw the texture with it, so fading text is never drawn again.
     /// The entry stays valid until the next EndFrame.
     const Entry& Get(std::string_view text, const TextStyle& style);
+    /// The cached entry of `text` in `style`, or null; never rasterises (a text being scaled
+    /// draws a picture it already has).
+    const Entry* Find(std::string_view text, const TextStyle& style);
     /// Forgets text no frame used for a while; call once per frame after drawing.
     void EndFrame();
     /// How many texts were drawn into pictures since the cache was made.
@@ -93,6 +102,8 @@ public:
     static constexpr uint64_t kKeepFrames = 120;
 
 private:
+    std::string Key(std::string_view text, const TextStyle& style) const;
+
     Renderer& m_renderer;
     FontLibrary& m_fonts;
     TextRasterizer m_rasterizer;

@@ -105,6 +105,8 @@ TextStyle StyleFor(const UIText& text, float scale, float width)
     style.rich = text.m_richText;
     style.bold = text.m_bold;
     style.lineSpacing = text.m_lineSpacing;
+    style.underlineBegin = text.m_underlineBegin;
+    style.underlineEnd = text.m_underlineEnd;
     int column = int(text.m_alignment) % 3;
     style.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
     return style;
@@ -140,14 +142,33 @@ void UIText::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local,
     if (scale <= 1e-4f)
         return;
     TextStyle style = StyleFor(*this, scale, local.width);
-    const TextCache::Entry& entry = cache->Get(m_text, style);
-    if (!entry.texture)
+    // While the scale changes from frame to frame (a pop-in, a window being resized) the
+    // picture drawn last is drawn scaled, as long as it stays within a factor of 1.5 of the
+    // size on screen; the text is rasterised again at the exact size once the scale holds.
+    bool scaling = m_lastScale > 0 && std::abs(scale - m_lastScale) > scale * 1e-4f;
+    m_lastScale = scale;
+    const TextCache::Entry* entry = nullptr;
+    float rasterScale = scale;
+    if (scaling && m_rasterScale > 0 && scale / m_rasterScale < 1.5f && m_rasterScale / scale < 1.5f)
+    {
+        entry = cache->Find(m_text, StyleFor(*this, m_rasterScale, local.width));
+        if (entry && entry->texture)
+            rasterScale = m_rasterScale;
+        else
+            entry = nullptr;
+    }
+    if (!entry)
+    {
+        entry = &cache->Get(m_text, style);
+        m_rasterScale = scale;
+    }
+    if (!entry->texture)
         return;
     float alphaOut = style.color.a * alpha;
     if (alphaOut <= 0)
         return;
-    // The block was drawn at screen scale; back in local units it is its pixel size / scale.
-    float w = entry.metrics.width / scale, h = std::ceil(entry.metrics.height) / scale;
+    // The block was drawn at its raster scale; back in local units it is its pixel size / that scale.
+    float w = entry->metrics.width / rasterScale, h = std::ceil(entry->metrics.height) / rasterScale;
     int column = int(m_alignment) % 3, row = int(m_alignment) / 3;
     float x = column == 0 ? local.x : column == 1 ? local.x + (local.width - w) * 0.5f : local.XMax() - w;
     float y = row == 0 ? local.YMax() - h : row == 1 ? local.y + (local.height - h) * 0.5f : local.y;
@@ -158,7 +179,7 @@ void UIText::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local,
         x += (std::round(origin.x) - origin.x) / world.a;
         y += (std::round(origin.y) - origin.y) / world.d;
     }
-    list.AddTexture(entry.texture, world, { x, y, w, h }, { 1, 1, 1, alphaOut });
+    list.AddTexture(entry->texture, world, { x, y, w, h }, { 1, 1, 1, alphaOut });
 }
 
 } // namespace Engine

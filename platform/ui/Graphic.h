@@ -99,6 +99,10 @@ public:
     bool m_richText { true };
     bool m_bold { false };
     float m_lineSpacing { 1.0f };
+    /// Shown characters [begin, end) drawn underlined (code points after tags; -1: none). A text
+    /// field marks the IME composition in progress with it.
+    int m_underlineBegin { -1 };
+    int m_underlineEnd { -1 };
 
     void SetText(std::string text) { m_text = std::move(text); }
     const std::string& GetText() const { return m_text; }
@@ -106,6 +110,11 @@ public:
     Vec2 GetPreferredSize();
 
     void BuildDraw(DrawList& list, const Affine2D& world, const Rect& local, float alpha, UISystem& ui) override;
+
+private:
+    /// The screen scale of the last draw, and the one its picture was rasterised at.
+    float m_lastScale { 0 };
+    float m_rasterScale { 0 };
 };
 
 } // namespace Engine

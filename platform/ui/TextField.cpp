@@ -1,6 +1,8 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/text/LineBreaker.h"
+#include "platform/text/RichText.h"
 #include "platform/ui/Graphic.h"
 
 namespace Engine
@@ -27,12 +29,27 @@ void TextField::SetText(std::string text)
     Show(m_text);
 }
 
-void TextField::Show(const std::string& shown)
+void TextField::Show(const std::string& shown, const std::string& composition)
 {
     if (UIText* text = m_textComponent.Get())
-        text->m_text = shown;
+    {
+        text->m_text = shown + composition;
+        text->m_underlineBegin = text->m_underlineEnd = -1;
+        if (!composition.empty())
+        {
+            // Counted in shown characters: tags in the confirmed text take no place.
+            size_t begin = 0;
+            if (text->m_richText)
+                for (const TextRun& run : RichText::Parse(shown, text->m_color, text->m_bold))
+                    begin += run.text.size();
+            else
+                begin = DecodeUtf8(shown).size();
+            text->m_underlineBegin = int(begin);
+            text->m_underlineEnd = int(begin + DecodeUtf8(composition).size());
+        }
+    }
     if (Graphic* placeholder = m_placeholder.Get())
-        placeholder->SetEnabled(shown.empty());
+        placeholder->SetEnabled(shown.empty() && composition.empty());
 }
 
 void TextField::EnableStep() { Show(m_text); }
@@ -64,7 +81,7 @@ void TextField::FrameStep()
     m_text = m_keyboard->GetText();
     if (!m_keyboard->IsDone())
     {
-        Show(m_text + m_keyboard->GetComposition());
+        Show(m_text, m_keyboard->GetComposition());
         return;
     }
     m_keyboard.reset();

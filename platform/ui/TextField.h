@@ -59,7 +59,8 @@ protected:
     void DisableStep() override;
 
 private:
-    void Show(const std::string& shown);
+    /// Shows `shown`; `composition` (what the IME is composing) follows it, underlined.
+    void Show(const std::string& shown, const std::string& composition = {});
     std::shared_ptr<TouchKeyboard> m_keyboard;
     std::vector<std::pair<ListenerId, std::function<void(const std::string&)>>> m_endEditListeners;
     ListenerId m_nextListener { 1 };

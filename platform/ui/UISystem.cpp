@@ -1,9 +1,12 @@
 #include "platform/ui/UISystem.h"
 
+#include "platform/text/LineBreaker.h"
+
 #include "platform/capture/ScreenCapture.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/text/LineBreaker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
@@ -350,6 +353,11 @@ void UISystem::AddEditingField()
     style.wrap = false;
     // The newest text matters most; a long text shows its end.
     std::string shown = keyboard->GetText() + keyboard->GetComposition() + "|";
+    if (!keyboard->GetComposition().empty())
+    {
+        style.underlineBegin = int(DecodeUtf8(keyboard->GetText()).size());
+        style.underlineEnd = style.underlineBegin + int(DecodeUtf8(keyboard->GetComposition()).size());
+    }
     const TextCache::Entry& entry = m_textCache->Get(shown, style);
     if (!entry.texture)
         return;

@@ -159,6 +159,47 @@ TEST_F(TextTest, ColourTagsColourTheirRun)
     EXPECT_GT(blueInk, 100);
 }
 
+TEST_F(TextTest, TheCompositionInProgressIsUnderlinedAndNothingElse)
+{
+    Engine::TextRasterizer rasterizer(fonts);
+    Engine::TextStyle style;
+    style.pixelSize = 32;
+    style.wrap = false;
+    const std::string text = "ab 한글"; // "ab " confirmed, "한글" being composed
+    Engine::TextMetrics plainMetrics, markedMetrics;
+    Engine::Image plain = rasterizer.Rasterize(text, style, &plainMetrics);
+    style.underlineBegin = 3;
+    style.underlineEnd = 5;
+    Engine::Image marked = rasterizer.Rasterize(text, style, &markedMetrics);
+    ASSERT_EQ(plain.GetWidth(), marked.GetWidth());
+    ASSERT_EQ(plain.GetHeight(), marked.GetHeight());
+    EXPECT_EQ(markedMetrics.width, plainMetrics.width) << "the mark takes no room";
+
+    // Where the two differ: one horizontal band below the glyphs' baseline, under the composition only.
+    Engine::TextStyle prefix = style;
+    prefix.underlineBegin = prefix.underlineEnd = -1;
+    float confirmedWidth = rasterizer.Measure("ab ", prefix).width;
+    int minX = marked.GetWidth(), maxX = -1, minY = marked.GetHeight(), maxY = -1;
+    for (int y = 0; y < marked.GetHeight(); ++y)
+        for (int x = 0; x < marked.GetWidth(); ++x)
+            if (marked.GetPixel(x, y)[3] > plain.GetPixel(x, y)[3] + 64)
+            {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0) << "something is underlined";
+    EXPECT_GE(minX, int(confirmedWidth) - 1);
+    EXPECT_GE(maxX, marked.GetWidth() - 3) << "to the end of the composition";
+    EXPECT_LE(maxY - minY, 3) << "a thin line";
+    EXPECT_GT(minY, marked.GetHeight() / 2) << "below the middle of the line";
+
+    // A mark past a line's end or an empty one changes nothing; it is part of the cache key.
+    style.underlineBegin = 9;
+    style.underlineEnd = 12;
+    Engine::Image past = rasterizer.Rasterize(text, style);
+    EXPECT_EQ(past.GetPixels(), plain.GetPixels());
+}
+
 TEST(RichTextTest, Table)
 {
     Color base = Color::Black(), red = Color::FromBytes(255, 0, 0), half = Color::FromBytes(0, 255, 0, 128);

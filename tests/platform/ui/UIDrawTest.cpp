@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 
@@ -238,9 +240,74 @@ TEST_F(UIScreenTest, TheDesktopShowsWhatIsBeingTyped)
     EXPECT_GT(lit, 80);
     EXPECT_LT(image.GetPixelAtWorld(300, 20)[0], 40);
     EXPECT_EQ(label->m_text, "안녕 하");
+    // The composition is underlined in the field: shown characters 3..4.
+    EXPECT_EQ(label->m_underlineBegin, 3);
+    EXPECT_EQ(label->m_underlineEnd, 4);
+    // Tags in the confirmed text take no place in the count.
+    Engine::TouchKeyboard::GetActive()->SetText("<b>안녕</b> ");
+    Engine::TouchKeyboard::InjectComposition("하나");
+    Engine::Step();
+    EXPECT_EQ(label->m_underlineBegin, 3);
+    EXPECT_EQ(label->m_underlineEnd, 5);
+    Engine::TouchKeyboard::GetActive()->SetText("안녕 ");
+    Engine::TouchKeyboard::InjectComposition("하");
+    Engine::Step();
     Engine::TouchKeyboard::InjectConfirm();
     Engine::Step();
     EXPECT_EQ(field->GetText(), "안녕 하");
+    EXPECT_EQ(label->m_underlineBegin, -1) << "nothing is marked once the text is confirmed";
+}
+
+// A popup's pop-in scales its text for a few frames: the picture it has is drawn scaled meanwhile,
+// and the text is rasterised again only once the scale holds.
+class UIScaleAnimationTest : public UIScreenTest
+{
+protected:
+    UIScaleAnimationTest() { m_frameSeconds = 1.0 / 60; }
+};
+
+TEST_F(UIScaleAnimationTest, APopInDoesNotRasteriseItsTextEveryFrame)
+{
+    auto* canvas = PlumeTest::MakeCanvas("Canvas");
+    canvas->AddComponent<Engine::CanvasScaler>();
+    auto* panel = PlumeTest::MakeRect("Panel", canvas, {}, { 600, 300 });
+    panel->SetActive(false);
+    auto* player = panel->AddComponent<Engine::AnimationPlayer>();
+    Engine::AnimationKey from, to;
+    from.scale = { 0.92f, 0.92f };
+    from.alpha = 0;
+    to.time = 0.16f;
+    player->m_keys = { from, to };
+    auto makeLabel = [](Engine::SceneObject* parent) {
+        auto* text = PlumeTest::MakeRect("Label", parent, {}, { 560, 120 })->AddComponent<Engine::UIText>();
+        text->m_text = "변경 사항을 저장할까요? Save changes?";
+        text->m_fontSize = 36;
+        text->m_alignment = Engine::TextAnchor::MiddleCenter;
+        return text;
+    };
+    makeLabel(panel);
+    Engine::Step();
+    Engine::TextCache* cache = ui->GetTextCache();
+    ASSERT_NE(cache, nullptr);
+
+    uint64_t before = cache->GetRasterizeCount();
+    panel->SetActive(true);
+    std::set<float> scales;
+    for (int frame = 0; frame < 14; ++frame)
+    {
+        Engine::Step();
+        scales.insert(panel->GetComponent<Engine::UIRect>()->m_localScale.x);
+    }
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_GE(scales.size(), 8u) << "the animation ran over several frames";
+    // Once when it appears, once more at rest (not once per frame of the animation).
+    EXPECT_LE(cache->GetRasterizeCount() - before, 2u);
+    EXPECT_GE(cache->GetRasterizeCount() - before, 1u);
+
+    // At rest the picture is the exact one: the same text never animated finds it cached.
+    makeLabel(canvas);
+    Engine::Step();
+    EXPECT_EQ(ui->GetLastTimings().textRasterized, 0u);
 }
 
 } // namespace
