@@ -8,6 +8,7 @@
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +59,13 @@ std::string FrameRateDisplayOption::FormatNumber(double value, const std::string
         if (number.back() == '.')
             number.pop_back();
     }
+    // Zeros before the point are the fewest whole-number digits ("00" writes 7 as "07").
+    size_t minWhole = size_t(std::count(pattern.begin(), pattern.begin() + long(std::min(dot, pattern.size())), '0'));
+    bool negative = !number.empty() && number[0] == '-';
+    size_t whole = number.find('.');
+    whole = (whole == std::string::npos ? number.size() : whole) - (negative ? 1 : 0);
+    if (whole < minWhole)
+        number.insert(negative ? 1 : 0, minWhole - whole, '0');
     return format.substr(0, begin) + number + (end == std::string::npos ? "" : format.substr(end));
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine
 {
@@ -98,6 +99,104 @@ std::shared_ptr<AudioClip> AudioClip::LoadMemory(const void* data, size_t size, 
     auto clip = std::make_shared<AudioClip>(chunk);
     clip->SetName(what);
     return clip;
+}
+
+namespace
+{
+
+// A chunk holding `chunk` resampled by `pitch` (linear interpolation per channel); null for
+// sample formats other than 16-bit and 32-bit float.
+Mix_Chunk* Resample(const Mix_Chunk& chunk, double pitch, Uint16 format, int channels)
+{
+    int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+    bool isFloat = SDL_AUDIO_ISFLOAT(format);
+    bool native = (SDL_AUDIO_ISBIGENDIAN(format) != 0) == (SDL_BYTEORDER == SDL_BIG_ENDIAN);
+    if (!native || !((bytes == 2 && !isFloat && SDL_AUDIO_ISSIGNED(format)) || (bytes == 4 && isFloat)))
+        return nullptr;
+    size_t frameBytes = size_t(bytes) * size_t(channels);
+    size_t frames = chunk.alen / frameBytes;
+    size_t outFrames = std::max<size_t>(1, size_t(double(frames) / pitch));
+    if (frames == 0)
+        return nullptr;
+    auto* out = static_cast<uint8_t*>(SDL_malloc(outFrames * frameBytes));
+    auto* chunkOut = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!out || !chunkOut)
+    {
+        SDL_free(out);
+        SDL_free(chunkOut);
+        return nullptr;
+    }
+    auto sample = [&](size_t frame, int channel) -> float {
+        const uint8_t* at = chunk.abuf + frame * frameBytes + size_t(channel) * size_t(bytes);
+        if (isFloat)
+        {
+            float v;
+            std::memcpy(&v, at, 4);
+            return v;
+        }
+        int16_t v;
+        std::memcpy(&v, at, 2);
+        return float(v);
+    };
+    for (size_t i = 0; i < outFrames; ++i)
+    {
+        double position = double(i) * pitch;
+        size_t a = std::min(frames - 1, size_t(position));
+        size_t b = std::min(frames - 1, a + 1);
+        float t = float(position - double(a));
+        for (int c = 0; c < channels; ++c)
+        {
+            float v = sample(a, c) + (sample(b, c) - sample(a, c)) * t;
+            uint8_t* at = out + i * frameBytes + size_t(c) * size_t(bytes);
+            if (isFloat)
+                std::memcpy(at, &v, 4);
+            else
+            {
+                auto s16 = int16_t(std::clamp(std::lround(v), -32768L, 32767L));
+                std::memcpy(at, &s16, 2);
+            }
+        }
+    }
+    // Mix_FreeChunk frees both with SDL_free, as for a chunk the mixer made.
+    chunkOut->allocated = 1;
+    chunkOut->abuf = out;
+    chunkOut->alen = Uint32(outFrames * frameBytes);
+    chunkOut->volume = chunk.volume;
+    return chunkOut;
+}
+
+} // namespace
+
+size_t AudioClip::GetFrameCount() const
+{
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!m_chunk || !s_open || !Mix_QuerySpec(&frequency, &format, &channels) || channels <= 0)
+        return 0;
+    return m_chunk->alen / (size_t(SDL_AUDIO_BITSIZE(format) / 8) * size_t(channels));
+}
+
+const AudioClip& AudioClip::AtPitch(float pitch)
+{
+    int key = int(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * 100.0f));
+    if (key == 100 || !m_chunk || !s_open)
+        return *this;
+    if (auto it = m_pitched.find(key); it != m_pitched.end())
+        return *it->second;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_Chunk* chunk = nullptr;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && channels > 0)
+        chunk = Resample(*m_chunk, key / 100.0, format, channels);
+    if (!chunk)
+    {
+        Write(LogLevel::Warning, Format("AudioClip::AtPitch({0}) is failed. '{1}' plays at its own pitch.", pitch,
+                                        GetName()));
+        return *this;
+    }
+    auto clip = std::make_unique<AudioClip>(chunk);
+    clip->SetName(GetName());
+    return *(m_pitched[key] = std::move(clip));
 }
 
 MusicClip::~MusicClip()

@@ -3,6 +3,7 @@
 // the game runs muted on SDL's dummy driver (said once) and every call still works.
 #include "platform/engine/Object.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,21 @@ public:
     /// Decodes a sound from memory; `what` names it in diagnostics.
     static std::shared_ptr<AudioClip> LoadMemory(const void* data, size_t size, const std::string& what);
 
+    /// Pitches a clip can play at: faster and higher, or slower and lower, as a tape played at
+    /// another speed.
+    static constexpr float kMinPitch = 0.1f;
+    static constexpr float kMaxPitch = 4.0f;
+    /// This sound at `pitch` (clamped; steps of 0.01): resampled on first use and kept as long as
+    /// this clip lives; the clip itself at pitch 1, or when it cannot be resampled (logged).
+    const AudioClip& AtPitch(float pitch);
+    /// How many pitched copies are kept.
+    size_t GetPitchedCount() const { return m_pitched.size(); }
+    /// Sample frames of the decoded sound (0 when audio is closed).
+    size_t GetFrameCount() const;
+
 private:
     Mix_Chunk* m_chunk { nullptr };
+    std::map<int, std::unique_ptr<AudioClip>> m_pitched;
 };
 
 /// Streamed music. Safe to drop while it plays (the music stops).

@@ -23,7 +23,8 @@ void AudioSource::Play()
         return;
     Audio::StopChannel(m_channel);
     m_playingClip = m_clip;
-    m_channel = Audio::PlayChannel(*m_clip, m_volume, m_loop);
+    m_playingSound = &m_clip->AtPitch(m_pitch);
+    m_channel = Audio::PlayChannel(*m_playingSound, m_volume, m_loop);
     m_paused = false;
 }
 
@@ -32,6 +33,7 @@ void AudioSource::Stop()
     Audio::StopChannel(m_channel);
     m_channel = -1;
     m_playingClip.reset();
+    m_playingSound = nullptr;
     m_paused = false;
 }
 
@@ -57,13 +59,14 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
 {
     if (!clip || !IsActiveAndEnabled())
         return;
-    std::erase_if(m_oneShots, [](const auto& entry) { return !Audio::IsChannelPlaying(entry.first, *entry.second); });
-    int channel = Audio::PlayOneShot(*clip, std::clamp(m_volume * volumeScale, 0.0f, 1.0f));
+    std::erase_if(m_oneShots, [](const OneShot& shot) { return !Audio::IsChannelPlaying(shot.channel, *shot.sound); });
+    const AudioClip& sound = clip->AtPitch(m_pitch);
+    int channel = Audio::PlayOneShot(sound, std::clamp(m_volume * volumeScale, 0.0f, 1.0f));
     if (channel >= 0)
-        m_oneShots.emplace_back(channel, clip);
+        m_oneShots.push_back({ channel, clip, &sound });
 }
 
-bool AudioSource::IsPlaying() const { return m_playingClip && Audio::IsChannelPlaying(m_channel, *m_playingClip); }
+bool AudioSource::IsPlaying() const { return m_playingSound && Audio::IsChannelPlaying(m_channel, *m_playingSound); }
 
 void AudioSource::SetVolume(float volume)
 {
@@ -75,8 +78,8 @@ void AudioSource::SetVolume(float volume)
 int AudioSource::GetSoundingCount() const
 {
     int count = IsPlaying() ? 1 : 0;
-    for (const auto& [channel, clip] : m_oneShots)
-        count += Audio::IsChannelPlaying(channel, *clip) ? 1 : 0;
+    for (const OneShot& shot : m_oneShots)
+        count += Audio::IsChannelPlaying(shot.channel, *shot.sound) ? 1 : 0;
     return count;
 }
 
@@ -89,9 +92,9 @@ void AudioSource::EnableStep()
 void AudioSource::StopAll()
 {
     Stop();
-    for (const auto& [channel, clip] : m_oneShots)
-        if (Audio::IsChannelPlaying(channel, *clip))
-            Audio::StopChannel(channel);
+    for (const OneShot& shot : m_oneShots)
+        if (Audio::IsChannelPlaying(shot.channel, *shot.sound))
+            Audio::StopChannel(shot.channel);
     m_oneShots.clear();
 }
 

@@ -19,7 +19,8 @@ public:
 
     std::shared_ptr<AudioClip> m_clip;
     float m_volume { 1.0f };
-    /// Kept and reported; the mixer plays every clip at its own pitch.
+    /// Speed and pitch together (1 = as recorded), for what starts playing from now on; the
+    /// clip is resampled once per pitch.
     float m_pitch { 1.0f };
     bool m_loop { false };
     bool m_playOnEnable { false };
@@ -44,9 +45,17 @@ protected:
 private:
     void StopAll();
     int m_channel { -1 };
+    /// The clip asked for and the sound playing (its pitched copy, owned by that clip).
     std::shared_ptr<AudioClip> m_playingClip;
+    const AudioClip* m_playingSound { nullptr };
     bool m_paused { false };
-    std::vector<std::pair<int, std::shared_ptr<AudioClip>>> m_oneShots;
+    struct OneShot
+    {
+        int channel;
+        std::shared_ptr<AudioClip> clip;
+        const AudioClip* sound;
+    };
+    std::vector<OneShot> m_oneShots;
 };
 
 } // namespace Engine
