@@ -11,7 +11,8 @@ if(TARGET plume AND TARGET plume-save)
     "02_dress_up|02_dress_up.jsonl|xvfb"
     "03_shop|03_shop_1.jsonl,03_shop_2.jsonl|xvfb"
     "04_dye|04_dye.jsonl|"
-    "05_wardrobe|05_wardrobe.jsonl|")
+    "05_wardrobe|05_wardrobe.jsonl|"
+    "06_restart|06_restart_1.jsonl,06_restart_2.jsonl|")
   find_program(PLUME_XVFB_RUN xvfb-run)
   foreach(_case IN LISTS _cases)
     string(REPLACE "|" ";" _parts "${_case}")

@@ -106,6 +106,11 @@ class Playthrough:
         require(done.returncode == 0, f"plume-save dump failed: {done.stderr}")
         return json.loads(done.stdout)
 
+    def session_store(self, run):
+        """The stored state as the run-th start of the game left it."""
+        with open(os.path.join(self.out, f"store-{run}.json"), encoding="utf-8") as f:
+            return json.load(f)
+
     def texts(self):
         if self._texts is None:
             self._texts = {}
@@ -393,8 +398,50 @@ def check_05_wardrobe(p):
     require(worn_names == sorted(n for names in dressed_up.values() for n in names),
             f"the stored working character {worn_names} is not the one shown {dressed_up}")
 
+def character(tree):
+    """The main character as drawn: every object under it with its tint."""
+    return {o["path"]: o.get("color") for o in tree.objects
+            if o["path"].startswith("Canvas/Character/") and o["active"]}
 
-CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe}
+
+def check_06_restart(p):
+    first, second = (p.session_store(1), p.session_store(2))
+    require(first == second, "the stored state changed over the restart: " + ", ".join(
+        k for k in sorted(set(first) | set(second)) if first.get(k) != second.get(k)))
+
+    bought_tree = p.tree("06_1_bought.json")
+    bought = p.shop_offer(bought_tree)[0][1]
+    end, home = p.tree("06_1_end.json"), p.tree("06_2_home.json")
+    require(character(home) == character(end), "the character after the restart is not the one left")
+    home.expect_text(GEM_TEXT, end.text(GEM_TEXT))
+    require(end.text(GEM_TEXT) == str(100 - bought["price"]), f"{end.text(GEM_TEXT)} gems after a {bought['price']}-gem buy")
+
+    store = second
+    require(store["cloudGem"] == 100 - bought["price"], f"stored gems {store['cloudGem']}")
+    require(store["cloudDye"] == 2, f"stored dye items {store['cloudDye']}, wanted 2 after one dye")
+    require(bought["uniqueID"] in store["userData"]["m_listUserBagItemIDs"], "the bought model left the bag")
+    require(store["saveData000"]["m_iSkinIndex"] == 6, f"the skin tone is {store['saveData000']['m_iSkinIndex']}, not 7th")
+    require(store["saveData002"] == store["saveData000"], "slot 2 does not hold the character saved into it")
+
+    # The dyed piece: listed with its kept colour, the menu counting the dye items left.
+    bag = p.tree("06_2_bag.json")
+    cell = bag.active_siblings(BAG_CELLS)[0]
+    model = p.model_named(bag.text(cell + "/Name"))
+    dyes = dict((k, v) for k, v in store["userData"]["m_dicUserDyeIDs"])
+    require(dyes == {model["uniqueID"]: 3}, f"stored dyes {dyes}, wanted {{{model['uniqueID']}: 3}}")
+    require(p.dyes_matching(model, bag.colours(cell + "/Model/" + p.template_of(model)[0])) == [3],
+            "the bag's icon lost the kept dye")
+    bag.expect_text(DYE_MENU + "/Menu/Amount/Text", "2")
+    bag.expect_active(DYE_MENU + "/Menu/Dye", False)
+
+    wardrobe = p.tree("06_2_wardrobe.json")
+    row = slot_row(wardrobe)
+    require(row[1][2] == dressed(end, "Canvas/Character"), f"slot 2 shows {row[1][2]} after the restart")
+    require(not any(worn for i, (_, _, worn) in enumerate(row) if i != 1), "another slot holds a character")
+
+
+CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
+          "06_restart": check_06_restart}
 
 
 def main(argv):

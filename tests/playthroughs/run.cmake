@@ -1,11 +1,13 @@
 # Runs the game headless over a fresh data folder with one or more scripts in turn (each run
-# a new start of the game over the same folder); screenshots and dumps land in OUT. With CHECK,
-# check.py then checks the dumps and the stored state (read with PLUME_SAVE).
+# a new start of the game over the same folder); screenshots and dumps land in OUT, and with
+# PLUME_SAVE the stored state after each run (store-1.json, ...). With CHECK, check.py then checks
+# the dumps and the stored state.
 #   cmake -DPLUME=... -DOUT=... -DSCRIPTS="a.jsonl;b.jsonl" [-DWINDOWED=1] [-DLANG=ja]
 #         [-DCHECK=name -DPYTHON=... -DPLUME_SAVE=... -DSOURCE=...] -P run.cmake
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 set(_lang)
+set(_run 0)
 if(LANG)
   set(_lang --lang "${LANG}")
 endif()
@@ -19,6 +21,15 @@ foreach(_script IN LISTS SCRIPTS)
                   WORKING_DIRECTORY "${OUT}" RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "${_script}: exit ${_rc}\n${_out}\n${_err}")
+  endif()
+  # What this run left on disk, for check.py (store-1.json after the first run, ...).
+  if(PLUME_SAVE)
+    math(EXPR _run "${_run}+1")
+    execute_process(COMMAND "${PLUME_SAVE}" dump --data-dir "${OUT}/data" OUTPUT_FILE "${OUT}/store-${_run}.json"
+                    RESULT_VARIABLE _rc ERROR_VARIABLE _err)
+    if(NOT _rc EQUAL 0)
+      message(FATAL_ERROR "plume-save dump after ${_script}: exit ${_rc}\n${_err}")
+    endif()
   endif()
 endforeach()
 if(CHECK)
