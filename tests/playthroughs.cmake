@@ -12,7 +12,12 @@ if(TARGET plume AND TARGET plume-save)
     "03_shop|03_shop_1.jsonl,03_shop_2.jsonl|xvfb"
     "04_dye|04_dye.jsonl|"
     "05_wardrobe|05_wardrobe.jsonl|"
-    "06_restart|06_restart_1.jsonl,06_restart_2.jsonl|")
+    "06_restart|06_restart_1.jsonl,06_restart_2.jsonl|"
+    "07_languages_ko|07_first_minutes.jsonl|lang=ko"
+    "07_languages_en|07_first_minutes.jsonl|lang=en"
+    "07_languages_zh-Hans|07_first_minutes.jsonl|lang=zh-Hans"
+    "07_languages_zh-Hant|07_first_minutes.jsonl|lang=zh-Hant"
+    "07_languages_ja|07_first_minutes.jsonl|lang=ja")
   find_program(PLUME_XVFB_RUN xvfb-run)
   foreach(_case IN LISTS _cases)
     string(REPLACE "|" ";" _parts "${_case}")

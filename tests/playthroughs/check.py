@@ -439,9 +439,57 @@ def check_06_restart(p):
     require(row[1][2] == dressed(end, "Canvas/Character"), f"slot 2 shows {row[1][2]} after the restart")
     require(not any(worn for i, (_, _, worn) in enumerate(row) if i != 1), "another slot holds a character")
 
+FIRST_MINUTES = ["07_notice_1", "07_notice_2", "07_notice_3", "07_home", "07_bag", "07_bag_dye_ask", "07_shop",
+                 "07_shop_buy_ask", "07_shop_refresh_ask", "07_wardrobe_delete_ask", "07_wardrobe_cloud"]
+
+
+def check_07_languages(p):
+    # Every text on screen is one of this language's texts (or a number), never an identifier
+    # or another language's text; the purchase question names the item in this language.
+    own = {t[p.column] for t in p.texts().values()}
+    for name in FIRST_MINUTES:
+        tree = p.tree(name + ".json")
+        for o in tree.objects:
+            shown = o.get("text")
+            if not o["active"] or not shown or re.fullmatch(r"[\d\s%:/.,+-]*", shown):
+                continue
+            if name == "07_shop_buy_ask" and o["path"] == "UI/SafeArea/Shop/Panel/Confirm/Card/Message":
+                cell = p.shop_offer(tree)[3][0]  # the script chose the fourth cell
+                wanted = p.text("CONFIRM_PURCHASE_ITEM_A0").replace("{0}", tree.text(cell + "/Name"))
+                require(shown == wanted, f"{name}: the purchase question reads {shown!r}, wanted {wanted!r}")
+                continue
+            require(shown in own, f"{name}: '{o['path']}' shows {shown!r}, which is not a {p.column} text")
+    # The notices come in their order, each in this language.
+    with open(os.path.join(p.source, "content/resources/home.scene.json"), encoding="utf-8") as f:
+        scene = json.load(f)
+
+    def find(node):
+        if isinstance(node, dict):
+            if "m_lstPopupDisposableData" in node:
+                return node["m_lstPopupDisposableData"]
+            node = list(node.values())
+        if isinstance(node, list):
+            for child in node:
+                if (found := find(child)) is not None:
+                    return found
+        return None
+
+    notices = sorted(find(scene) or [], key=lambda n: n["m_iNo"])
+    require(len(notices) >= 3, "the home scene has fewer than three notices")
+    for i, notice in enumerate(notices[:3]):
+        tree = p.tree(f"07_notice_{i + 1}.json")
+        tree.expect_text("Popups/Root/Disposable/Card/Title", p.text(notice["m_szTitle"]))
+        tree.expect_text("Popups/Root/Disposable/Card/Message", p.text(notice["m_szMessage"]))
+    expected = {"07_bag_dye_ask": (DYE_MENU + "/Confirm/Card/Message", "DYE_CONFIRM"),
+                "07_shop_refresh_ask": ("Popups/Root/YesNo/Card/Message", "CONFIRM_REFRESH_SHOP"),
+                "07_wardrobe_delete_ask": (WARDROBE + "/DeleteConfirm/Card/Message", "WARDROBE_DELETE_CONFIRM"),
+                "07_wardrobe_cloud": ("Popups/Root/Okay/Card/Message", "FAILED_TO_LOGIN_CLOUD")}
+    for name, (path, key) in expected.items():
+        p.tree(name + ".json").expect_text(path, p.text(key))
+
 
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
-          "06_restart": check_06_restart}
+          "06_restart": check_06_restart, "07_languages": check_07_languages}
 
 
 def main(argv):
