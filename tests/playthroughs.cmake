@@ -17,7 +17,8 @@ if(TARGET plume AND TARGET plume-save)
     "07_languages_en|07_first_minutes.jsonl|lang=en"
     "07_languages_zh-Hans|07_first_minutes.jsonl|lang=zh-Hans"
     "07_languages_zh-Hant|07_first_minutes.jsonl|lang=zh-Hant"
-    "07_languages_ja|07_first_minutes.jsonl|lang=ja")
+    "07_languages_ja|07_first_minutes.jsonl|lang=ja"
+    "back_key|back_key.jsonl|")
   find_program(PLUME_XVFB_RUN xvfb-run)
   foreach(_case IN LISTS _cases)
     string(REPLACE "|" ";" _parts "${_case}")

@@ -4,6 +4,9 @@
 #include "game/view/ObjectPart.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/localisation/UILocalizedText.h"
+#include "lib/sound/SoundObject.h"
+#include "lib/ui/UIFocus.h"
+#include "lib/ui/UIPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Graphic.h"
@@ -11,28 +14,46 @@
 namespace Plume
 {
 
+namespace
+{
+// A popup button taps, then runs the screen's action (the popup has closed itself first).
+Vireo::UIAction Tapping(ScreenAction action)
+{
+    return [action = std::move(action)] {
+        ScreenLinks::PlaySound("tap");
+        if (action)
+            action();
+    };
+}
+} // namespace
+
 void ScreenLinks::ShowYesNo(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk,
                             ScreenAction onClickCancel)
 {
-    if (!showYesNo)
-        return Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, messageKey);
-    showYesNo(popupName, messageKey, std::move(onClickOk), std::move(onClickCancel));
+    if (showYesNo)
+        return showYesNo(popupName, messageKey, std::move(onClickOk), std::move(onClickCancel));
+    if (!Vireo::UIPopupGlobalYesNo::ShowPopup(popupName, messageKey, Tapping(std::move(onClickOk)),
+                                              Tapping(std::move(onClickCancel))))
+        Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, messageKey);
 }
 
 void ScreenLinks::ShowOkay(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk)
 {
-    if (!showOkay)
-        return Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, messageKey);
-    showOkay(popupName, messageKey, std::move(onClickOk));
+    if (showOkay)
+        return showOkay(popupName, messageKey, std::move(onClickOk));
+    if (!Vireo::UIPopupGlobalYesNo::ShowPopup(popupName, messageKey, Tapping(std::move(onClickOk)), nullptr))
+        Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, messageKey);
 }
 
 void ScreenLinks::ShowImage(const std::string& popupName, const std::string& title, const std::string& message,
                             const std::shared_ptr<Engine::Sprite>& image, ScreenAction onClickOk,
                             ScreenAction onClickCancel)
 {
-    if (!showImage)
-        return Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, message);
-    showImage(popupName, title, message, image, std::move(onClickOk), std::move(onClickCancel));
+    if (showImage)
+        return showImage(popupName, title, message, image, std::move(onClickOk), std::move(onClickCancel));
+    if (!Vireo::UIPopupGlobalImage::ShowPopup(popupName, title, message, image, Tapping(std::move(onClickOk)),
+                                              Tapping(std::move(onClickCancel))))
+        Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, message);
 }
 
 std::string ScreenLinks::Localize(const std::string& key)
@@ -54,12 +75,18 @@ void ScreenLinks::ProcessEscape()
 {
     if (processEscape)
         processEscape();
+    else
+        Vireo::UIFocusObject::ProcessEscapeObjects();
 }
 
 void ScreenLinks::PlaySound(const std::string& name)
 {
     if (playSound)
-        playSound(name);
+        return playSound(name);
+    // Each effect is a sound object of the scene registered under its name; a one-shot, so
+    // quick taps overlap instead of cutting each other off.
+    if (auto* sound = Vireo::RegisteredComponent::GetCachedBehaviour<Vireo::SoundObject>(name))
+        sound->PlayOnce(sound->clip());
 }
 
 void ScreenLinks::Reset()

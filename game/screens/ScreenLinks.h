@@ -1,9 +1,9 @@
 #pragma once
 // What the game screens need of the UI framework and of the character view, behind one
-// small seam: global popups by key, the localiser, the focus system's escape handling, a
-// feedback sound, and the character views the screens drive. The scene's service objects
-// install the hooks when they start; without them a request is logged and otherwise
-// ignored, so screens keep working (texts show their keys) in tests and stripped scenes.
+// small seam: the global popups by key, the string localiser, the focus objects' back-key
+// stack, the feedback sounds (sound objects by name), and the character views the screens
+// drive. Each goes to the scene's service objects; a test may replace it through the hook of
+// the same name to watch the calls. A popup key with no popup in the scene is logged.
 #include "game/state/CharacterData.h"
 #include "game/state/CharacterParts.h"
 #include "game/state/EquipData.h"
@@ -32,25 +32,27 @@ using ScreenAction = std::function<void()>;
 
 struct ScreenLinks
 {
-    /// Opens the global yes/no popup registered under `popupName` with a message key.
+    /// Replaces the global yes/no popup (tests).
     static inline std::function<void(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk,
                                      ScreenAction onClickCancel)>
         showYesNo;
-    /// Opens the global one-button popup registered under `popupName` with a message key.
+    /// Replaces the global one-button popup (tests).
     static inline std::function<void(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk)>
         showOkay;
-    /// Opens the global image popup registered under `popupName`.
+    /// Replaces the global image popup (tests).
     static inline std::function<void(const std::string& popupName, const std::string& title, const std::string& message,
                                      const std::shared_ptr<Engine::Sprite>& image, ScreenAction onClickOk,
                                      ScreenAction onClickCancel)>
         showImage;
     /// Replaces the string localiser (tests); texts then do not follow language changes.
     static inline std::function<std::string(const std::string& key)> localize;
-    /// Hands a back-key press to the focus objects.
+    /// Replaces handing a back-key press to the focus objects (tests).
     static inline std::function<void()> processEscape;
-    /// Plays a short feedback sound by name ("purchase", "dye", "tap").
+    /// Replaces playing a feedback sound (tests).
     static inline std::function<void(const std::string& name)> playSound;
 
+    /// Opens the global yes/no popup registered under `popupName` with a message key; each
+    /// button closes it, taps, then runs its action.
     static void ShowYesNo(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk,
                           ScreenAction onClickCancel);
     static void ShowOkay(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk = {});
@@ -60,7 +62,9 @@ struct ScreenLinks
     static std::string Localize(const std::string& key);
     /// Writes the localised text of `key` into `text` (nothing for no text).
     static void SetLocalizedText(Engine::UIText* text, const std::string& key);
+    /// Hands a back-key press to the most recently enabled focus object.
     static void ProcessEscape();
+    /// Plays the sound object registered under `name` ("tap", "purchase", "dye") once.
     static void PlaySound(const std::string& name);
     /// Forgets every hook (tests).
     static void Reset();

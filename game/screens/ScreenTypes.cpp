@@ -4,7 +4,7 @@
 #include "game/screens/UIHome.h"
 #include "game/screens/UIInventory.h"
 #include "game/screens/UIManager.h"
-#include "game/screens/UIScenePopups.h"
+#include "game/screens/UISafeArea.h"
 #include "game/screens/UISave.h"
 #include "game/screens/UIShop.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -33,7 +33,6 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UISave>();
     ComponentRegistry::Register<UISaveSlot>();
     ComponentRegistry::Register<UICloudSave>();
-    ComponentRegistry::Register<UIScenePopups>();
     ComponentRegistry::Register<UISafeArea>();
 }
 

@@ -38,13 +38,14 @@ void UIManager::ShowDisposablePopup(const PopupDisposable& popupData)
 {
     m_iCurrentDisposablePopupNo = popupData.m_iNo;
     Engine::Weak<UIManager> self(this);
-    ScreenLinks::ShowImage(
-        DISPOSABLE_POPUP_NAME, popupData.m_szTitle, popupData.m_szMessage, popupData.m_spriteImage,
-        [self] {
-            if (self)
-                self->OnClickOkDisposablePopup();
-        },
-        {});
+    auto confirm = [self] {
+        if (self)
+            self->OnClickOkDisposablePopup();
+    };
+    // The notice has one answer: closing it (its cross or the back key) confirms it too, so
+    // the notices after it still follow and it is not shown again.
+    ScreenLinks::ShowImage(DISPOSABLE_POPUP_NAME, popupData.m_szTitle, popupData.m_szMessage, popupData.m_spriteImage,
+                           confirm, confirm);
 }
 
 void UIManager::OnLoadComplete() { InitDisposablePopup(); }

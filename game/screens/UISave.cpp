@@ -1,6 +1,7 @@
 #include "game/screens/UISave.h"
 
 #include "game/state/UserManager.h"
+#include "lib/ui/UIPopup.h"
 
 #include <algorithm>
 
@@ -200,6 +201,11 @@ void UISave::Describe(Engine::TypeBuilder<UISave>& type)
 
 void UICloudSave::ShowLoading(bool bShow)
 {
+    // The top layer's busy indicator, as one named wait however many requests are pending.
+    if (bShow)
+        Vireo::GlobalTopUI::IncWaiting(1, BUSY_WAIT_NAME);
+    else
+        Vireo::GlobalTopUI::DecWaiting(1, BUSY_WAIT_NAME);
     if (m_objLoading)
         m_objLoading->SetActive(bShow);
 }
@@ -262,6 +268,9 @@ void UICloudSave::OnCloudStoreLoadComplete(bool bResult)
 
 void UICloudSave::DestructionStep()
 {
+    // A transfer still pending would leave the indicator up for good.
+    if (!m_saveHandlers.empty() || !m_loadHandlers.empty())
+        Vireo::GlobalTopUI::DecWaiting(1, BUSY_WAIT_NAME);
     for (Engine::CloudHandlerId id : m_saveHandlers)
         Engine::CloudSave::Get().RemoveHandler(id);
     for (Engine::CloudHandlerId id : m_loadHandlers)

@@ -87,6 +87,10 @@ private:
 class UICloudSave : public Engine::Component
 {
 public:
+    /// The name of the busy indicator's wait while a transfer is pending.
+    static constexpr const char* BUSY_WAIT_NAME = "UICloudSave";
+
+    /// An own busy node (optional); the top layer's indicator shows in any case.
     Engine::Weak<Engine::SceneObject> m_objLoading;
 
     void ShowLoading(bool bShow);

@@ -5,6 +5,7 @@
 #include "lib/core/DebugEmpty.h"
 #include "lib/core/IntExtensions.h"
 #include "lib/storage/EncryptPrefs.h"
+#include "lib/ui/UIPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 
@@ -368,7 +369,7 @@ bool UserManager::DyeBagItem(int uniqueID, int iDyeIndex)
         onDyeBagItemID.Invoke(uniqueID);
     if (s_showGlobalPopup)
         s_showGlobalPopup("Okay", "DYE_FINISHED");
-    else
+    else if (!Vireo::UIPopupGlobalYesNo::ShowPopup("Okay", "DYE_FINISHED", nullptr))
         DebugEmpty::Log("DyeBagItem() - no global popup to show 'DYE_FINISHED'");
     return true;
 }

@@ -167,8 +167,7 @@ public:
     static inline On<int> onReserveRandomShopItem;
     static inline On<int> onPurchasedRandomShopSlot;
 
-    /// Shows a global popup by name with a message key; set by the UI layer. Without it the
-    /// request is only logged.
+    /// Replaces the global popup that shows "DYE_FINISHED" (tests).
     static inline std::function<void(const std::string& popupName, const std::string& messageKey)> s_showGlobalPopup;
     /// Opens the gift box; false when it cannot open. Set by the gift box; without it a gift
     /// slot cannot be bought.

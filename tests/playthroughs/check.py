@@ -186,12 +186,12 @@ def check_03_shop(p):
     kept = model
 
     ask = p.tree("03_1_refresh_ask.json")
-    ask.expect_active("Popups/Root/YesNo")
-    ask.expect_text("Popups/Root/YesNo/Card/Message", p.text("CONFIRM_REFRESH_SHOP"))
+    ask.expect_active("Global/GlobalPopups/YesNo/Popup")
+    ask.expect_text("Global/GlobalPopups/YesNo/Popup/Panel/Message", p.text("CONFIRM_REFRESH_SHOP"))
 
     # The early refresh costs one gem, draws anew and keeps the kept slot in its place.
     refreshed = p.tree("03_1_refreshed.json")
-    refreshed.expect_active("Popups/Root/YesNo", False)
+    refreshed.expect_active("Global/GlobalPopups/YesNo/Popup", False)
     refreshed.expect_text(GEM_TEXT, "99")
     refreshed.expect_active("UI/SafeArea/Shop/Panel/Notice")
     after = p.shop_offer(refreshed)
@@ -205,8 +205,8 @@ def check_03_shop(p):
     for dump in ("03_1_no_gems_buy.json", "03_1_no_gems_refresh.json"):
         broke = p.tree(dump)
         broke.expect_text(GEM_TEXT, "0")
-        broke.expect_active("Popups/Root/YesNo")
-        broke.expect_text("Popups/Root/YesNo/Card/Message", p.text("NOT_ENOUGH_GEM_TEMPTS_SHOP"))
+        broke.expect_active("Global/GlobalPopups/YesNo/Popup")
+        broke.expect_text("Global/GlobalPopups/YesNo/Popup/Panel/Message", p.text("NOT_ENOUGH_GEM_TEMPTS_SHOP"))
         broke.expect_active("UI/SafeArea/Shop/Panel/Confirm", False)
         require([m for _, m in p.shop_offer(broke)] == [m for _, m in after], f"{dump}: the offer changed")
 
@@ -300,8 +300,8 @@ def check_04_dye(p):
 
     kept = p.tree("04_kept.json")
     kept.expect_active(DYE_MENU + "/Confirm/Card", False)
-    kept.expect_active("Popups/Root/Okay")
-    kept.expect_text("Popups/Root/Okay/Card/Message", p.text("DYE_FINISHED"))
+    kept.expect_active("Global/GlobalPopups/Okay/Popup")
+    kept.expect_text("Global/GlobalPopups/Okay/Popup/Panel/Message", p.text("DYE_FINISHED"))
     kept.expect_text(DYE_MENU + "/Menu/Amount/Text", "2")
     kept.expect_active(DYE_MENU + "/Menu/Dye", False)
     require(p.dyes_matching(model, kept.colours(cell + "/Model/" + p.template_of(model)[0])) == [2],
@@ -315,8 +315,8 @@ def check_04_dye(p):
             f"at home the character shows {home.colours(worn_object(p, home, model))}, not the kept dye 3")
 
     broke = p.tree("04_no_dye.json")
-    broke.expect_active("Popups/Root/Okay")
-    broke.expect_text("Popups/Root/Okay/Card/Message", p.text("NOT_ENOUGH_DYE_ITEM"))
+    broke.expect_active("Global/GlobalPopups/Okay/Popup")
+    broke.expect_text("Global/GlobalPopups/Okay/Popup/Panel/Message", p.text("NOT_ENOUGH_DYE_ITEM"))
     broke.expect_active(DYE_MENU + "/Confirm/Card", False)
     broke.expect_text(DYE_MENU + "/Menu/Amount/Text", "0")
 
@@ -478,12 +478,12 @@ def check_07_languages(p):
     require(len(notices) >= 3, "the home scene has fewer than three notices")
     for i, notice in enumerate(notices[:3]):
         tree = p.tree(f"07_notice_{i + 1}.json")
-        tree.expect_text("Popups/Root/Disposable/Card/Title", p.text(notice["m_szTitle"]))
-        tree.expect_text("Popups/Root/Disposable/Card/Message", p.text(notice["m_szMessage"]))
+        tree.expect_text("Global/GlobalPopups/Disposable/Popup/Panel/Title", p.text(notice["m_szTitle"]))
+        tree.expect_text("Global/GlobalPopups/Disposable/Popup/Panel/Message", p.text(notice["m_szMessage"]))
     expected = {"07_bag_dye_ask": (DYE_MENU + "/Confirm/Card/Message", "DYE_CONFIRM"),
-                "07_shop_refresh_ask": ("Popups/Root/YesNo/Card/Message", "CONFIRM_REFRESH_SHOP"),
+                "07_shop_refresh_ask": ("Global/GlobalPopups/YesNo/Popup/Panel/Message", "CONFIRM_REFRESH_SHOP"),
                 "07_wardrobe_delete_ask": (WARDROBE + "/DeleteConfirm/Card/Message", "WARDROBE_DELETE_CONFIRM"),
-                "07_wardrobe_cloud": ("Popups/Root/Okay/Card/Message", "FAILED_TO_LOGIN_CLOUD")}
+                "07_wardrobe_cloud": ("Global/GlobalPopups/Okay/Popup/Panel/Message", "FAILED_TO_LOGIN_CLOUD")}
     for name, (path, key) in expected.items():
         p.tree(name + ".json").expect_text(path, p.text(key))
 

@@ -17,12 +17,15 @@ ACCENT = [0.91, 0.44, 0.48, 1]
 CLEAR = [1, 1, 1, 0]
 
 # Sorting orders: the room and the main character (10 + layers) under the panels; the save
-# slots' small characters above their sheet; popups and the title on top.
+# slots' small characters above their sheet; the global popups (their template's canvas, 900)
+# and the title over everything, so the first notice waits under the title until it fades.
 ORDER_UI = 100
 ORDER_SLOT_CHARACTERS = 150
 ORDER_REMOVE = 200
-ORDER_POPUPS = 400
-ORDER_TITLE = 500
+ORDER_TITLE = 950
+
+# The feedback sounds: one sound object each on the effects channel, found by name.
+SOUNDS = ("tap", "purchase", "dye")
 
 
 def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), scale=None):
@@ -74,6 +77,20 @@ def label(name, key, r, size=26, align="center", color=INK, bold=False):
     return node(name, r, [text(key, size, align, color, bold), comp("Vireo.UILocalizedText")])
 
 
+def tap_sound():
+    """A button's press sound (the effects channel's "tap" object)."""
+    return comp("Vireo.UISoundButton", m_szSoundObjectName="tap", m_audioOnClick="sound/tap")
+
+
+def toggle_sound():
+    return comp("Vireo.UISoundToggle", m_szSoundObjectName="tap", m_audioOnClick="sound/tap")
+
+
+def back_key(button_path):
+    """The back key presses this button while the object is the newest enabled receiver."""
+    return comp("Vireo.UIFocusObject", onEscapeButton=button_path)
+
+
 def calls(*entries):
     return [{"target": t, "call": c, **({"arg": a} if a is not None else {})} for (t, c, a) in entries]
 
@@ -89,7 +106,8 @@ def button(name, r, sprite="ui/button_cream", icon=None, label_key=None, on_clic
         children.append(label("Label", label_key, rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-8, 34)), label_size,
                               color=label_color, bold=True))
     return node(name, r, [image(sprite, raycast=True),
-                          comp("Engine.Button", m_onClick=calls(*on_click), m_pressedColor=[0.85, 0.8, 0.78, 1])],
+                          comp("Engine.Button", m_onClick=calls(*on_click), m_pressedColor=[0.85, 0.8, 0.78, 1]),
+                          tap_sound()],
                 children, active)
 
 
@@ -128,7 +146,8 @@ def part_cell(with_price):
     h = 196 if with_price else 176
     kids = [
         node("Toggle", stretch(), [image("ui/cell", raycast=True),
-                                  comp("Engine.Toggle", m_isOn=False, m_graphic="Templates/Cell" + ("Shop" if with_price else "Bag") + "/Toggle/On")],
+                                  comp("Engine.Toggle", m_isOn=False, m_graphic="Templates/Cell" + ("Shop" if with_price else "Bag") + "/Toggle/On"),
+                                  toggle_sound()],
              [node("On", stretch(), [image("ui/cell_on")])]),
         # The live icon: the model's object (its 600 x 1100 artboard at the icon scale).
         node("Model", rect(pos=(0, 18 if with_price else 10), size=(0, 0), scale=0.9)),
@@ -156,7 +175,8 @@ def part_cell(with_price):
 def special_cell():
     base = "Templates/CellEtc"
     kids = [
-        node("Toggle", stretch(), [image("ui/cell", raycast=True), comp("Engine.Toggle", m_isOn=False, m_graphic=base + "/Toggle/On")],
+        node("Toggle", stretch(), [image("ui/cell", raycast=True), comp("Engine.Toggle", m_isOn=False, m_graphic=base + "/Toggle/On"),
+                                  toggle_sound()],
              [node("On", stretch(), [image("ui/cell_on")])]),
         node("DyeLook", rect(pos=(0, 30), size=(96, 96)), [image("ui/dye", aspect=True)], [
             label("Name", "SHOP_ITEM_DYE", rect(pos=(0, -64), size=(150, 28)), 18, color=INK_SOFT)], active=False),
@@ -184,7 +204,7 @@ def special_cell():
 
 
 def reset_cell():
-    return node("CellReset", rect(size=(156, 176)), [image("ui/cell", raycast=True), comp("Engine.Button")], [
+    return node("CellReset", rect(size=(156, 176)), [image("ui/cell", raycast=True), comp("Engine.Button"), tap_sound()], [
         node("Icon", rect(pos=(0, 16), size=(72, 72)), [image("ui/icon_close_ink", aspect=True)]),
         label("Label", "BAG_RESET", rect((0, 0), (1, 0), (0.5, 0), (0, 8), (-12, 30)), 18, color=INK_SOFT),
     ])
@@ -199,7 +219,7 @@ def tab_button():
         node("On", stretch(), [image("ui/tab_on")], [node("Icon", rect(size=(64, 64)), [image(None, WHITE, aspect=True)])]),
     ]) | {"components": [
         comp("Plume.UIInventoryTabButton", m_uiHandle={"m_toggle": base, "m_image": base + "/Icon", "m_onImage": base + "/On/Icon"}),
-        comp("Engine.Toggle", m_isOn=False, m_graphic=base + "/On", m_targetGraphic=base + "/Back")]}
+        comp("Engine.Toggle", m_isOn=False, m_graphic=base + "/On", m_targetGraphic=base + "/Back"), toggle_sound()]}
 
 
 def swatch(name, kind):
@@ -208,7 +228,7 @@ def swatch(name, kind):
         node("Edge", stretch(), [image("ui/swatch_edge")]),
         node("Color", rect(size=(70, 70)), [image("ui/swatch")]),
     ]) | {"components": [comp(kind, m_uiHandle={"m_image": base + "/Color", "m_btnSelect": base}),
-                         image(None, CLEAR, raycast=True), comp("Engine.Button")]}
+                         image(None, CLEAR, raycast=True), comp("Engine.Button"), tap_sound()]}
 
 
 def slot_widget(i):
@@ -216,6 +236,7 @@ def slot_widget(i):
     x = -246 + i * 164
     return node(f"Slot{i}", rect(pos=(x, 0), size=(150, 250)), [
         image("ui/cell", raycast=True), comp("Engine.Button", m_onClick=calls((base, "Plume.UISaveSlot.OnClick", None))),
+        tap_sound(),
         comp("Plume.UISaveSlot", m_characterView=base + "/Character",
              m_uiHandle={"m_objSelected": base + "/Selected", "m_txtSlotNo": base + "/No/Text"})], [
         node("Character", rect(pos=(0, -8), size=(720, 1280), scale=0.21), [
@@ -234,7 +255,6 @@ def scene():
     bag = "UI/SafeArea/Bag"
     shop = "UI/SafeArea/Shop"
     wardrobe = "UI/SafeArea/Wardrobe"
-    pop = "Popups/Root"
 
     world = node("Canvas", {}, [comp("Engine.Canvas", m_sortingOrder=0),
                                 comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
@@ -309,7 +329,9 @@ def scene():
             button("Dye", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 12), (104, 104)), "ui/button", "ui/icon_drop", "BAG_DYE",
                    ((bag + "/Panel/DyeMenu", "Plume.UIDyeMenu.OnClickDye", None),), 52, label_color=WHITE),
         ]),
-        node("Confirm", rect(pos=(-300, -160), size=(0, 0)), [], [confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card")]),
+        node("Confirm", rect(pos=(-300, -160), size=(0, 0)), [], [
+            confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card") | {"active": False, "components": [
+                back_key(dye_menu_root + "/Confirm/Card/Cancel")]}]),
     ])
     skin_root = bag + "/Panel/Skin"
     skin_menu = node("Skin", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), [comp(
@@ -318,14 +340,14 @@ def scene():
                                                            "m_template": "Templates/SkinSwatch"}})], [
         button("Toggle", stretch(), "ui/button_cream", "ui/icon_skin_ink", None,
                ((skin_root, "Plume.UISkinMenu.OnToggleMenu", None),), 60),
-        node("Menu", rect((0.5, 0), (0.5, 0), (0.5, 1), (0, -10), (112, 560)), [], [
+        node("Menu", rect((0.5, 0), (0.5, 0), (0.5, 1), (0, -10), (112, 560)), [back_key(skin_root + "/Toggle")], [
             node("Back", stretch(), [image("ui/panel", raycast=True)]),
             node("Options", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (96, 540)), [comp(
                 "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[0, 6], m_paddingLeft=6, m_constraint=1,
                 m_constraintCount=1)])], active=False),
     ])
     bag_panel = node("Bag", stretch(), [comp("Plume.UIBag", m_uiHandle={"m_objBag": bag + "/Panel", "m_btnHome": bag + "/Panel/Home"})], [
-        node("Panel", stretch(), [show_clip(0, True, False)], [
+        node("Panel", stretch(), [show_clip(0, True, False), back_key(bag + "/Panel/Home")], [
             sheet("Sheet", 600, [
                 bag_tabs,
                 button("Fold", rect((0, 1), (0, 1), (0, 1), (18, -22), (96, 96)), "ui/button_cream", "ui/icon_fold_down_ink",
@@ -374,7 +396,7 @@ def scene():
                          "m_templateEtcItem": "Templates/CellEtc"},
         m_uiHandlePopup={"m_objPopup": shop + "/Panel/Confirm", "m_txtMessage": shop + "/Panel/Confirm/Card/Message",
                          "m_btnOk": shop + "/Panel/Confirm/Card/Ok", "m_btnCancel": shop + "/Panel/Confirm/Card/Cancel"})], [
-        node("Panel", stretch(), [show_clip(60)], [
+        node("Panel", stretch(), [show_clip(60), back_key(shop + "/Panel/Home")], [
             sheet("Sheet", 660, [
                 node("Timer", rect((0, 1), (0, 1), (0, 1), (20, -26), (330, 72)), [image("ui/pill")], [
                     label("Label", "SHOP_NEXT_ITEMS", rect((0, 0), (1, 1), (0, 0.5), (18, 0), (-120, 0)), 22, "left", INK_SOFT, True),
@@ -397,7 +419,8 @@ def scene():
                     {"time": 0, "alpha": 0}, {"time": 0.15, "alpha": 1}, {"time": 1.8, "alpha": 1}, {"time": 2.2, "alpha": 0}]}])], [
                 label("Text", "SHOP_REFRESHED", stretch(), 26, color=WHITE, bold=True)], active=False),
             shop_dye,
-            node("Confirm", stretch(), [], [confirm_card("Card", None, shop + "/Panel/Confirm/Card")], active=False),
+            node("Confirm", stretch(), [back_key(shop + "/Panel/Confirm/Card/Cancel")],
+                 [confirm_card("Card", None, shop + "/Panel/Confirm/Card")], active=False),
         ], active=False),
     ])
     # The refresh button carries a gem price and a label beside its glyph.
@@ -417,7 +440,7 @@ def scene():
 
     wardrobe_panel = node("Wardrobe", stretch(), [comp("Plume.UIWardrobe", m_uiHandle={
         "m_objWardrobe": wardrobe + "/Panel", "m_btnHome": wardrobe + "/Panel/Home"})], [
-        node("Panel", stretch(), [show_clip(60)], [
+        node("Panel", stretch(), [show_clip(60), back_key(wardrobe + "/Panel/Home")], [
             sheet("Sheet", 520, [
                 label("Title", "WARDROBE_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -20), (-40, 44)), 30, bold=True),
                 node("Slots", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -206), (660, 250)), [comp(
@@ -440,16 +463,12 @@ def scene():
                     button("CloudLoad", rect(pos=(272, 0), size=(124, 116)), "ui/button_cream", "ui/icon_cloud_down_ink",
                            "WARDROBE_CLOUD_LOAD", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickLoad", None),), 56),
                 ]),
-                node("Cloud", rect(size=(0, 0)), [comp("Plume.UICloudSave", m_objLoading=wardrobe + "/Panel/Busy")]),
+                # Its busy indicator is the top layer's (the global popups' template).
+                node("Cloud", rect(size=(0, 0)), [comp("Plume.UICloudSave")]),
             ]),
             top_button("Home", "ui/icon_home", (), 24),
-            node("Busy", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)], [
-                node("Card", rect(size=(200, 200)), [image("ui/panel")], [
-                    node("Spinner", rect(pos=(0, 18), size=(96, 96)), [image("ui/spinner"), comp(
-                        "Engine.AnimationPlayer", m_animatePosition=False, m_animateAlpha=False, m_loop=True,
-                        m_keys=[{"time": 0, "scale": [1, 1]}, {"time": 0.4, "scale": [0.8, 0.8]}, {"time": 0.8, "scale": [1, 1]}])]),
-                    label("Text", "PLEASE_WAIT", rect((0, 0), (1, 0), (0.5, 0), (0, 14), (-16, 40)), 22)])], active=False),
-            node("DeleteConfirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)], [
+            node("DeleteConfirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
+                                              back_key(wardrobe + "/Panel/DeleteConfirm/Card/Cancel")], [
                 confirm_card("Card", "WARDROBE_DELETE_CONFIRM", None,
                              ok=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnConfirmDelete", None),),
                              cancel=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnCancelDelete", None),))], active=False),
@@ -463,23 +482,12 @@ def scene():
         node("Shop&Bag", rect(size=(0, 0)), [comp("Engine.ToggleGroup", m_allowSwitchOff=False)]),
     ])
 
-    popups = node("Popups", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_POPUPS),
-                                 comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
-                                 comp("Engine.PointerHitTester"),
-                                 comp("Plume.UIScenePopups",
-                                      m_yesNo={"m_objPopup": pop + "/YesNo", "m_txtMessage": pop + "/YesNo/Card/Message",
-                                               "m_btnOk": pop + "/YesNo/Card/Ok", "m_btnCancel": pop + "/YesNo/Card/Cancel"},
-                                      m_okay={"m_objPopup": pop + "/Okay", "m_txtMessage": pop + "/Okay/Card/Message",
-                                              "m_btnOk": pop + "/Okay/Card/Ok"},
-                                      m_image={"m_objPopup": pop + "/Disposable", "m_txtMessage": pop + "/Disposable/Card/Message",
-                                               "m_btnOk": pop + "/Disposable/Card/Ok"},
-                                      m_txtImageTitle=pop + "/Disposable/Card/Title",
-                                      m_imgImage=pop + "/Disposable/Card/Image")], [
-        node("Root", stretch(), [], [
-            node("YesNo", stretch(), [image(None, [0.25, 0.15, 0.12, 0.4], raycast=True)], [confirm_card("Card", None, None)], active=False),
-            node("Okay", stretch(), [image(None, [0.25, 0.15, 0.12, 0.4], raycast=True)], [confirm_card("Card", None, None, one_button=True)], active=False),
-            node("Disposable", stretch(), [image(None, [0.25, 0.15, 0.12, 0.4], raycast=True)], [notice_card()], active=False),
-        ])])
+    # The global popups ("YesNo", "Okay", "Disposable") and the top layer with its busy indicator.
+    popups = node("Global", {}, [comp("Engine.TemplateInstance", m_template="ui/GlobalPopups")])
+
+    sounds = node("Sounds", {}, [], [
+        node(name, {}, [comp("Engine.AudioSource", m_clip="sound/" + name, m_playOnEnable=False),
+                        comp("Vireo.SoundObject", m_szName=name, m_eType=2)]) for name in SOUNDS])
 
     title = node("Title", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_TITLE),
                                comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
@@ -503,14 +511,14 @@ def scene():
     game = node("GameState", {}, [
         comp("Plume.SceneMain", m_characterParts="catalogue/CharacterParts"),
         comp("Plume.UserManager", startGem=100, startDye=3, m_mainViewToSave="Canvas/Character"),
-        comp("Vireo.StringLocalizer", m_textAsset="localisation/Localization"),
+        comp("Vireo.StringLocalizer", m_textAsset="localisation/Localization", m_textBannedWord="localisation/BannedWords"),
         comp("Plume.UIManager", m_fakeTitle="Title", m_lstPopupDisposableData=[
             {"m_iNo": 1, "m_szTitle": "NOTICE_WELCOME_TITLE", "m_szMessage": "NOTICE_WELCOME", "m_spriteImage": "art/ui/notice_welcome"},
             {"m_iNo": 2, "m_szTitle": "NOTICE_MOVE_TITLE", "m_szMessage": "NOTICE_MOVE", "m_spriteImage": "art/ui/notice_move"},
             {"m_iNo": 3, "m_szTitle": "NOTICE_BUBBLE_TITLE", "m_szMessage": "NOTICE_BUBBLE", "m_spriteImage": "art/ui/notice_bubble"},
         ]),
     ])
-    return {"objects": [world, ui, popups, title, templates, game]}
+    return {"objects": [world, ui, popups, title, templates, sounds, game]}
 
 
 def confirm_card(name, key, base, one_button=False, ok=(), cancel=()):
@@ -527,17 +535,6 @@ def confirm_card(name, key, base, one_button=False, ok=(), cancel=()):
         kids.append(button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 30), (240, 96)), "ui/button", None, None, ok))
         kids[-1]["children"].append(label("Label", "OK", stretch(), 30, color=WHITE, bold=True))
     return node(name, rect(size=(600, 380)), [], kids)
-
-
-def notice_card():
-    kids = [node("Shadow", rect(pos=(0, -6), size=(660, 760)), [image("ui/shadow")]),
-            node("Back", stretch(), [image("ui/panel", raycast=True)]),
-            node("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -34), (-60, 56)), [text("", 36, "center", ACCENT, True)]),
-            node("Image", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -108), (480, 264)), [image(None, aspect=True)]),
-            node("Message", rect((0, 0), (1, 1), (0.5, 1), (0, -390), (-70, -510)), [text("", 28)]),
-            button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 34), (280, 96)), "ui/button", None, None, ())]
-    kids[-1]["children"].append(label("Label", "OK", stretch(), 30, color=WHITE, bold=True))
-    return node("Card", rect(size=(600, 720)), [], kids)
 
 
 if __name__ == "__main__":
