@@ -444,14 +444,15 @@ FIRST_MINUTES = ["07_notice_1", "07_notice_2", "07_notice_3", "07_home", "07_bag
 
 
 def check_07_languages(p):
-    # Every text on screen is one of this language's texts (or a number), never an identifier
+    # Every text on screen is one of this language's texts (or a number or a sign, such as the
+    # notice's closing cross), never an identifier
     # or another language's text; the purchase question names the item in this language.
     own = {t[p.column] for t in p.texts().values()}
     for name in FIRST_MINUTES:
         tree = p.tree(name + ".json")
         for o in tree.objects:
             shown = o.get("text")
-            if not o["active"] or not shown or re.fullmatch(r"[\d\s%:/.,+-]*", shown):
+            if not o["active"] or not shown or re.fullmatch(r"[\d\s%:/.,+×-]*", shown):
                 continue
             if name == "07_shop_buy_ask" and o["path"] == "UI/SafeArea/Shop/Panel/Confirm/Card/Message":
                 cell = p.shop_offer(tree)[3][0]  # the script chose the fourth cell
