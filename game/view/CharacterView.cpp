@@ -346,7 +346,11 @@ void CharacterView::ApplyJump()
 {
     const float h = m_bJump ? m_fJumpHeight : 0.0f;
     if (auto* rect = GetComponent<Engine::UIRect>())
-        rect->SetLocalPosition({ 0, h });
+    {
+        if (!m_basePosition)
+            m_basePosition = rect->GetLocalPosition();
+        rect->SetLocalPosition({ m_basePosition->x, m_basePosition->y + h });
+    }
     for (const auto& [part, view] : m_dicPartRootTransforms)
     {
         PartView* partView = view.Get();

@@ -18,6 +18,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,9 @@ protected:
 private:
     PartView* FindPartView(const PartData* partData) const;
     bool IsNotJumpPart(const PartData& partData) const;
+
+    /// Where the scene placed the view: the jump raises it from there.
+    std::optional<Engine::Vec2> m_basePosition;
     void RaiseLoadObjectPart(PartView* partView);
 
     Vireo::EventEx::On<EquipData> m_equipHandler;

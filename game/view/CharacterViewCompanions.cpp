@@ -2,6 +2,9 @@
 
 #include "game/view/CharacterView.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+
+#include <cmath>
 
 namespace Plume
 {
@@ -11,6 +14,7 @@ void Fold::Describe(Engine::TypeBuilder<Fold>& type)
     type.Name("Plume.Fold")
         .Field("isFold", &Fold::isFold)
         .Field("characterView", &Fold::characterView)
+        .Field("arrow", &Fold::arrow)
         .Operation("FoldInventory", &Fold::FoldInventory)
         .Operation("FoldClear", &Fold::FoldClear);
 }
@@ -30,6 +34,13 @@ void Fold::MovePanel(float y)
         rect->SetLocalPosition({ 0, y });
 }
 
+void Fold::PointArrow()
+{
+    if (Engine::SceneObject* icon = arrow.Get())
+        if (auto* rect = icon->GetComponent<Engine::UIRect>())
+            rect->m_localScale.y = isFold ? -std::abs(rect->m_localScale.y) : std::abs(rect->m_localScale.y);
+}
+
 void Fold::FoldInventory()
 {
     RecordPosition();
@@ -47,6 +58,7 @@ void Fold::FoldInventory()
         if (view)
             Engine::Invoke(*view, "CharacterViewJump");
     }
+    PointArrow();
 }
 
 void Fold::FoldClear()
@@ -56,6 +68,7 @@ void Fold::FoldClear()
         return;
     isFold = false;
     MovePanel(OPEN_Y);
+    PointArrow();
     if (Engine::SceneObject* view = characterView.Get())
         Engine::Invoke(*view, "CharacterViewJump");
 }

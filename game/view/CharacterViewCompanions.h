@@ -25,6 +25,8 @@ public:
     Engine::Vec3 posInven {};
     bool isFold { false };
     Engine::Weak<Engine::SceneObject> characterView;
+    /// The toggle's arrow (optional): points down while open and up while folded.
+    Engine::Weak<Engine::SceneObject> arrow;
 
     /// Folds an open panel (flattening the character) or opens a folded one (raising it).
     void FoldInventory();
@@ -34,6 +36,7 @@ public:
 private:
     void RecordPosition();
     void MovePanel(float y);
+    void PointArrow();
 };
 
 class ReverseButton : public Engine::Component

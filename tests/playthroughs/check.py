@@ -16,7 +16,7 @@ import sys
 LANGUAGE_COLUMNS = {"ko": "TEXT_KOR", "en": "TEXT_ENG", "zh-Hans": "TEXT_CHI_CAN", "zh-Hant": "TEXT_CHI_BUN",
                     "ja": "TEXT_JAP"}
 SHOP_CELLS = "UI/SafeArea/Shop/Panel/Sheet/Grid/Content/CellShop"
-BAG_CELLS = "UI/SafeArea/Bag/Panel/Sheet/Grid/Content/CellBag"
+BAG_CELLS = "UI/SafeArea/Bag/Panel/Drawer/Sheet/Grid/Content/CellBag"
 GEM_TEXT = "UI/SafeArea/Home/Panel/Gem/Text"
 
 

@@ -151,8 +151,9 @@ def part_cell(with_price):
              [node("On", stretch(), [image("ui/cell_on")])]),
         # The live icon: the model's object (its 600 x 1100 artboard at the icon scale).
         node("Model", rect(pos=(0, 18 if with_price else 10), size=(0, 0), scale=0.9)),
-        node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 6), (-12, 30)),
-             [text("", 18, "center", INK_SOFT)]),
+        # Up to two lines, standing on the price (or the cell's bottom).
+        node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 6), (-12, 46)),
+             [text("", 17, "lower", INK_SOFT) | {"fields": text("", 17, "lower", INK_SOFT)["fields"] | {"m_lineSpacing": 0.9}}]),
         node("Price", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-40, 34)), [image("ui/pill")], [
             node("Gem", rect((0, 0.5), (0, 0.5), (0, 0.5), (8, 0), (28, 28)), [image("ui/gem", aspect=True)]),
             node("Value", rect((0, 0), (1, 1), (0.5, 0.5), (14, 0), (-40, 0)), [text("0", 22, "center", INK, True)]),
@@ -233,18 +234,20 @@ def swatch(name, kind):
 
 def slot_widget(i):
     base = f"UI/SafeArea/Wardrobe/Panel/Sheet/Slots/Slot{i}"
-    x = -246 + i * 164
-    return node(f"Slot{i}", rect(pos=(x, 0), size=(150, 250)), [
+    # Four widgets of 124 between the two page arrows (88 wide, at the sheet's edges).
+    x = -198 + i * 132
+    return node(f"Slot{i}", rect(pos=(x, 0), size=(124, 250)), [
         image("ui/cell", raycast=True), comp("Engine.Button", m_onClick=calls((base, "Plume.UISaveSlot.OnClick", None))),
         tap_sound(),
         comp("Plume.UISaveSlot", m_characterView=base + "/Character",
              m_uiHandle={"m_objSelected": base + "/Selected", "m_txtSlotNo": base + "/No/Text"})], [
+        # The selection mark under the character and the number, so both stay readable.
+        node("Selected", rect(size=(132, 258)), [image("ui/cell_on", [1, 1, 1, 0.9])], active=False),
         node("Character", rect(pos=(0, -8), size=(720, 1280), scale=0.21), [
             comp("Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=False,
                  m_iBaseSortingOrder=ORDER_SLOT_CHARACTERS)]),
         node("No", rect((0, 1), (0, 1), (0, 1), (6, -6), (48, 36)), [image("ui/pill")],
              [node("Text", stretch(), [text("0", 20, "center", INK, True)])]),
-        node("Selected", rect(size=(158, 258)), [image("ui/cell_on", [1, 1, 1, 0.9])], active=False),
     ])
 
 
@@ -263,8 +266,12 @@ def scene():
         node("ModelLocater", stretch(), [image(None, CLEAR, raycast=True), comp(
             "Plume.UIModelLocater", m_characterView="Canvas/Character", m_rtRemoveArea="Canvas/RemoveArea",
             m_eRemoveChecking=1, m_canvasScaler="Canvas")]),
-        node("Character", rect(pos=(0, 40), size=(720, 1280)), [comp(
-            "Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=True, m_fJumpHeight=180,
+        # The feet (artboard y 1080) stand just above the home dock, the head clear of the gem count.
+        node("Character", rect(pos=(0, 110), size=(720, 1280)), [comp(
+            "Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=True,
+            # No jump: the figure fills the screen's height, and raising it for the open bag cut
+            # its head off; folding the bag lowers the sheet to show the whole figure instead.
+            m_fJumpHeight=0,
             m_fSelectDistance=100, m_lstNotJumpPartName=[], m_iBaseSortingOrder=10)]),
         node("RemoveArea", rect((0.5, 0), (0.5, 0), (0, 0), (-80, 60), (160, 160)), [
             comp("Engine.Canvas", m_overrideSorting=True, m_sortingOrder=ORDER_REMOVE),
@@ -297,19 +304,22 @@ def scene():
     ])
 
     bag_grid = node("Grid", rect((0, 0), (1, 1), (0.5, 1), (0, -132), (-32, -150)), [
-        image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=bag + "/Panel/Sheet/Grid/Content",
+        image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=bag + "/Panel/Drawer/Sheet/Grid/Content",
                                                m_horizontal=False, m_vertical=True)], [
         node("Content", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)), [comp(
             "Engine.GridLayout", m_cellSize=[156, 176], m_spacing=[12, 12], m_paddingLeft=12, m_paddingTop=8,
             m_paddingBottom=24, m_constraint=1, m_constraintCount=4, m_fitHeight=True)])])
     bag_tabs = node("Tabs", rect((0, 1), (1, 1), (0, 1), (128, -18), (-256, 104)), [
-        image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=bag + "/Panel/Sheet/Tabs/Row",
+        image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=bag + "/Panel/Drawer/Sheet/Tabs/Row",
                                                m_horizontal=True, m_vertical=False)], [
         node("Row", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (2000, 0)), [comp("Engine.ToggleGroup"), comp(
             "Engine.GridLayout", m_cellSize=[96, 96], m_spacing=[10, 0], m_paddingLeft=4, m_paddingTop=4,
             m_constraint=2, m_constraintCount=1)])])
 
     dye_menu_root = bag + "/Panel/DyeMenu"
+    dye_confirm = confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card") | {"active": False, "components": [
+        back_key(dye_menu_root + "/Confirm/Card/Cancel")]}
+    dye_confirm["children"].insert(0, node("Dim", rect(size=(1600, 3200)), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)]))
     dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 250), (184, 470)), [comp(
         "Plume.UIDyeMenu", m_characterView="Canvas/Character", m_isShopPreview=False,
         m_dyeFeedback=dye_menu_root + "/Menu/Amount/Icon",
@@ -329,9 +339,8 @@ def scene():
             button("Dye", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 12), (104, 104)), "ui/button", "ui/icon_drop", "BAG_DYE",
                    ((bag + "/Panel/DyeMenu", "Plume.UIDyeMenu.OnClickDye", None),), 52, label_color=WHITE),
         ]),
-        node("Confirm", rect(pos=(-300, -160), size=(0, 0)), [], [
-            confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card") | {"active": False, "components": [
-                back_key(dye_menu_root + "/Confirm/Card/Cancel")]}]),
+        # Centred on the screen (the menu's centre is 252 right of and 250 above it), over a dim.
+        node("Confirm", rect(pos=(-252, -250), size=(0, 0)), [], [dye_confirm]),
     ])
     skin_root = bag + "/Panel/Skin"
     skin_menu = node("Skin", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), [comp(
@@ -348,20 +357,22 @@ def scene():
     ])
     bag_panel = node("Bag", stretch(), [comp("Plume.UIBag", m_uiHandle={"m_objBag": bag + "/Panel", "m_btnHome": bag + "/Panel/Home"})], [
         node("Panel", stretch(), [show_clip(0, True, False), back_key(bag + "/Panel/Home")], [
-            sheet("Sheet", 600, [
+            # The drawer is the screen's bottom 1280 units: the fold slides the sheet inside it
+            # by fixed amounts, and the sheet sits on the bottom edge on screens of any aspect.
+            node("Drawer", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (720, 1280)), [], [sheet("Sheet", 600, [
                 bag_tabs,
                 button("Fold", rect((0, 1), (0, 1), (0, 1), (18, -22), (96, 96)), "ui/button_cream", "ui/icon_fold_down_ink",
-                       None, ((bag + "/Panel/Sheet", "Plume.Fold.FoldInventory", None),), 60),
+                       None, ((bag + "/Panel/Drawer/Sheet", "Plume.Fold.FoldInventory", None),), 60),
                 button("UnequipAll", rect((1, 1), (1, 1), (1, 1), (-18, -22), (96, 96)), "ui/button_cream",
                        "ui/icon_unequip_ink", None, (), 64),
                 bag_grid,
-            ], [comp("Plume.Fold", characterView="Canvas/Character"),
+            ], [comp("Plume.Fold", characterView="Canvas/Character", arrow=bag + "/Panel/Drawer/Sheet/Fold/Icon"),
                 comp("Plume.UIInventory", m_uiHandleTabButtons={
-                    "m_templateTabButton": "Templates/Tab", "m_toggleGroup": bag + "/Panel/Sheet/Tabs/Row",
-                    "m_btnUnequip": bag + "/Panel/Sheet/UnequipAll"},
-                    m_uiHandleItems={"m_rootItems": {"m_root": bag + "/Panel/Sheet/Grid/Content", "m_template": "Templates/CellBag"},
+                    "m_templateTabButton": "Templates/Tab", "m_toggleGroup": bag + "/Panel/Drawer/Sheet/Tabs/Row",
+                    "m_btnUnequip": bag + "/Panel/Drawer/Sheet/UnequipAll"},
+                    m_uiHandleItems={"m_rootItems": {"m_root": bag + "/Panel/Drawer/Sheet/Grid/Content", "m_template": "Templates/CellBag"},
                                      "m_templatePartInitButton": "Templates/CellReset", "m_templateEtcItem": "Templates/CellEtc"},
-                    m_uiDyeMenu=bag + "/Panel/DyeMenu")]) | {"rect": rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, -640), (704, 630))},
+                    m_uiDyeMenu=bag + "/Panel/DyeMenu")]) | {"rect": rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, -640), (704, 520))}]),
             top_button("Home", "ui/icon_home", (), 24),
             dye_menu,
             skin_menu,
@@ -443,25 +454,25 @@ def scene():
         node("Panel", stretch(), [show_clip(60), back_key(wardrobe + "/Panel/Home")], [
             sheet("Sheet", 520, [
                 label("Title", "WARDROBE_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -20), (-40, 44)), 30, bold=True),
-                node("Slots", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -206), (660, 250)), [comp(
+                node("Slots", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -76), (520, 250)), [comp(
                     "Plume.UISave", m_uISaveSlots=[f"{wardrobe}/Panel/Sheet/Slots/Slot{i}" for i in range(4)],
                     m_iMaxSlotCount=99, m_objDeletePopup=wardrobe + "/Panel/DeleteConfirm")],
                      [slot_widget(i) for i in range(4)]),
-                button("Prev", rect((0, 1), (0, 1), (0, 1), (4, -160), (88, 120)), "ui/button_cream", "ui/icon_back_ink", None,
+                button("Prev", rect((0, 1), (0, 1), (0, 1), (4, -141), (88, 120)), "ui/button_cream", "ui/icon_back_ink", None,
                        ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickPrevPage", None),), 56),
-                button("Next", rect((1, 1), (1, 1), (1, 1), (-4, -160), (88, 120)), "ui/button_cream", "ui/icon_next_ink", None,
+                button("Next", rect((1, 1), (1, 1), (1, 1), (-4, -141), (88, 120)), "ui/button_cream", "ui/icon_next_ink", None,
                        ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickNextPage", None),), 56),
                 node("Actions", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 56), (680, 116)), [], [
                     button("Save", rect(pos=(-272, 0), size=(124, 116)), "ui/button", "ui/icon_save", "WARDROBE_SAVE",
-                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickSave", None),), 56, label_color=WHITE),
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickSave", None),), 56, label_color=WHITE, label_size=18),
                     button("Load", rect(pos=(-136, 0), size=(124, 116)), "ui/button", "ui/icon_load", "WARDROBE_LOAD",
-                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickLoad", None),), 56, label_color=WHITE),
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickLoad", None),), 56, label_color=WHITE, label_size=18),
                     button("Delete", rect(pos=(0, 0), size=(124, 116)), "ui/button_cream", "ui/icon_trash_ink", "WARDROBE_DELETE",
-                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickDelete", None),), 56),
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickDelete", None),), 56, label_size=18),
                     button("CloudSave", rect(pos=(136, 0), size=(124, 116)), "ui/button_cream", "ui/icon_cloud_up_ink",
-                           "WARDROBE_CLOUD_SAVE", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickSave", None),), 56),
+                           "WARDROBE_CLOUD_SAVE", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickSave", None),), 56, label_size=18),
                     button("CloudLoad", rect(pos=(272, 0), size=(124, 116)), "ui/button_cream", "ui/icon_cloud_down_ink",
-                           "WARDROBE_CLOUD_LOAD", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickLoad", None),), 56),
+                           "WARDROBE_CLOUD_LOAD", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickLoad", None),), 56, label_size=18),
                 ]),
                 # Its busy indicator is the top layer's (the global popups' template).
                 node("Cloud", rect(size=(0, 0)), [comp("Plume.UICloudSave")]),
