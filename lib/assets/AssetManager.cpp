@@ -287,9 +287,10 @@ void ManagedAssetFromBundle::LoadFromJson(const std::string& json)
     {
         if (!row.is_object())
             continue;
-        auto text = [&row](const char* member) {
-            auto it = row.find(member);
-            return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
+        // An init-capture: lambdas may not capture structured bindings before clang 16.
+        auto text = [&fields = row](const char* member) {
+            auto it = fields.find(member);
+            return it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
         };
         AssetManager::AssetInfo info { text("bundleName"), text("assetPath"), text("managedName") };
         // Names from the table become bundle URLs and asset paths: refuse any that would leave

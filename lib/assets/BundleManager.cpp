@@ -84,8 +84,10 @@ std::optional<BundleManager::BundleInfo::Table> BundleManager::BundleInfo::Parse
             error = Engine::Format("bundle '{0}' is a {1}, not an object", name, JsonTypeName(value));
             return std::nullopt;
         }
-        auto wrong = [&](const char* member, const char* wanted, const nlohmann::ordered_json& got) {
-            error = Engine::Format("bundle '{0}', member '{1}' must be {2} (is {3})", name, member, wanted,
+        // Captured by an init-capture: lambdas may not capture structured bindings before clang 16.
+        auto wrong = [&error, &bundle = name](const char* member, const char* wanted,
+                                              const nlohmann::ordered_json& got) {
+            error = Engine::Format("bundle '{0}', member '{1}' must be {2} (is {3})", bundle, member, wanted,
                                    JsonTypeName(got));
             return std::nullopt;
         };

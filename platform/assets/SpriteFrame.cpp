@@ -112,7 +112,8 @@ bool ParseJson(std::string_view text, json& out, std::string& reason)
         out = json::parse(text.begin(), text.end(), nullptr, true, true);
         return true;
     }
-    catch (const json::parse_error& e)
+    // A syntax error, or a number out of range ("1e999").
+    catch (const json::exception& e)
     {
         reason = std::string("not valid JSON: ") + e.what();
         return false;

@@ -24,6 +24,29 @@ namespace
 
 using nlohmann::json;
 
+/// A name from the script as a diagnostic quotes it: control characters escaped, so a reason
+/// stays on one line.
+std::string Printable(std::string_view text)
+{
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (char c : text)
+    {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (u < 0x20 || u == 0x7f)
+            out += std::string("\\x") + kHex[u >> 4] + kHex[u & 15];
+        else
+            out += c;
+    }
+    return out;
+}
+
 class StepReader
 {
 public:
@@ -45,7 +68,7 @@ public:
             known.insert(key);
         for (auto it = m_json.begin(); it != m_json.end(); ++it)
             if (!known.count(it.key()))
-                return Fail("unknown key '" + it.key() + "'");
+                return Fail("unknown key '" + Printable(it.key()) + "'");
         return true;
     }
     bool Has(const char* key) const { return m_json.contains(key); }
@@ -245,7 +268,7 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
             return r.Fail("needs \"value\"");
         return r.Keys({ "value" }) && r.Seed("value", step.seed);
     }
-    return r.Fail("unknown step '" + kind + "'");
+    return r.Fail("unknown step '" + Printable(kind) + "'");
 }
 
 } // namespace
@@ -271,7 +294,8 @@ bool ParseScript(std::string_view text, std::string name, Script& script, std::s
         {
             j = json::parse(line);
         }
-        catch (const json::parse_error&)
+        // A syntax error, or a number out of range ("1e999").
+        catch (const json::exception&)
         {
             error = where + "not a JSON object";
             return false;

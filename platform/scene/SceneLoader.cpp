@@ -71,7 +71,8 @@ public:
         {
             m_json = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments*/ true);
         }
-        catch (const json::parse_error& e)
+        // A syntax error, or a number out of range ("1e999").
+        catch (const json::exception& e)
         {
             Error("", "", Format("not valid JSON: {0}", e.what()));
             return nullptr;

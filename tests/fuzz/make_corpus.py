@@ -101,6 +101,9 @@ def main():
     content = pathlib.Path(sys.argv[3]) if len(sys.argv) > 3 else None
     seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}, "csv": {}, "device_file": {}}
     content_seeds(content, seeds)
+    # The scripted playthroughs beside the fixtures are real input scripts.
+    for path in sorted((fixtures.parent / "playthroughs").glob("*.jsonl")):
+        seeds["input_script"][path.stem] = path.read_bytes()
     seeds["csv"]["crlf"] = "KEY_TEXT,TEXT_ENG\r\nA,x\r\nB,\"y,z\"\r\n".encode()
     seeds["csv"]["lf"] = "KEY_TEXT,TEXT_ENG\nA,\"\"\"q\"\"\"\nB,".encode()
     seeds["csv"]["cr"] = "a\rb,\r,\"\",\"".encode()

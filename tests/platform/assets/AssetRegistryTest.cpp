@@ -202,6 +202,7 @@ TEST(SpriteFrameTest, ReadsRegionsPivotsAndBordersAndRefusesBadOnes)
         { R"({"border":[-1,0,0,0]})", ">= 0" },
         { R"({"regoin":[0,0,8,8]})", "unknown key 'regoin'" },
         { R"({"region":)", "not valid JSON" },
+        { R"({"pivot":[1e999,0]})", "not valid JSON" },
     };
     for (const Case& c : bad)
     {

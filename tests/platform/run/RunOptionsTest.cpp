@@ -176,6 +176,10 @@ TEST(ScriptTest, BadLinesNameTheLine)
         { R"({"step": "monkey", "seconds": 5, "seed": 1.5})", "\"seed\" must be a whole number" },
         { R"({"step": "monkey", "seconds": 5, "memory_mb": 0})", "megabytes above 0" },
         { R"({"step": "monkey", "seconds": 5, "quit": true})", "unknown key 'quit'" },
+        // Names from the script are quoted with their control characters escaped: one line.
+        { R"({"step": "ju\nmp\u0001"})", "unknown step 'ju\\nmp\\x01'" },
+        { R"({"step": "back", "a\tb": 1})", "unknown key 'a\\tb'" },
+        { R"({"step": "wait", "seconds": 1e999})", "s:1: not a JSON object" },
     };
     for (auto [text, fragment] : cases)
     {
@@ -183,6 +187,7 @@ TEST(ScriptTest, BadLinesNameTheLine)
         std::string error;
         EXPECT_FALSE(Engine::ParseScript(text, "s", script, error)) << text;
         EXPECT_NE(std::string::npos, error.find(fragment)) << text << " -> " << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << text << " -> " << error;
     }
 }
 

@@ -169,6 +169,7 @@ struct BadFile
 
 const BadFile kBadFiles[] = {
     { "broken JSON", R"({"objects": [ {"name": "A"} )", { "bad.json: not valid JSON" } },
+    { "number out of range", R"({"objects": [ {"name": "A", "x": 1e999} ]})", { "bad.json: not valid JSON" } },
     { "no objects array", R"({"objetcs": []})", { "objetcs: unknown key", "objects: expected an array" } },
     { "object without a name", R"({"objects":[{"name":"A","children":[{"active":true}]}]})",
       { "'A' name:", "non-empty \"name\"" } },
