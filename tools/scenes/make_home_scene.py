@@ -150,7 +150,8 @@ def part_cell(with_price):
                                   toggle_sound()],
              [node("On", stretch(), [image("ui/cell_on")])]),
         # The live icon: the model's object (its 600 x 1100 artboard at the icon scale).
-        node("Model", rect(pos=(0, 18 if with_price else 10), size=(0, 0), scale=0.9)),
+        # A little up and smaller, to leave room for a name of two lines.
+        node("Model", rect(pos=(0, 32 if with_price else 22), size=(0, 0), scale=0.82)),
         # Up to two lines, standing on the price (or the cell's bottom).
         node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 6), (-12, 46)),
              [text("", 17, "lower", INK_SOFT) | {"fields": text("", 17, "lower", INK_SOFT)["fields"] | {"m_lineSpacing": 0.9}}]),
