@@ -350,11 +350,12 @@ def scene():
                                                            "m_template": "Templates/SkinSwatch"}})], [
         button("Toggle", stretch(), "ui/button_cream", "ui/icon_skin_ink", None,
                ((skin_root, "Plume.UISkinMenu.OnToggleMenu", None),), 60),
-        node("Menu", rect((0.5, 0), (0.5, 0), (0.5, 1), (0, -10), (112, 560)), [back_key(skin_root + "/Toggle")], [
+        # Two columns, so all nine tones fit; right-aligned under its button.
+        node("Menu", rect((1, 0), (1, 0), (1, 1), (0, -10), (192, 480)), [back_key(skin_root + "/Toggle")], [
             node("Back", stretch(), [image("ui/panel", raycast=True)]),
-            node("Options", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (96, 540)), [comp(
-                "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[0, 6], m_paddingLeft=6, m_constraint=1,
-                m_constraintCount=1)])], active=False),
+            node("Options", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (180, 456)), [comp(
+                "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[6, 6], m_paddingLeft=3, m_constraint=1,
+                m_constraintCount=2)])], active=False),
     ])
     bag_panel = node("Bag", stretch(), [comp("Plume.UIBag", m_uiHandle={"m_objBag": bag + "/Panel", "m_btnHome": bag + "/Panel/Home"})], [
         node("Panel", stretch(), [show_clip(0, True, False), back_key(bag + "/Panel/Home")], [
@@ -387,16 +388,17 @@ def scene():
             "Engine.GridLayout", m_cellSize=[156, 196], m_spacing=[12, 12], m_paddingLeft=12, m_paddingTop=8,
             m_paddingBottom=16, m_constraint=1, m_constraintCount=4, m_fitHeight=True)])])
     shop_dye_root = shop + "/Panel/DyeMenu"
-    shop_dye = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 280), (120, 420)), [comp(
+    # Two columns: up to six dye sets in three rows.
+    shop_dye = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 360), (192, 300)), [comp(
         "Plume.UIDyeMenu", m_characterView="Canvas/Character", m_isShopPreview=True,
         m_uiHandle={"m_objMenu": shop_dye_root + "/Menu", "m_txtDyeAmount": shop_dye_root + "/Menu/Amount/Text",
                     "m_childDyeOptions": {"m_root": shop_dye_root + "/Menu/Swatches", "m_template": "Templates/DyeSwatch"}})], [
         node("Menu", stretch(), [], [
             node("Back", stretch(), [image("ui/panel", raycast=True)]),
             node("Amount", rect(size=(0, 0)), [], [node("Text", rect(size=(0, 0)), [text("", 10)])]),
-            node("Swatches", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (96, 400)), [comp(
-                "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[0, 8], m_paddingLeft=6, m_constraint=1,
-                m_constraintCount=1)])], active=False)])
+            node("Swatches", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -12), (180, 276)), [comp(
+                "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[6, 8], m_paddingLeft=3, m_constraint=1,
+                m_constraintCount=2)])], active=False)])
     shop_panel = node("Shop", stretch(), [comp(
         "Plume.UIShop", m_characterView="Canvas/Character", m_uiDyeMenu=shop + "/Panel/DyeMenu", m_iShopItemCount=8,
         m_objPreviewOnCharacter=shop + "/Panel/PreviewMode/Own",
@@ -431,7 +433,8 @@ def scene():
                     {"time": 0, "alpha": 0}, {"time": 0.15, "alpha": 1}, {"time": 1.8, "alpha": 1}, {"time": 2.2, "alpha": 0}]}])], [
                 label("Text", "SHOP_REFRESHED", stretch(), 26, color=WHITE, bold=True)], active=False),
             shop_dye,
-            node("Confirm", stretch(), [back_key(shop + "/Panel/Confirm/Card/Cancel")],
+            node("Confirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
+                                        back_key(shop + "/Panel/Confirm/Card/Cancel")],
                  [confirm_card("Card", None, shop + "/Panel/Confirm/Card")], active=False),
         ], active=False),
     ])
