@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/text/FontLibrary.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/UISystem.h"
@@ -256,6 +257,23 @@ TEST_F(UIScreenTest, TheDesktopShowsWhatIsBeingTyped)
     Engine::Step();
     EXPECT_EQ(field->GetText(), "안녕 하");
     EXPECT_EQ(label->m_underlineBegin, -1) << "nothing is marked once the text is confirmed";
+}
+
+TEST_F(UIScreenTest, ACanvasOnACameraDrawsOnlyInsideItsViewport)
+{
+    auto* cameraObject = Engine::SceneObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->m_rect = { 0, 0.25f, 1, 0.5f }; // bars above and below
+    auto* canvas = PlumeTest::MakeCanvas("Canvas");
+    canvas->GetComponent<Engine::Canvas>()->m_worldCamera = camera;
+    // Larger than the viewport: what sticks out is clipped.
+    PlumeTest::MakeImage("Wide", canvas, {}, { 300, 600 }, Color::FromBytes(0, 200, 0));
+    auto image = Shot("CameraViewport");
+    EXPECT_PIXEL(image, 180, 320, (PixelT { 0, 200, 0, 255 }));
+    EXPECT_PIXEL(image, 180, 165, (PixelT { 0, 200, 0, 255 }));
+    EXPECT_PIXEL(image, 180, 150, (PixelT { 20, 20, 20, 255 }));
+    EXPECT_PIXEL(image, 180, 500, (PixelT { 20, 20, 20, 255 }));
+    EXPECT_PIXEL(image, 20, 320, (PixelT { 20, 20, 20, 255 })); // the image is narrower than the screen
 }
 
 // A popup's pop-in scales its text for a few frames: the picture it has is drawn scaled meanwhile,
