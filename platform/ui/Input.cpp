@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace Engine
 {
 
@@ -14,6 +16,9 @@ namespace
 int s_backPending = 0;
 bool s_backThisFrame = false;
 bool s_returnThisFrame = false;
+// A press outside the frame's event stage (a test or tool between frames) counts for the next frame.
+bool s_returnPending = false;
+bool s_inEventStage = false;
 std::shared_ptr<TouchKeyboard> s_keyboard;
 
 std::string CutToLimit(const std::string& text, int limit)
@@ -42,14 +47,21 @@ void BackKey::BeginFrame()
 }
 
 bool ReturnKey::WasPressedThisFrame() { return s_returnThisFrame; }
-void ReturnKey::MarkPressed() { s_returnThisFrame = true; }
-void ReturnKey::BeginFrame() { s_returnThisFrame = false; }
+void ReturnKey::MarkPressed() { (s_inEventStage ? s_returnThisFrame : s_returnPending) = true; }
+void ReturnKey::BeginFrame()
+{
+    s_returnThisFrame = std::exchange(s_returnPending, false);
+    s_inEventStage = true;
+}
+void ReturnKey::EndEventStage() { s_inEventStage = false; }
 
 void BackKey::Reset()
 {
     s_backPending = 0;
     s_backThisFrame = false;
     s_returnThisFrame = false;
+    s_returnPending = false;
+    s_inEventStage = false;
 }
 
 std::shared_ptr<TouchKeyboard> TouchKeyboard::Open(std::string text, KeyboardType type, bool, bool multiLine)
@@ -244,19 +256,17 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
             else
                 BackKey::Inject();
         }
-        else if (TouchKeyboard::GetActive())
+        else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
         {
-            if (event.key.keysym.sym == SDLK_BACKSPACE)
-                TouchKeyboard::InjectBackspace();
-            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-            {
-                ReturnKey::MarkPressed();
-                if (event.key.keysym.mod & KMOD_CTRL)
-                    TouchKeyboard::InjectConfirm();
-                else
-                    TouchKeyboard::InjectReturn();
-            }
+            // The key counts whether or not a keyboard is open to take it.
+            ReturnKey::MarkPressed();
+            if (TouchKeyboard::GetActive() && (event.key.keysym.mod & KMOD_CTRL))
+                TouchKeyboard::InjectConfirm();
+            else if (TouchKeyboard::GetActive())
+                TouchKeyboard::InjectReturn();
         }
+        else if (event.key.keysym.sym == SDLK_BACKSPACE && TouchKeyboard::GetActive())
+            TouchKeyboard::InjectBackspace();
         break;
     case SDL_TEXTINPUT:
         TouchKeyboard::InjectText(event.text.text);

@@ -25,14 +25,17 @@ public:
 };
 
 /// The Return (Enter) key: whether it went down this frame. Set as its press is handled in the
-/// event stage, so frame steps of the same frame see it; cleared when the next frame begins.
+/// event stage, so frame steps of the same frame see it; cleared when the next frame begins. A
+/// press made between frames (injected by a test) counts for the next frame.
 class ReturnKey
 {
 public:
     static bool WasPressedThisFrame();
     /// A press now (the platform's key event, or a script's typed line end).
     static void MarkPressed();
+    /// The event stage begins (the UI system calls it first) and ends.
     static void BeginFrame();
+    static void EndEventStage();
 };
 
 enum class KeyboardType

@@ -182,6 +182,7 @@ UISystem::UISystem(Renderer* renderer, FontLibrary* fonts) : m_renderer(renderer
             m_eventSource();
         else if (m_renderer)
             PlatformInput::PollEvents();
+        ReturnKey::EndEventStage();
         m_pointer.Process(*this);
     }));
     m_hooks.push_back(AddStageHook(FrameStage::Layout, [] { LayoutGroup::LayoutAll(); }));

@@ -328,7 +328,7 @@ TEST_F(LayoutHelpersTest, ButtonColoursAndReturnKeySubmit)
     InputFiendEx::AddListnerOnEnter(field, [&](const std::string& text) { submitted.push_back("again " + text); }, false);
     EXPECT_EQ(field->GetEndEditListenerCount(), 3u);
     field->ActivateInputField();
-    key = [] { Engine::TouchKeyboard::InjectReturn(); };
+    Engine::TouchKeyboard::InjectReturn(); // between frames: counts for the next one
     Engine::Step();
     EXPECT_EQ(others, 1);
     ASSERT_EQ(submitted.size(), 3u);

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 
@@ -62,6 +64,27 @@ TEST_F(InputTest, TheBackKeyIsOnePressPerKeyDown)
     Engine::Step();
     EXPECT_FALSE(Engine::BackKey::WasPressedThisFrame());
     EXPECT_EQ(keyboard->GetStatus(), Engine::KeyboardStatus::Canceled);
+}
+
+TEST_F(InputTest, ReturnCountsForTheFrameThatHandlesIt)
+{
+    std::vector<bool> frames;
+    bool pressInEvents = false;
+    ui->SetEventSource([&] {
+        if (std::exchange(pressInEvents, false))
+            Engine::PlatformInput::HandleEvent(Key(SDLK_RETURN));
+    });
+    auto stepAndRead = [&] {
+        Engine::Step();
+        frames.push_back(Engine::ReturnKey::WasPressedThisFrame());
+    };
+    pressInEvents = true; // the platform's key event, in the event stage
+    stepAndRead();
+    stepAndRead();
+    Engine::PlatformInput::HandleEvent(Key(SDLK_RETURN)); // between frames: the next frame's
+    stepAndRead();
+    stepAndRead();
+    EXPECT_EQ(frames, (std::vector<bool> { true, false, true, false }));
 }
 
 TEST_F(InputTest, TypedTextAndImeCompositionReachTheTextField)
