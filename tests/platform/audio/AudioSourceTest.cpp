@@ -168,12 +168,16 @@ TEST_F(AudioSourceTest, ADisabledPlayerIsSilentAndPauseHoldsThePlace)
     EXPECT_TRUE(m_source->IsPlaying());
     m_source->Stop();
 
-    // Paused, a clip does not run out; resumed, it finishes.
+    // Paused, a clip does not run out; resumed, it finishes. The disk driver plays about ten times
+    // faster than real time: a long clip keeps a busy machine from finishing it before the pause.
+    auto wav = SquareWav(44100 * 5, 12000);
+    m_source->m_clip = Engine::AudioClip::LoadMemory(wav.data(), wav.size(), "long");
+    ASSERT_TRUE(m_source->m_clip);
     m_source->m_loop = false;
     m_source->Play();
     m_source->Pause();
     EXPECT_TRUE(m_source->IsPaused());
-    SDL_Delay(300); // three times the clip's length
+    SDL_Delay(600); // longer than the clip takes to play at the driver's speed
     EXPECT_TRUE(m_source->IsPlaying());
     m_source->UnPause();
     EXPECT_FALSE(m_source->IsPaused());
