@@ -2,6 +2,7 @@
 
 #include "game/state/UserManager.h"
 #include "lib/ui/UIPopup.h"
+#include "platform/engine/Format.h"
 
 #include <algorithm>
 
@@ -32,6 +33,7 @@ void UISaveSlot::Initialize(int iSlot, const CharacterPartsPtr& characterParts,
 {
     m_onClick = onClick;
     m_iSlotNo = iSlot;
+    m_iRecoveredIndex = -1;
     if (ScreenCharacterView* view = ScreenCharacterView::Of(m_characterView.Get()))
     {
         if (auto record = UserManager::LoadCharacterSlot(iSlot))
@@ -40,6 +42,25 @@ void UISaveSlot::Initialize(int iSlot, const CharacterPartsPtr& characterParts,
             view->ClearPartViews();
     }
     m_uiHandle.SetSlotNo(iSlot);
+}
+
+void UISaveSlot::InitializeRecovered(int index, const CharacterPartsPtr& characterParts,
+                                     const Vireo::EventEx::On<UISaveSlot*>& onClick)
+{
+    m_onClick = onClick;
+    m_iSlotNo = -1;
+    const auto& recovered = UserManager::recoveredCharacters();
+    bool shown = index >= 0 && size_t(index) < recovered.size();
+    m_iRecoveredIndex = shown ? index : -1;
+    if (ScreenCharacterView* view = ScreenCharacterView::Of(m_characterView.Get()))
+    {
+        if (shown)
+            view->SetCharacterData(recovered[size_t(index)], characterParts);
+        else
+            view->ClearPartViews();
+    }
+    if (m_uiHandle.m_txtSlotNo)
+        m_uiHandle.m_txtSlotNo->SetText(shown ? std::to_string(index + 1) : std::string());
 }
 
 void UISaveSlot::OnClick()
@@ -66,6 +87,7 @@ void UISaveSlot::Describe(Engine::TypeBuilder<UISaveSlot>& type)
 
 void UISave::ShowSlots(int firstSlot)
 {
+    m_bShowRecovered = false;
     Vireo::EventEx::On<UISaveSlot*> onClick(this, &UISave::OnClickSlot);
     for (size_t i = 0; i < m_uISaveSlots.size(); ++i)
         if (UISaveSlot* slot = m_uISaveSlots[i].Get())
@@ -73,6 +95,41 @@ void UISave::ShowSlots(int firstSlot)
             slot->Initialize(firstSlot + int(i), m_characterParts, onClick);
             slot->SetSelected(false);
         }
+    RefreshRecoveredButton();
+}
+
+void UISave::ShowRecovered(int page)
+{
+    m_selectedSlot.Reset();
+    const int n = int(m_uISaveSlots.size());
+    const int count = int(UserManager::recoveredCharacters().size());
+    if (n == 0 || count == 0)
+    {
+        // Nothing (left) to show: back to the slots.
+        InitializeSlot(m_iCurrentStartSlot);
+        return;
+    }
+    m_bShowRecovered = true;
+    m_iRecoveredPage = std::clamp(page, 0, (count - 1) / n);
+    Vireo::EventEx::On<UISaveSlot*> onClick(this, &UISave::OnClickSlot);
+    for (size_t i = 0; i < m_uISaveSlots.size(); ++i)
+        if (UISaveSlot* slot = m_uISaveSlots[i].Get())
+        {
+            slot->InitializeRecovered(n * m_iRecoveredPage + int(i), m_characterParts, onClick);
+            slot->SetSelected(false);
+        }
+    RefreshRecoveredButton();
+}
+
+void UISave::RefreshRecoveredButton()
+{
+    const size_t count = UserManager::recoveredCharacters().size();
+    if (m_objRecovered)
+        m_objRecovered->SetActive(count > 0);
+    if (m_txtRecovered)
+        m_txtRecovered->SetText(m_bShowRecovered ? ScreenLinks::Localize("WARDROBE_BACK_TO_SLOTS")
+                                                 : Engine::Format(ScreenLinks::Localize("WARDROBE_RECOVERED"), count));
+    ScreenLinks::SetLocalizedText(m_txtTitle.Get(), m_bShowRecovered ? "WARDROBE_RECOVERED_TITLE" : "WARDROBE_TITLE");
 }
 
 void UISave::InitializeSlot(int iStartSlot)
@@ -108,7 +165,7 @@ void UISave::OnClickSlot(UISaveSlot* saveSlot)
 void UISave::OnClickSave()
 {
     UISaveSlot* slot = m_selectedSlot.Get();
-    if (!slot)
+    if (!slot || m_bShowRecovered)
         return;
     UserManager::RequestSaveCharacter(slot->slotNo());
     slot->Initialize(slot->slotNo(), m_characterParts, Vireo::EventEx::On<UISaveSlot*>(this, &UISave::OnClickSlot));
@@ -116,14 +173,21 @@ void UISave::OnClickSave()
 
 void UISave::OnClickLoad()
 {
-    if (UISaveSlot* slot = m_selectedSlot.Get())
+    UISaveSlot* slot = m_selectedSlot.Get();
+    if (!slot)
+        return;
+    if (!m_bShowRecovered)
         UserManager::RequestLoadCharacter(slot->slotNo());
+    else if (UserManager::RestoreRecoveredCharacter(slot->m_iRecoveredIndex))
+        ShowRecovered(m_iRecoveredPage);
 }
 
 void UISave::OnClickDelete()
 {
     UISaveSlot* slot = m_selectedSlot.Get();
-    if (!slot || !UserManager::LoadCharacterSlot(slot->slotNo()) || !m_objDeletePopup)
+    if (!slot || !m_objDeletePopup)
+        return;
+    if (m_bShowRecovered ? slot->m_iRecoveredIndex < 0 : !UserManager::LoadCharacterSlot(slot->slotNo()))
         return;
     m_objDeletePopup->SetActive(true);
 }
@@ -135,6 +199,12 @@ void UISave::OnConfirmDelete()
     UISaveSlot* slot = m_selectedSlot.Get();
     if (!slot)
         return;
+    if (m_bShowRecovered)
+    {
+        if (UserManager::DiscardRecoveredCharacter(slot->m_iRecoveredIndex))
+            ShowRecovered(m_iRecoveredPage);
+        return;
+    }
     UserManager::RequestDeleteCharacter(slot->slotNo());
     slot->Initialize(slot->slotNo(), m_characterParts, Vireo::EventEx::On<UISaveSlot*>(this, &UISave::OnClickSlot));
 }
@@ -145,11 +215,31 @@ void UISave::OnCancelDelete()
         m_objDeletePopup->SetActive(false);
 }
 
-void UISave::OnClickPrevPage() { Initialize(m_iCurrentPage - 1); }
+void UISave::OnClickPrevPage()
+{
+    if (m_bShowRecovered)
+        ShowRecovered(m_iRecoveredPage - 1);
+    else
+        Initialize(m_iCurrentPage - 1);
+}
 
-void UISave::OnClickNextPage() { Initialize(m_iCurrentPage + 1); }
+void UISave::OnClickNextPage()
+{
+    if (m_bShowRecovered)
+        ShowRecovered(m_iRecoveredPage + 1);
+    else
+        Initialize(m_iCurrentPage + 1);
+}
 
 void UISave::OnClickPaging(int iSlot) { InitializeSlot(m_iCurrentStartSlot + iSlot); }
+
+void UISave::OnClickRecovered()
+{
+    if (m_bShowRecovered)
+        InitializeSlot(m_iCurrentStartSlot);
+    else
+        ShowRecovered(0);
+}
 
 void UISave::OnCharacterParts(CharacterPartsPtr characterParts)
 {
@@ -159,10 +249,14 @@ void UISave::OnCharacterParts(CharacterPartsPtr characterParts)
 
 void UISave::OnCloudLoadComplete()
 {
-    // The slots were replaced: show the new records in the same window.
+    // The slots were replaced (and a conflict may have kept characters aside): show the new
+    // records in the same window.
+    if (m_bShowRecovered)
+        return ShowRecovered(m_iRecoveredPage);
     for (const auto& weak : m_uISaveSlots)
         if (UISaveSlot* slot = weak.Get())
             slot->Initialize(slot->slotNo(), m_characterParts, Vireo::EventEx::On<UISaveSlot*>(this, &UISave::OnClickSlot));
+    RefreshRecoveredButton();
 }
 
 void UISave::StartStep()
@@ -187,6 +281,9 @@ void UISave::Describe(Engine::TypeBuilder<UISave>& type)
         .Field("m_uISaveSlots", &UISave::m_uISaveSlots)
         .Field("m_iMaxSlotCount", &UISave::m_iMaxSlotCount)
         .Field("m_objDeletePopup", &UISave::m_objDeletePopup)
+        .Field("m_objRecovered", &UISave::m_objRecovered)
+        .Field("m_txtRecovered", &UISave::m_txtRecovered)
+        .Field("m_txtTitle", &UISave::m_txtTitle)
         .Operation("OnClickSave", &UISave::OnClickSave)
         .Operation("OnClickLoad", &UISave::OnClickLoad)
         .Operation("OnClickDelete", &UISave::OnClickDelete)
@@ -194,7 +291,8 @@ void UISave::Describe(Engine::TypeBuilder<UISave>& type)
         .Operation("OnCancelDelete", &UISave::OnCancelDelete)
         .Operation("OnClickPrevPage", &UISave::OnClickPrevPage)
         .Operation("OnClickNextPage", &UISave::OnClickNextPage)
-        .Operation("OnClickPaging", &UISave::OnClickPaging);
+        .Operation("OnClickPaging", &UISave::OnClickPaging)
+        .Operation("OnClickRecovered", &UISave::OnClickRecovered);
 }
 
 // ---- cloud ----

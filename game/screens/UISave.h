@@ -1,7 +1,9 @@
 #pragma once
 // The wardrobe's save slots: a row of widgets showing a window onto slots 1 to 98, each
 // with its own small preview character; save into, load from, or delete (confirmed) the
-// selected one. The cloud save screen uploads or replaces the whole state.
+// selected one. The same row can show the recovered characters (kept aside when a cloud load
+// found a slot changed on both sides): load restores one, delete drops it. The cloud save
+// screen uploads or replaces the whole state.
 #include "game/screens/ScreenLinks.h"
 #include "game/state/CharacterParts.h"
 #include "lib/core/EventEx.h"
@@ -34,9 +36,13 @@ public:
     UIHandleSaveSlot m_uiHandle;
     int m_iSlotNo { -1 };
     Vireo::EventEx::On<UISaveSlot*> m_onClick;
+    /// Which recovered character the widget shows (-1: it shows a slot).
+    int m_iRecoveredIndex { -1 };
 
     int slotNo() const { return m_iSlotNo; }
     void Initialize(int iSlot, const CharacterPartsPtr& characterParts, const Vireo::EventEx::On<UISaveSlot*>& onClick);
+    /// Shows recovered character `index` (none past the list's end: an empty widget).
+    void InitializeRecovered(int index, const CharacterPartsPtr& characterParts, const Vireo::EventEx::On<UISaveSlot*>& onClick);
     void SetSelected(bool bSelected) { m_uiHandle.SetSelected(bSelected); }
     void OnClick();
 
@@ -55,6 +61,13 @@ public:
     int m_iCurrentPage { 0 };
     int m_iCurrentStartSlot { 0 };
     Engine::Weak<UISaveSlot> m_selectedSlot;
+    /// The button that switches between the slots and the recovered characters (shown only
+    /// while there are any), its label and the sheet's title.
+    Engine::Weak<Engine::SceneObject> m_objRecovered;
+    Engine::Weak<Engine::UIText> m_txtRecovered;
+    Engine::Weak<Engine::UIText> m_txtTitle;
+    bool m_bShowRecovered { false };
+    int m_iRecoveredPage { 0 };
 
     void Initialize(int iPage);
     void InitializeSlot(int iStartSlot);
@@ -67,6 +80,7 @@ public:
     void OnClickPrevPage();
     void OnClickNextPage();
     void OnClickPaging(int iSlot);
+    void OnClickRecovered();
     void OnCharacterParts(CharacterPartsPtr characterParts);
 
     static void Describe(Engine::TypeBuilder<UISave>& type);
@@ -77,6 +91,8 @@ protected:
 
 private:
     void ShowSlots(int firstSlot);
+    void ShowRecovered(int page);
+    void RefreshRecoveredButton();
     void OnCloudLoadComplete();
 
     CharacterPartsPtr m_characterParts;

@@ -75,6 +75,7 @@ void UserManager::ResetClassState()
     TheCounters() = Counters {};
     s_userSaveData = std::make_shared<UserSaveData>();
     s_listRecoveredCharacters.clear();
+    s_listRecoveredFiles.clear();
     cloudUserString.reset();
     cloudCharString = {};
     cloudPopupCheckNo.reset();

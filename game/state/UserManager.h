@@ -153,6 +153,12 @@ public:
     static const std::vector<CharacterDataPtr>& recoveredCharacters() { return s_listRecoveredCharacters; }
     /// Folder under the persistent data folder that keeps them.
     static constexpr const char* RECOVERED_FOLDER_NAME = "recovered";
+    /// Puts recovered character `index` on the main character and into slot 0, as loading a slot
+    /// does, and takes it off the list (its file is renamed "*.restored", never deleted). False
+    /// for an index out of range.
+    static bool RestoreRecoveredCharacter(int index);
+    /// Drops recovered character `index` and its file (the player confirmed it).
+    static bool DiscardRecoveredCharacter(int index);
 
     // ---- events ----------------------------------------------------------------------
     static inline On<CharacterPartsPtr> s_onCharacterParts;
@@ -216,6 +222,8 @@ private:
     static inline bool s_isCloudLoaded { false };
     static inline UserSaveDataPtr s_userSaveData { std::make_shared<UserSaveData>() };
     static inline std::vector<CharacterDataPtr> s_listRecoveredCharacters;
+    /// The file of each recovered character (same order; empty when it could not be written).
+    static inline std::vector<std::filesystem::path> s_listRecoveredFiles;
     static inline std::shared_ptr<Engine::CloudString> cloudUserString;
     static inline std::array<std::shared_ptr<Engine::CloudString>, MAX_CLOUD_SAVE_SLOT> cloudCharString {};
     static inline std::shared_ptr<Engine::CloudInt> cloudPopupCheckNo;

@@ -1,4 +1,5 @@
 // The user manager's device and cloud persistence.
+#include "game/state/CharacterViewLink.h"
 #include "game/state/DamagedEntries.h"
 #include "game/state/UserManager.h"
 #include "lib/core/DebugEmpty.h"
@@ -57,6 +58,7 @@ std::optional<T> UserManager::DecodeStored(const std::string& key, const std::st
 void UserManager::KeepRecovered(const std::string& key, const CharacterDataPtr& record)
 {
     s_listRecoveredCharacters.push_back(record);
+    s_listRecoveredFiles.emplace_back();
     // Named by the time in milliseconds, so the folder lists oldest first.
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto folder = Engine::AppFolders::PersistentDataPath() / RECOVERED_FOLDER_NAME;
@@ -73,6 +75,8 @@ void UserManager::KeepRecovered(const std::string& key, const CharacterDataPtr& 
             continue;
         if (!Engine::FileIO::WriteAtomic(path, text, &error))
             DebugEmpty::LogErrorFormat("KeepRecovered() - cannot keep the character of {0}: {1}", key, error.text);
+        else
+            s_listRecoveredFiles.back() = path;
         return;
     }
 }
@@ -80,6 +84,7 @@ void UserManager::KeepRecovered(const std::string& key, const CharacterDataPtr& 
 void UserManager::ReadRecovered()
 {
     s_listRecoveredCharacters.clear();
+    s_listRecoveredFiles.clear();
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(Engine::AppFolders::PersistentDataPath() / RECOVERED_FOLDER_NAME, ec), end;
@@ -93,8 +98,49 @@ void UserManager::ReadRecovered()
         if (!Engine::FileIO::ReadText(path, text))
             continue;
         if (auto record = CustomCloudData::ToCloudData<CharacterData>(text))
+        {
             s_listRecoveredCharacters.push_back(std::make_shared<CharacterData>(std::move(*record)));
+            s_listRecoveredFiles.push_back(path);
+        }
     }
+}
+
+bool UserManager::RestoreRecoveredCharacter(int index)
+{
+    if (index < 0 || size_t(index) >= s_listRecoveredCharacters.size())
+        return false;
+    CharacterDataPtr record = s_listRecoveredCharacters[size_t(index)];
+    if (auto* view = ViewToSave())
+        view->SetCharacterData(record, s_characterParts);
+    SaveCharacterSlot(0, record);
+    selectedSkinIndex(record->skinIndex());
+    // Slot 0 reaches the disk at the end of this frame; until then the file is the only copy on
+    // disk, so it is set aside rather than deleted.
+    const std::filesystem::path file = s_listRecoveredFiles[size_t(index)];
+    std::error_code ec;
+    if (!file.empty())
+        std::filesystem::rename(file, std::filesystem::path(file).replace_extension(".restored"), ec);
+    if (ec)
+        DebugEmpty::LogErrorFormat("RestoreRecoveredCharacter() - cannot set '{0}' aside: {1}", file.string(), ec.message());
+    s_listRecoveredCharacters.erase(s_listRecoveredCharacters.begin() + index);
+    s_listRecoveredFiles.erase(s_listRecoveredFiles.begin() + index);
+    return true;
+}
+
+bool UserManager::DiscardRecoveredCharacter(int index)
+{
+    if (index < 0 || size_t(index) >= s_listRecoveredCharacters.size())
+        return false;
+    const std::filesystem::path file = s_listRecoveredFiles[size_t(index)];
+    std::error_code ec;
+    if (!file.empty() && !std::filesystem::remove(file, ec) && ec)
+    {
+        DebugEmpty::LogErrorFormat("DiscardRecoveredCharacter() - cannot remove '{0}': {1}", file.string(), ec.message());
+        return false;
+    }
+    s_listRecoveredCharacters.erase(s_listRecoveredCharacters.begin() + index);
+    s_listRecoveredFiles.erase(s_listRecoveredFiles.begin() + index);
+    return true;
 }
 
 void UserManager::InitializeCloudStore()

@@ -453,6 +453,12 @@ def scene():
     preview = [c for c in shop_panel["children"][0]["children"] if c["name"] == "PreviewMode"][0]
     preview["children"].append(node("Own", rect((1, 0), (1, 0), (1, 0), (6, -6), (40, 40)), [image("ui/icon_check", ACCENT, aspect=True)]))
 
+    # Shown only while a cloud load has kept characters aside; switches the slot row to them. Its
+    # label (a count) is written by the save screen.
+    recovered_button = button("Recovered", rect((1, 1), (1, 1), (1, 1), (-16, -14), (196, 88)), "ui/button_cream", None,
+                              None, ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickRecovered", None),), active=False)
+    recovered_button["children"].append(node("Label", stretch(4), [text("", 22, bold=True)]))
+
     wardrobe_panel = node("Wardrobe", stretch(), [comp("Plume.UIWardrobe", m_uiHandle={
         "m_objWardrobe": wardrobe + "/Panel", "m_btnHome": wardrobe + "/Panel/Home"})], [
         node("Panel", stretch(), [show_clip(60), back_key(wardrobe + "/Panel/Home")], [
@@ -460,12 +466,15 @@ def scene():
                 label("Title", "WARDROBE_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -20), (-40, 44)), 30, bold=True),
                 node("Slots", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -76), (520, 250)), [comp(
                     "Plume.UISave", m_uISaveSlots=[f"{wardrobe}/Panel/Sheet/Slots/Slot{i}" for i in range(4)],
-                    m_iMaxSlotCount=99, m_objDeletePopup=wardrobe + "/Panel/DeleteConfirm")],
+                    m_iMaxSlotCount=99, m_objDeletePopup=wardrobe + "/Panel/DeleteConfirm",
+                    m_objRecovered=wardrobe + "/Panel/Sheet/Recovered", m_txtRecovered=wardrobe + "/Panel/Sheet/Recovered/Label",
+                    m_txtTitle=wardrobe + "/Panel/Sheet/Title")],
                      [slot_widget(i) for i in range(4)]),
                 button("Prev", rect((0, 1), (0, 1), (0, 1), (4, -141), (88, 120)), "ui/button_cream", "ui/icon_back_ink", None,
                        ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickPrevPage", None),), 56),
                 button("Next", rect((1, 1), (1, 1), (1, 1), (-4, -141), (88, 120)), "ui/button_cream", "ui/icon_next_ink", None,
                        ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickNextPage", None),), 56),
+                recovered_button,
                 node("Actions", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 56), (680, 116)), [], [
                     button("Save", rect(pos=(-272, 0), size=(124, 116)), "ui/button", "ui/icon_save", "WARDROBE_SAVE",
                            ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickSave", None),), 56, label_color=WHITE, label_size=18),

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace Plume;
 using namespace PlumeTest;
 
@@ -33,6 +36,7 @@ class SaveScreenTest : public ScreenFixture
 protected:
     UISave* save {};
     Engine::SceneObject* deletePopup {};
+    Engine::SceneObject* recoveredButton {};
     std::vector<UISaveSlot*> widgets;
     std::vector<FakeScreenView*> previews;
 
@@ -43,6 +47,9 @@ protected:
             save = node->AddComponent<UISave>();
             deletePopup = Node("DeletePopup", node);
             save->m_objDeletePopup = deletePopup;
+            recoveredButton = Node("Recovered", node, false);
+            save->m_objRecovered = recoveredButton;
+            save->m_txtRecovered = MakeText("Label", recoveredButton);
             for (int i = 0; i < widgetCount; ++i)
             {
                 auto* slotNode = Node("Slot" + std::to_string(i), node);
@@ -183,6 +190,64 @@ TEST_F(SaveScreenTest, StoredSlotsShowAfterARestart)
     Start();
     EXPECT_EQ((std::vector<std::string> { "cap" }), previews[4]->ShownGuids());
     EXPECT_TRUE(previews[3]->ShownGuids().empty());
+}
+
+TEST_F(SaveScreenTest, RecoveredCharactersShowInTheRowAndCanBeRestoredOrDropped)
+{
+    // Two characters a cloud conflict kept aside on this device, oldest first.
+    Start();
+    EXPECT_FALSE(recoveredButton->IsActiveSelf()) << "nothing recovered, no button";
+    const std::filesystem::path folder = DataFolder().Path() / UserManager::RECOVERED_FOLDER_NAME;
+    std::filesystem::create_directories(folder);
+    Wear(201);
+    std::ofstream(folder / "1000_saveData005.txt") << CustomCloudData::ToCloudString(*UserManager::LoadCharacterSlot(0));
+    Wear(102);
+    std::ofstream(folder / "2000_saveData007.txt") << CustomCloudData::ToCloudString(*UserManager::LoadCharacterSlot(0));
+    Wear(101);
+    widgets.clear();
+    previews.clear();
+    Restart(SlotCatalogue());
+    Start();
+    ASSERT_EQ(2u, UserManager::recoveredCharacters().size());
+    EXPECT_TRUE(recoveredButton->IsActiveSelf());
+
+    save->OnClickRecovered();
+    EXPECT_EQ((std::vector<std::string> { "cap" }), previews[0]->ShownGuids());
+    EXPECT_EQ((std::vector<std::string> { "cap", "blouse" }), previews[1]->ShownGuids());
+    EXPECT_TRUE(previews[2]->ShownGuids().empty());
+    EXPECT_EQ("2", widgets[1]->m_uiHandle.m_txtSlotNo->GetText());
+    save->OnClickSlot(widgets[2]);
+    save->OnClickDelete();
+    EXPECT_FALSE(deletePopup->IsActiveSelf()) << "an empty widget offers no delete";
+    save->OnClickSave();
+    EXPECT_EQ(2u, UserManager::recoveredCharacters().size()) << "nothing is saved into the recovered list";
+
+    // Load restores one onto the main character and slot 0; it leaves the list, not the disk.
+    save->OnClickSlot(widgets[1]);
+    save->OnClickLoad();
+    EXPECT_EQ((std::vector<std::string> { "cap", "blouse" }), MainView()->ShownGuids());
+    EXPECT_EQ((std::vector<int32_t> { 201, 102 }), *UserManager::LoadCharacterSlot(0)->m_listEquippedModelUIDs);
+    ASSERT_EQ(1u, UserManager::recoveredCharacters().size());
+    EXPECT_EQ((std::vector<std::string> { "cap" }), previews[0]->ShownGuids());
+    EXPECT_TRUE(previews[1]->ShownGuids().empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "2000_saveData007.restored"));
+
+    // Delete (confirmed) drops the other; with none left the row is the slots again.
+    save->OnClickSlot(widgets[0]);
+    save->OnClickDelete();
+    ASSERT_TRUE(deletePopup->IsActiveSelf());
+    save->OnConfirmDelete();
+    EXPECT_TRUE(UserManager::recoveredCharacters().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "1000_saveData005.txt"));
+    EXPECT_EQ(Range(1, 6), ShownSlots());
+    EXPECT_FALSE(recoveredButton->IsActiveSelf());
+
+    widgets.clear();
+    previews.clear();
+    Restart(SlotCatalogue());
+    Start();
+    EXPECT_TRUE(UserManager::recoveredCharacters().empty()) << "restored and dropped stay so after a restart";
+    EXPECT_EQ((std::vector<int32_t> { 201, 102 }), *UserManager::LoadCharacterSlot(0)->m_listEquippedModelUIDs);
 }
 
 TEST_F(SaveScreenTest, NoWidgetsIsHarmless)
