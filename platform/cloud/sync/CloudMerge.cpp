@@ -6,6 +6,17 @@
 namespace Engine
 {
 
+namespace
+{
+// Two copies of one device id can stamp different values alike; the value then decides, so
+// every device still merges to the same result.
+template <typename Entry>
+bool Later(const Entry& a, const Entry& b)
+{
+    return a.stamp > b.stamp || (a.stamp == b.stamp && a.value > b.value);
+}
+} // namespace
+
 void MergeRecordInto(DeviceRecord& target, const DeviceRecord& other, const IntRuleOf& intRule)
 {
     for (const auto& [key, entry] : other.strings)
@@ -13,7 +24,7 @@ void MergeRecordInto(DeviceRecord& target, const DeviceRecord& other, const IntR
         auto it = target.strings.find(key);
         if (it == target.strings.end())
             target.strings.emplace(key, entry);
-        else if (entry.stamp > it->second.stamp)
+        else if (Later(entry, it->second))
             it->second = entry;
     }
     for (const auto& [key, entry] : other.ints)
@@ -27,7 +38,7 @@ void MergeRecordInto(DeviceRecord& target, const DeviceRecord& other, const IntR
         CloudMergeRule rule = intRule ? intRule(key) : CloudMergeRule::Highest;
         bool wins = rule == CloudMergeRule::Highest
                         ? (entry.value > it->second.value || (entry.value == it->second.value && entry.stamp > it->second.stamp))
-                        : entry.stamp > it->second.stamp;
+                        : Later(entry, it->second);
         if (wins)
             it->second = entry;
     }

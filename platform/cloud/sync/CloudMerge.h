@@ -2,10 +2,14 @@
 // Merging device records. Every rule is commutative, associative and idempotent, so every
 // device that has read the same files reaches the same result whatever the order, and reading
 // a file twice (or an older copy of it) changes nothing:
-// - string values and "latest" integers: the value with the highest write stamp;
+// - string values and "latest" integers: the value with the highest write stamp (the larger
+//   value among equal stamps);
 // - "highest" integers: the largest value (the higher stamp among equals);
-// - currencies: per device the largest additions and the largest subtractions seen (both
-//   only grow); the value is the sum over devices, never below zero.
+// - currencies: per counter slot the largest additions and the largest subtractions seen (both
+//   only grow); the value is the sum over slots, never below zero. Every run of the game counts
+//   its changes in a slot of its own, so each slot has exactly one writer and taking the
+//   largest loses nothing even when two copies of one device (a restored backup, a cloned
+//   data folder) change the same currency.
 #include "platform/cloud/CloudSave.h"
 #include "platform/cloud/sync/DeviceFile.h"
 

@@ -206,7 +206,7 @@ DeviceFileResult ReadBody(const json& body, std::string_view expectedDevice)
     }
     for (const auto& [key, perDevice] : currencies->items())
     {
-        if (!ReadKey(key) || !perDevice.is_object() || perDevice.size() > kMaxEntries)
+        if (!ReadKey(key) || !perDevice.is_object() || perDevice.size() > kMaxCounterSlots)
             return foreign("the currency '" + key.substr(0, kMaxKeyLength) + "' is not valid");
         auto& devices = record.currencies[key];
         for (const auto& [id, pair] : perDevice.items())

@@ -33,8 +33,10 @@ constexpr size_t kMaxBytes = size_t(32) << 20;
 constexpr size_t kMaxKeyLength = 128;
 constexpr size_t kMaxValueLength = size_t(4) << 20;
 constexpr size_t kMaxEntries = 4096;
+/// Counter slots a currency may hold: one per run of the game on any device that changed it.
+constexpr size_t kMaxCounterSlots = 65536;
 
-/// Whether `id` is a device id this format accepts: 1..64 of [A-Za-z0-9_-].
+/// Whether `id` is a device id (or a counter slot id) this format accepts: 1..64 of [A-Za-z0-9_-].
 bool IsValidDeviceId(std::string_view id);
 /// The file name for a device id ("<id>.json").
 std::string FileNameFor(std::string_view id);
@@ -73,8 +75,10 @@ struct DeviceRecord
     uint32_t clockCounter { 0 };
     std::map<std::string, StampedString, std::less<>> strings;
     std::map<std::string, StampedInt, std::less<>> ints;
-    /// currency key -> device id -> counters. A device's file carries every device's counters
-    /// it knows, so a lost file does not lose that device's part of the totals.
+    /// currency key -> counter slot -> counters. A slot is one run of the game on one device
+    /// ("<device id>-<random>"; files of older builds have one slot per device, named by its
+    /// id), written only by that run. A device's file carries every slot it knows, so a lost
+    /// file does not lose that device's part of the totals.
     std::map<std::string, std::map<std::string, CurrencyCounters>, std::less<>> currencies;
 
     bool operator==(const DeviceRecord&) const = default;

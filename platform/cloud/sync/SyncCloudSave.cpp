@@ -181,7 +181,11 @@ void SyncCloudSave::SetCurrency(std::string_view key, int32_t value)
     int64_t delta = int64_t(value) - int64_t(GetCurrency(key));
     if (delta == 0)
         return;
-    CurrencyCounters& mine = m_own.currencies[std::string(key)][m_own.device];
+    // A slot of this run's own: the counters of a slot carried over from an earlier run may also
+    // be carried on by a copy of this device's data, so they are never written again.
+    if (m_counterSlot.empty())
+        m_counterSlot = m_own.device.substr(0, 40) + "-" + NewDeviceId().substr(0, 16);
+    CurrencyCounters& mine = m_own.currencies[std::string(key)][m_counterSlot];
     if (delta > 0)
         mine.additions += delta;
     else

@@ -111,6 +111,8 @@ private:
     std::map<std::string, bool, std::less<>> m_currencyAllowNegative;
     std::map<std::string, int32_t, std::less<>> m_currencyBeforeLoad;
     bool m_inLoadEvent { false };
+    /// This run's currency counter slot; made at its first change.
+    std::string m_counterSlot;
 
     // Worker-only state.
     std::map<std::string, DeviceRecord> m_peerCache;

@@ -111,8 +111,16 @@ TEST(CloudMergeTest, EveryOrderOfMergingGivesTheSameResult)
     c.strings["userData"] = { "from c", { 1700000000001, 0, "dev-c" } };
     c.currencies["cloudGem"]["dev-c"] = { 1, 0 };
     c.currencies["cloudGem"]["dev-a"] = { 10, 1 }; // an older copy of a's counters
+    // Another copy of dev-a (a restored backup) stamped another value alike; it counts in a
+    // slot of its own.
+    DeviceRecord d;
+    d.device = "dev-a";
+    d.strings["saveData001"] = { "from a's copy", { 1700000000000, 2, "dev-a" } };
+    a.strings["saveData002"] = { "a", { 1700000000005, 0, "dev-a" } };
+    d.strings["saveData002"] = { "b", { 1700000000005, 0, "dev-a" } };
+    d.currencies["cloudGem"]["dev-a-2f9c"] = { 6, 0 };
 
-    std::vector<const DeviceRecord*> order { &a, &b, &c };
+    std::vector<const DeviceRecord*> order { &a, &b, &c, &d };
     std::sort(order.begin(), order.end());
     std::optional<DeviceRecord> first;
     do
@@ -129,9 +137,10 @@ TEST(CloudMergeTest, EveryOrderOfMergingGivesTheSameResult)
 
     EXPECT_EQ("from b", first->strings["saveData001"].value) << "ties go to the higher device id";
     EXPECT_EQ("from c", first->strings["userData"].value);
+    EXPECT_EQ("b", first->strings["saveData002"].value) << "equal stamps: the larger value, on every device";
     EXPECT_EQ(9, first->ints["cloudPopupCheckNo"].value);
-    // a: +15 -2, b: +4 -9 (largest seen of each), c: +1.
-    EXPECT_EQ(15 - 2 + 4 - 9 + 1, CurrencyTotal(*first, "cloudGem"));
+    // a: +15 -2, b: +4 -9 (largest seen of each), c: +1, a's copy: +6.
+    EXPECT_EQ(15 - 2 + 4 - 9 + 1 + 6, CurrencyTotal(*first, "cloudGem"));
 }
 
 TEST(CloudMergeTest, CurrencyNeverGoesBelowZeroOrPastTheIntRange)

@@ -401,6 +401,53 @@ TEST_P(SharedCloudSaveTest, TwoCopiesOfOneDeviceNeverTakeItsSequenceOrCountersBa
     EXPECT_EQ(9, reader.Gems());
 }
 
+TEST_P(SharedCloudSaveTest, TwoCopiesOfOneDeviceCountEveryChangeOnce)
+{
+    Device a(Cloud()), b(Cloud());
+    a.service->SetCurrency("cloudGem", 10);
+    ASSERT_TRUE(a.Upload());
+    Device copy(Cloud(), a); // a restored backup: same id, same counters
+    ASSERT_EQ(a.service->DeviceId(), copy.service->DeviceId());
+
+    // Both earn from the same 10, in turn and then at the same moment.
+    a.service->SetCurrency("cloudGem", 15);
+    ASSERT_TRUE(a.Upload());
+    copy.service->SetCurrency("cloudGem", 13);
+    ASSERT_TRUE(copy.Upload());
+    a.service->SetCurrency("cloudGem", a.Gems() + 1);
+    copy.service->SetCurrency("cloudGem", copy.Gems() + 2);
+    a.service->Upload();
+    copy.service->Upload();
+    a.Finish();
+    copy.Finish();
+    // A server that ignores conditional headers may keep only the later of two puts of one
+    // file; each copy's next upload writes its counts again.
+    ASSERT_TRUE(a.Upload());
+    ASSERT_TRUE(copy.Upload());
+    for (Device* d : { &b, &a, &copy })
+    {
+        ASSERT_TRUE(d->Load());
+        EXPECT_EQ(10 + 5 + 3 + 1 + 2, d->Gems()) << "no change lost";
+    }
+
+    // Both spend; uploads and loads again and again count nothing twice.
+    a.service->SetCurrency("cloudGem", a.Gems() - 4);
+    ASSERT_TRUE(a.Upload());
+    copy.service->SetCurrency("cloudGem", copy.Gems() - 1);
+    ASSERT_TRUE(copy.Upload());
+    for (int round = 0; round < 2; ++round)
+        for (Device* d : { &a, &copy, &b })
+        {
+            ASSERT_TRUE(d->Load());
+            ASSERT_TRUE(d->Upload());
+        }
+    for (Device* d : { &b, &a, &copy })
+        EXPECT_EQ(21 - 4 - 1, d->Gems());
+    Device fresh(Cloud());
+    ASSERT_TRUE(fresh.Load());
+    EXPECT_EQ(16, fresh.Gems());
+}
+
 TEST_P(SharedCloudSaveTest, AReopenedDeviceKeepsItsIdSequenceAndCounters)
 {
     Device a(Cloud());
