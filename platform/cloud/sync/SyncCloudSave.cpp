@@ -307,6 +307,12 @@ bool SyncCloudSave::IsBusy() const
     return !m_jobs.empty() || m_running || !m_completions.empty();
 }
 
+int SyncCloudSave::UploadsStarted() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_uploadsStarted;
+}
+
 void SyncCloudSave::DeliverCompletions()
 {
     std::vector<std::function<void()>> ready;
@@ -327,17 +333,39 @@ void SyncCloudSave::Upload()
         return;
     }
     StampLocalChanges();
-    ++m_own.sequence;
-    DeviceRecord record = m_own;
     // The worker merges with the rules as they stand now, never reading the main thread's maps.
     std::map<std::string, CloudMergeRule, std::less<>> rules;
     for (const auto& [key, value] : m_ints)
         rules.emplace(key, value->rule());
-    Post([this, record = std::move(record), rules = std::move(rules)]() mutable {
-        auto outcome = std::make_shared<UploadOutcome>(RunUpload(std::move(record), rules));
-        Complete([this, outcome] { FinishUpload(std::move(*outcome)); });
-    },
-         false);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pendingUpload)
+        {
+            // Not started yet: it writes this newer state instead, under its sequence unless a
+            // transfer finished meanwhile has taken this device's sequence past it.
+            if (m_own.sequence != m_pendingUpload->record.sequence)
+                ++m_own.sequence;
+            m_pendingUpload->record = m_own;
+            m_pendingUpload->rules = std::move(rules);
+            ++m_pendingUpload->callers;
+            return;
+        }
+        ++m_own.sequence;
+        m_pendingUpload = std::make_shared<PendingUpload>(PendingUpload { m_own, std::move(rules), 1 });
+        m_jobs.push_back({ [this] {
+                              std::shared_ptr<PendingUpload> upload;
+                              {
+                                  std::lock_guard taken(m_mutex);
+                                  upload = std::move(m_pendingUpload);
+                                  m_pendingUpload.reset();
+                                  ++m_uploadsStarted;
+                              }
+                              auto outcome = std::make_shared<UploadOutcome>(RunUpload(std::move(upload->record), upload->rules));
+                              Complete([this, outcome, callers = upload->callers] { FinishUpload(std::move(*outcome), callers); });
+                          },
+                           false });
+    }
+    m_wake.notify_all();
 }
 
 void SyncCloudSave::Download()
@@ -542,12 +570,13 @@ SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record,
 
 // ---- main side --------------------------------------------------------------------------
 
-void SyncCloudSave::FinishUpload(UploadOutcome outcome)
+void SyncCloudSave::FinishUpload(UploadOutcome outcome, int callers)
 {
     if (!outcome.ok)
     {
         Say(LogLevel::Warning, "CloudSave: the upload to {0} failed: {1}", m_transport->Describe(), outcome.error);
-        RaiseSaveComplete(false);
+        for (int i = 0; i < callers; ++i)
+            RaiseSaveComplete(false);
         return;
     }
     if (outcome.anotherCopy)
@@ -558,7 +587,8 @@ void SyncCloudSave::FinishUpload(UploadOutcome outcome)
         m_clock.Observe(HighestStamp(outcome.written));
         PersistOwn();
     }
-    RaiseSaveComplete(true);
+    for (int i = 0; i < callers; ++i)
+        RaiseSaveComplete(true);
 }
 
 void SyncCloudSave::FinishLoad(LoadOutcome outcome)

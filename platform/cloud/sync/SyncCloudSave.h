@@ -6,6 +6,9 @@
 //   subtractions, so gems earned on one device and spent on another both count.
 // - Transfers run on a worker thread; their completion events are raised on the main thread
 //   in a frame step (or by DeliverCompletions), never inside Upload/Download.
+// - Uploads are coalesced: while one is waiting to start, further calls only give it the latest
+//   state, so a burst is at most one upload in flight and one waiting. Every call still hears
+//   one save-complete event, with the result of the upload that carried its state.
 // - The device's own state (id, sequence, clock, what it last uploaded or loaded) and the last
 //   good copy of every other device live under the state folder, written atomically and
 //   durably, so a restart never lets the sequence or the counters go backwards.
@@ -67,6 +70,8 @@ public:
     void WaitIdle();
     /// Whether a transfer is queued, running or waiting for delivery.
     bool IsBusy() const;
+    /// Uploads that have started on the worker since the service was made (tests, tools).
+    int UploadsStarted() const;
 
     const std::string& DeviceId() const { return m_own.device; }
     uint64_t Sequence() const { return m_own.sequence; }
@@ -77,6 +82,13 @@ public:
 private:
     struct LoadOutcome;
     struct UploadOutcome;
+    /// The upload waiting to start: the state it will write and how many calls it answers.
+    struct PendingUpload
+    {
+        DeviceRecord record;
+        std::map<std::string, CloudMergeRule, std::less<>> rules;
+        int callers { 0 };
+    };
 
     void Post(std::function<void()> job, bool essential);
     void Complete(std::function<void()> completion);
@@ -94,7 +106,7 @@ private:
 
     // Main side.
     void FinishLoad(LoadOutcome outcome);
-    void FinishUpload(UploadOutcome outcome);
+    void FinishUpload(UploadOutcome outcome, int callers);
 
     std::string m_account;
     std::unique_ptr<CloudTransport> m_transport;
@@ -129,8 +141,10 @@ private:
         bool essential;
     };
     std::deque<Job> m_jobs;
+    std::shared_ptr<PendingUpload> m_pendingUpload;
     std::vector<std::function<void()>> m_completions;
     bool m_running { false };
+    int m_uploadsStarted { 0 };
     bool m_stop { false };
     std::thread m_worker;
     uint64_t m_frameHook { 0 };

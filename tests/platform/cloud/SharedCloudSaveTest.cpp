@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -463,6 +465,112 @@ TEST_P(SharedCloudSaveTest, AReopenedDeviceKeepsItsIdSequenceAndCounters)
     EXPECT_EQ("kept", a.slot[0]->value());
     ASSERT_TRUE(a.Upload());
     EXPECT_EQ(sequence + 1, a.service->Sequence());
+}
+
+// A transport whose puts wait while it is held, and that can be made to fail them.
+class HeldTransport final : public CloudTransport
+{
+public:
+    explicit HeldTransport(std::unique_ptr<CloudTransport> inner) : m_inner(std::move(inner)) {}
+    std::string Describe() const override { return m_inner->Describe(); }
+    bool Prepare(std::string& error) override { return m_inner->Prepare(error); }
+    bool List(std::vector<RemoteEntry>& entries, std::string& error) override { return m_inner->List(entries, error); }
+    FetchResult Fetch(const std::string& name, size_t maxBytes) override { return m_inner->Fetch(name, maxBytes); }
+    PutResult Put(const std::string& name, const std::string& bytes, const PutCondition& condition) override
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_puts;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_held; });
+        if (m_fail)
+            return PutResult { TransferStatus::Failed, "", "refused by the test" };
+        lock.unlock();
+        return m_inner->Put(name, bytes, condition);
+    }
+    void Hold(bool held, bool fail = false)
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = held;
+        m_fail = fail;
+        m_changed.notify_all();
+    }
+    /// Waits until `count` puts have begun.
+    void WaitForPuts(int count)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_puts >= count; });
+    }
+    int Puts()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_puts;
+    }
+
+private:
+    std::unique_ptr<CloudTransport> m_inner;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held { false };
+    bool m_fail { false };
+    int m_puts { 0 };
+};
+
+TEST_P(SharedCloudSaveTest, ABurstOfUploadsIsOneInFlightAndOneWaitingWithTheLatestState)
+{
+    TempFolder data { "plume-device" };
+    auto held = std::make_unique<HeldTransport>(Cloud().Transport());
+    HeldTransport& gate = *held;
+    SyncCloudSaveConfig config;
+    config.account = kAccount;
+    config.transport = std::move(held);
+    config.stateFolder = data.Path() / "cloud" / kAccount;
+    SyncCloudSave service(std::move(config));
+    auto slot = service.DeclareString("saveData001", CloudMergeRule::Latest, "");
+    service.DeclareCurrency("cloudGem", 0, false);
+    service.Initialize(true, true, false);
+    std::vector<bool> results;
+    service.AddSaveComplete([&](bool ok) { results.push_back(ok); });
+    auto finish = [&] {
+        while (service.IsBusy())
+        {
+            service.WaitIdle();
+            service.DeliverCompletions();
+        }
+    };
+
+    gate.Hold(true);
+    slot->SetValue("look 0");
+    service.Upload();
+    gate.WaitForPuts(1); // the first is in flight
+    for (int i = 1; i <= 5; ++i)
+    {
+        slot->SetValue("look " + std::to_string(i));
+        service.SetCurrency("cloudGem", 10 * i);
+        service.Upload();
+    }
+    uint64_t sequence = service.Sequence();
+    gate.Hold(false);
+    finish();
+    EXPECT_EQ(2, service.UploadsStarted());
+    EXPECT_EQ(2, gate.Puts());
+    EXPECT_EQ(std::vector<bool>(6, true), results) << "one event per call";
+    EXPECT_EQ(sequence, service.Sequence()) << "the waiting upload kept its sequence";
+    Device reader(Cloud());
+    ASSERT_TRUE(reader.Load());
+    EXPECT_EQ("look 5", reader.slot[1]->value());
+    EXPECT_EQ(50, reader.Gems());
+
+    // A failing burst: every call hears the failure.
+    results.clear();
+    gate.Hold(true, true);
+    service.Upload();
+    gate.WaitForPuts(3);
+    service.Upload();
+    service.Upload();
+    gate.Hold(false, true);
+    finish();
+    EXPECT_EQ(4, service.UploadsStarted());
+    EXPECT_EQ(std::vector<bool>(3, false), results);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, SharedCloudSaveTest, ::testing::Values(Where::Folder, Where::Apache, Where::Rclone),
