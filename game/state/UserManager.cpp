@@ -193,6 +193,7 @@ void UserManager::OnUserDataLoadComplete()
     {
         SetUserDye(startDye);
         SetUserGem(startGem, false);
+        EncryptPrefs::SetString(LOCAL_SAVE_KEY_GRANT_PENDING, std::to_string(startGem) + "," + std::to_string(startDye));
     }
     InitializeBagItemIDs(s_userSaveData && s_userSaveData->m_listUserBagItemIDs ? &*s_userSaveData->m_listUserBagItemIDs
                                                                               : nullptr,

@@ -49,6 +49,9 @@ public:
     static constexpr const char* LOCAL_SAVE_KEY_DYE = "cloudDye";
     static constexpr const char* LOCAL_SAVE_KEY_POPUP_CHECK_NO = "cloudPopupCheckNo";
     static constexpr const char* LOCAL_SAVE_KEY_USER_DATA = "userData";
+    /// Device only: "<gems>,<dye items>" of this device's first-run grant while it has not met
+    /// the cloud yet (an account that got its grant on another device gets no second one).
+    static constexpr const char* LOCAL_SAVE_KEY_GRANT_PENDING = "cloudGrantPending";
     static constexpr const char* PREFS_KEY_SKIN_INDEX = "PREFS_KEY_SKIN_INDEX";
     static constexpr const char* RESERVE_FILE_NAME = "SaveReserve.dat";
     static constexpr float SHOP_REFRESH_TIME = 180.0f;

@@ -3,6 +3,7 @@
 #include "game/state/DamagedEntries.h"
 #include "game/state/UserManager.h"
 #include "lib/core/DebugEmpty.h"
+#include "lib/core/IntExtensions.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/engine/Format.h"
 
@@ -291,8 +292,20 @@ void UserManager::PullCloudStore()
 {
     Engine::CloudSave& cloud = Engine::CloudSave::Get();
     bool pastFirstRun = userPopupCheckNo().Value() > 0;
-    userGem().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_GEM, userGem().Value(), pastFirstRun));
-    userDye().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_DYE, userDye().Value(), pastFirstRun));
+    // This device's first-run grant, not yet met by the cloud, is void when the account got its
+    // grant elsewhere: only what was earned or spent here since stays on top of the cloud's.
+    int gems = userGem().Value(), dye = userDye().Value();
+    int grantedGems = 0, grantedDye = 0;
+    if (EncryptPrefs::HasKey(LOCAL_SAVE_KEY_GRANT_PENDING) &&
+        std::sscanf(EncryptPrefs::GetString(LOCAL_SAVE_KEY_GRANT_PENDING, "").c_str(), "%d,%d", &grantedGems, &grantedDye) == 2 &&
+        cloudPopupCheckNo && cloudPopupCheckNo->value() > 0)
+    {
+        gems = std::max(0, Vireo::IntExtensions::SaturatingAdd(gems, -std::max(0, grantedGems)));
+        dye = std::max(0, Vireo::IntExtensions::SaturatingAdd(dye, -std::max(0, grantedDye)));
+    }
+    EncryptPrefs::DeleteKey(LOCAL_SAVE_KEY_GRANT_PENDING);
+    userGem().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_GEM, gems, pastFirstRun));
+    userDye().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_DYE, dye, pastFirstRun));
 
     // A value changed here since the last transfer stays when the cloud's is still the one this
     // device last saw (the local write is the newer one). When both changed, the cloud's is
@@ -374,6 +387,9 @@ void UserManager::OnCloudStoreLoadComplete(bool bResult)
 void UserManager::OnCloudStoreSaveComplete(bool bResult)
 {
     DebugEmpty::LogFormat("OnCloudStoreSaveComplete({0})", bResult);
+    // The grant is in the cloud now, as this device's own.
+    if (bResult)
+        EncryptPrefs::DeleteKey(LOCAL_SAVE_KEY_GRANT_PENDING);
 }
 
 void UserManager::OnCloudStoreNewCloudValues(const std::vector<std::string>& internalIDs)

@@ -161,6 +161,43 @@ TEST_F(CloudSyncTest, TheAutomaticLoadAfterSignInShowsTheCloudsWorkingCharacter)
     EXPECT_EQ(40, Vireo::EncryptPrefs::GetInt("cloudGem")) << "written to the device";
 }
 
+TEST_F(CloudSyncTest, ASecondDeviceGetsNoSecondStartGrantEvenWhenItsFirstLoadCameLate)
+{
+    Become(a, 100); // the account's first run: the start gems, notices confirmed
+    UserManager::userPopupCheckNo().Value(3);
+    ASSERT_TRUE(Upload());
+
+    // B starts while the cloud is out of reach: its own start grant, notices confirmed, +20
+    // earned; then the cloud is back and B loads.
+    const std::filesystem::path moved = m_shared.Path().string() + ".away";
+    std::filesystem::rename(m_shared.Path(), moved);
+    Become(b, 100);
+    EXPECT_EQ(100, UserManager::userGem().Value());
+    UserManager::userPopupCheckNo().Value(3);
+    UserManager::AddUserGem(20, false);
+    std::filesystem::rename(moved, m_shared.Path());
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(120, UserManager::userGem().Value()) << "the account's 100 and B's 20, not a second 100";
+    EXPECT_EQ(3, UserManager::userPopupCheckNo().Value());
+    ASSERT_TRUE(Upload());
+    Become(a, 100);
+    EXPECT_EQ(120, UserManager::userGem().Value());
+}
+
+TEST_F(CloudSyncTest, TheFirstDeviceKeepsItsGrantWhenItsFirstLoadFindsTheCloudEmpty)
+{
+    const std::filesystem::path moved = m_shared.Path().string() + ".away";
+    std::filesystem::rename(m_shared.Path(), moved);
+    Become(a, 100);
+    UserManager::userPopupCheckNo().Value(3);
+    std::filesystem::rename(moved, m_shared.Path());
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(100, UserManager::userGem().Value());
+    ASSERT_TRUE(Upload());
+    Become(b, 100);
+    EXPECT_EQ(100, UserManager::userGem().Value());
+}
+
 TEST_F(CloudSyncTest, ASlotEditedOnBothDevicesKeepsBothCharacters)
 {
     Become(a);
