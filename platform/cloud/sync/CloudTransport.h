@@ -60,6 +60,9 @@ public:
     virtual bool List(std::vector<RemoteEntry>& entries, std::string& error) = 0;
     virtual FetchResult Fetch(const std::string& name, size_t maxBytes) = 0;
     virtual PutResult Put(const std::string& name, const std::string& bytes, const PutCondition& condition) = 0;
+    /// The service is closing: a transfer under way ends as soon as it can and later ones fail,
+    /// so quitting never waits on a stalled server. Called from another thread.
+    virtual void Abort() {}
 };
 
 } // namespace Engine

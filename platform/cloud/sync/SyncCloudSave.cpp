@@ -133,6 +133,10 @@ SyncCloudSave::~SyncCloudSave()
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
+    // A transfer stalled on a server must not hold up quitting; the device's own state is
+    // written before each upload, so an abandoned one loses nothing.
+    if (m_transport)
+        m_transport->Abort();
     m_wake.notify_all();
     if (m_worker.joinable())
         m_worker.join();

@@ -234,6 +234,11 @@ WebDavTransport::Response WebDavTransport::Perform(const char* method, const std
                                                    size_t maxBytes)
 {
     Response response;
+    if (m_aborted)
+    {
+        response.error = "the game is closing";
+        return response;
+    }
     CURL* curl = curl_easy_init();
     if (!curl)
     {
@@ -260,6 +265,12 @@ WebDavTransport::Response WebDavTransport::Perform(const char* method, const std
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.etag);
+    // Asked about at least once a second, also while nothing moves: ends the transfer on Abort().
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void* aborted, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return static_cast<std::atomic<bool>*>(aborted)->load() ? 1 : 0;
+    });
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_aborted);
     if (!m_settings.user.empty() || !m_settings.password.empty())
     {
         curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
@@ -279,8 +290,9 @@ WebDavTransport::Response WebDavTransport::Perform(const char* method, const std
     {
         response.tooLarge = sink.tooLarge;
         response.incomplete = code == CURLE_PARTIAL_FILE;
-        response.error = sink.tooLarge ? "the answer is larger than " + std::to_string(maxBytes) + " bytes"
-                                       : std::string(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        response.error = sink.tooLarge                  ? "the answer is larger than " + std::to_string(maxBytes) + " bytes"
+                         : code == CURLE_ABORTED_BY_CALLBACK ? std::string("the game is closing")
+                                                             : std::string(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     }
     curl_slist_free_all(list);
     curl_easy_cleanup(curl);

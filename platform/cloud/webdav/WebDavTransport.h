@@ -7,6 +7,8 @@
 // The password is handed to libcurl only; it is never part of a URL, a message or a log line.
 #include "platform/cloud/sync/CloudTransport.h"
 
+#include <atomic>
+#include <string>
 #include <string_view>
 
 namespace Engine
@@ -31,6 +33,7 @@ public:
     bool List(std::vector<RemoteEntry>& entries, std::string& error) override;
     FetchResult Fetch(const std::string& name, size_t maxBytes) override;
     PutResult Put(const std::string& name, const std::string& bytes, const PutCondition& condition) override;
+    void Abort() override { m_aborted = true; }
 
     /// Whether `url` is one this transport takes: http(s), a host, no user or password in it.
     static bool IsUsableUrl(std::string_view url, std::string& why);
@@ -44,6 +47,7 @@ private:
     std::string m_base;    // ends with '/'
     std::string m_devices; // ends with '/'
     std::string m_account;
+    std::atomic<bool> m_aborted { false };
 };
 
 /// The files of a PROPFIND multistatus answer: the last path segment of each non-folder

@@ -594,6 +594,50 @@ TEST(SharedCloudSaveEventsTest, CompletionsArriveInAFrameStepNeverInsideTheCall)
     Engine::Reset();
 }
 
+TEST(SharedCloudSaveEventsTest, QuittingDuringAStalledTransferDoesNotWaitForTheServer)
+{
+    DavServer server(DavServer::Kind::Apache);
+    if (!server.SkipReason().empty())
+        GTEST_SKIP() << server.SkipReason();
+    ASSERT_TRUE(server.Start()) << server.LogText();
+    TempFolder data { "plume-device" };
+    auto service = std::make_unique<SyncCloudSave>([&] {
+        SyncCloudSaveConfig config;
+        config.account = kAccount;
+        config.transport = std::make_unique<WebDavTransport>(WebDavSettings { server.Url(), "", "", 5, 120 }, kAccount);
+        config.stateFolder = data.Path() / "cloud" / kAccount;
+        return config;
+    }());
+    service->Initialize(true, true, false);
+    server.Pause(); // it takes the connection and never answers
+    service->Upload();
+    while (service->UploadsStarted() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    // Should quitting wait for the server, the server is let go after a while so the test ends.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool quit = false, rescued = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(20), [&] { return quit; }))
+        {
+            rescued = true;
+            server.Resume();
+        }
+    });
+    service.reset();
+    {
+        std::lock_guard lock(mutex);
+        quit = true;
+    }
+    done.notify_all();
+    watchdog.join();
+    server.Resume();
+    EXPECT_FALSE(rescued) << "quitting waited for the stalled server";
+    EXPECT_TRUE(fs::exists(data.Path() / "cloud" / kAccount / "self.json")) << "the upload's own state was kept first";
+}
+
 TEST(SharedCloudSaveEventsTest, SignedOutTransfersFailThroughTheEvents)
 {
     TempFolder data;
