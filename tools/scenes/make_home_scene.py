@@ -453,9 +453,9 @@ def scene():
     preview = [c for c in shop_panel["children"][0]["children"] if c["name"] == "PreviewMode"][0]
     preview["children"].append(node("Own", rect((1, 0), (1, 0), (1, 0), (6, -6), (40, 40)), [image("ui/icon_check", ACCENT, aspect=True)]))
 
-    # Shown only while a cloud load has kept characters aside; switches the slot row to them. Its
-    # label (a count) is written by the save screen.
-    recovered_button = button("Recovered", rect((1, 1), (1, 1), (1, 1), (-16, -14), (196, 88)), "ui/button_cream", None,
+    # Shown only while a cloud load has kept characters aside, just above the sheet's corner; switches
+    # the slot row to them. Its label (a count) is written by the save screen.
+    recovered_button = button("Recovered", rect((1, 1), (1, 1), (1, 0), (-8, 12), (196, 88)), "ui/button_cream", None,
                               None, ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickRecovered", None),), active=False)
     recovered_button["children"].append(node("Label", stretch(4), [text("", 22, bold=True)]))
 
