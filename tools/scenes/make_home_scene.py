@@ -545,19 +545,40 @@ def scene():
     return {"objects": [world, ui, popups, title, templates, sounds, game]}
 
 
+# The screens' own questions look like the global popups (ui/GlobalPopups): a warm white rounded
+# card with a soft shadow, plum text and flat pill buttons in the one accent.
+POPUP_PANEL = [1.0, 0.976, 0.961, 1]
+POPUP_TEXT = [0.486, 0.416, 0.525, 1]
+POPUP_ACCENT = [0.949, 0.471, 0.624, 1]
+POPUP_ACCENT_SOFT = [0.988, 0.902, 0.933, 1]
+POPUP_ACCENT_INK = [0.706, 0.341, 0.490, 1]
+POPUP_SHADOW = [0.231, 0.133, 0.251, 0.32]
+
+
+def shape(color, kind, radius, raycast=False):
+    return comp("Engine.UIImage", m_color=color, m_raycastTarget=raycast, m_shape=kind, m_cornerRadius=radius)
+
+
+def pill_button(name, r, key, primary, on_click=()):
+    fill, ink = (POPUP_ACCENT, WHITE) if primary else (POPUP_ACCENT_SOFT, POPUP_ACCENT_INK)
+    return node(name, r, [shape(fill, 1, r["m_sizeDelta"][1] / 2, raycast=True),
+                          comp("Engine.Button", m_onClick=calls(*on_click), m_pressedColor=[0.9, 0.84, 0.86, 1]),
+                          tap_sound()],
+                [label("Label", key, stretch(), 32, color=ink, bold=True)])
+
+
 def confirm_card(name, key, base, one_button=False, ok=(), cancel=()):
-    msg = (label("Message", key, rect((0, 0), (1, 1), (0.5, 1), (0, -36), (-60, -160)), 30)
-           if key else node("Message", rect((0, 0), (1, 1), (0.5, 1), (0, -36), (-60, -160)), [text("", 30)]))
-    kids = [node("Shadow", rect(pos=(0, -6), size=(660, 420)), [image("ui/shadow")]),
-            node("Back", stretch(), [image("ui/panel", raycast=True)]), msg]
+    msg_rect = rect((0, 0), (1, 1), (0.5, 1), (0, -40), (-80, -170))
+    msg = (label("Message", key, msg_rect, 30, color=POPUP_TEXT)
+           if key else node("Message", msg_rect, [text("", 30, color=POPUP_TEXT)]))
+    kids = [node("Shadow", rect(pos=(0, -10), size=(656, 436)), [shape(POPUP_SHADOW, 2, 40)]),
+            node("Back", stretch(), [shape(POPUP_PANEL, 1, 40, raycast=True)]), msg]
     if one_button:
-        kids.append(button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 30), (260, 96)), "ui/button", None, None, ok) )
-        kids[-1]["children"].append(label("Label", "OK", stretch(), 30, color=WHITE, bold=True))
+        kids.append(pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 40), (320, 96)), "OK", True, ok))
     else:
-        kids.append(button("Cancel", rect((0.5, 0), (0.5, 0), (0.5, 0), (-140, 30), (240, 96)), "ui/button_cream", None, None, cancel))
-        kids[-1]["children"].append(label("Label", "CANCEL", stretch(), 30, bold=True))
-        kids.append(button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 30), (240, 96)), "ui/button", None, None, ok))
-        kids[-1]["children"].append(label("Label", "OK", stretch(), 30, color=WHITE, bold=True))
+        kids.append(pill_button("Cancel", rect((0.5, 0), (0.5, 0), (0.5, 0), (-140, 40), (250, 96)), "CANCEL", False,
+                                cancel))
+        kids.append(pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 40), (250, 96)), "OK", True, ok))
     return node(name, rect(size=(600, 380)), [], kids)
 
 

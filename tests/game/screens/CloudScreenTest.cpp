@@ -3,6 +3,7 @@
 // device's load brings the first device's character onto its main view.
 #include "game/screens/UISave.h"
 #include "game/state/UserManager.h"
+#include "lib/ui/UIPopup.h"
 #include "platform/app/AppFolders.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/sync/SyncCloudSave.h"
@@ -101,6 +102,7 @@ TEST_F(CloudScreenTest, SignedOutItShowsTheLoginFailureAndSignedInTheCharacterTr
     cloud->OnClickLoad();
     Finish();
     EXPECT_FALSE(busy->IsActiveSelf());
+    EXPECT_FALSE(Vireo::GlobalTopUI::isWaiting());
     EXPECT_EQ((std::vector<std::string> { "FAILED_TO_LOGIN_CLOUD", "FAILED_TO_LOGIN_CLOUD" }), PopupMessages());
 
     // Device A, signed in: dresses the working character and uploads.
@@ -112,9 +114,11 @@ TEST_F(CloudScreenTest, SignedOutItShowsTheLoginFailureAndSignedInTheCharacterTr
     popups.clear();
     cloud->OnClickSave();
     EXPECT_TRUE(busy->IsActiveSelf()) << "busy while the upload runs";
+    EXPECT_TRUE(Vireo::GlobalTopUI::isWaiting()) << "the top layer's indicator shows too";
     EXPECT_TRUE(popups.empty());
     Finish();
     EXPECT_FALSE(busy->IsActiveSelf());
+    EXPECT_FALSE(Vireo::GlobalTopUI::isWaiting());
     EXPECT_EQ((std::vector<std::string> { "SUCCESS_TO_SAVE_CLOUD" }), PopupMessages());
 
     // Device B: its own data; a load from the screen brings A's character onto its main view.
@@ -122,8 +126,10 @@ TEST_F(CloudScreenTest, SignedOutItShowsTheLoginFailureAndSignedInTheCharacterTr
     popups.clear();
     cloud->OnClickLoad();
     EXPECT_TRUE(busy->IsActiveSelf());
+    EXPECT_TRUE(Vireo::GlobalTopUI::isWaiting());
     Finish();
     EXPECT_FALSE(busy->IsActiveSelf());
+    EXPECT_FALSE(Vireo::GlobalTopUI::isWaiting());
     EXPECT_EQ((std::vector<std::string> { "SUCCESS_TO_LOAD_CLOUD" }), PopupMessages());
     EXPECT_EQ(dressed, MainView()->ShownGuids());
 
