@@ -35,7 +35,37 @@ bool LineBreaker::IsNoEnd(char32_t c)
     return kNoEnd.find(c) != std::u32string_view::npos;
 }
 
-bool LineBreaker::CanBreakBefore(std::u32string_view text, size_t index)
+namespace
+{
+
+enum class Script
+{
+    Other,
+    Hangul,
+    Han,
+    Hiragana,
+    Katakana,
+    CjkOther,
+};
+
+Script ScriptOf(char32_t c)
+{
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F)
+        || (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xFFA0 && c <= 0xFFDC))
+        return Script::Hangul;
+    if (c >= 0x3040 && c <= 0x309F)
+        return Script::Hiragana;
+    if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
+        return Script::Katakana;
+    if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0x20000 && c <= 0x3FFFF) || c == U'々' || c == U'〆')
+        return Script::Han;
+    return LineBreaker::IsCjk(c) ? Script::CjkOther : Script::Other;
+}
+
+} // namespace
+
+bool LineBreaker::CanBreakBefore(std::u32string_view text, size_t index, Level level)
 {
     if (index == 0 || index >= text.size())
         return false;
@@ -46,7 +76,19 @@ bool LineBreaker::CanBreakBefore(std::u32string_view text, size_t index)
         return false;
     if (IsSpace(before))
         return true;
-    return IsCjk(before) || IsCjk(after);
+    Script a = ScriptOf(before), b = ScriptOf(after);
+    if (level == Level::Character)
+        return a != Script::Other || b != Script::Other;
+    // Hangul is written in space-separated words like Latin text.
+    auto ideographic = [](Script s) { return s != Script::Other && s != Script::Hangul; };
+    if (!ideographic(a) && !ideographic(b))
+        return false;
+    // Okurigana stay on their kanji, and a run of kana reads as one word: "動かそう" is never split.
+    if (a == Script::Han && b == Script::Hiragana)
+        return false;
+    if ((a == Script::Hiragana || a == Script::Katakana) && a == b)
+        return false;
+    return true;
 }
 
 namespace
@@ -79,16 +121,23 @@ std::vector<LineRange> LineBreaker::Break(std::u32string_view text, const Measur
                 lines.push_back({ lineStart, end });
                 break;
             }
-            // The furthest allowed break that still fits; else cut the word where it overflows.
-            size_t breakAt = 0;
-            for (size_t i = lineStart + 1; i < end; ++i)
-            {
-                if (!CanBreakBefore(text, i))
-                    continue;
-                if (measure(lineStart, TrimEnd(text, lineStart, i)) > maxWidth)
-                    break;
-                breakAt = i;
-            }
+            // The furthest word break that still fits; else the furthest break between CJK characters
+            // (a Korean word or a run of kana too long for the line); else cut where it overflows.
+            auto furthest = [&](Level level) {
+                size_t at = 0;
+                for (size_t i = lineStart + 1; i < end; ++i)
+                {
+                    if (!CanBreakBefore(text, i, level))
+                        continue;
+                    if (measure(lineStart, TrimEnd(text, lineStart, i)) > maxWidth)
+                        break;
+                    at = i;
+                }
+                return at;
+            };
+            size_t breakAt = furthest(Level::Word);
+            if (breakAt == 0)
+                breakAt = furthest(Level::Character);
             if (breakAt == 0)
             {
                 breakAt = lineStart + 1;

@@ -1,6 +1,8 @@
 #pragma once
-// Line breaking for the five languages: between CJK characters, at spaces in Latin text and at
-// "\n", keeping closing punctuation off the start of a line and opening brackets off its end.
+// Line breaking for the five languages: at spaces in Latin and Korean text, between Chinese and
+// Japanese words (kanji, kana runs, punctuation) and at "\n", keeping closing punctuation, small kana
+// and "ー" off the start of a line and opening brackets off its end. Korean syllables and kana inside
+// a run are split only when one word alone is wider than the line.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,8 +29,14 @@ public:
     /// the whole line is cut between characters. A negative `maxWidth` only breaks at "\n".
     static std::vector<LineRange> Break(std::u32string_view text, const Measure& measure, float maxWidth);
 
+    enum class Level
+    {
+        Word,      ///< where a line normally breaks
+        Character, ///< also between any two CJK characters, for a word too wide for the line
+    };
+
     /// Whether a line may end between text[index - 1] and text[index] (0 < index < size).
-    static bool CanBreakBefore(std::u32string_view text, size_t index);
+    static bool CanBreakBefore(std::u32string_view text, size_t index, Level level = Level::Word);
 
     static bool IsCjk(char32_t c);
     /// Closing punctuation and small kana that must not start a line.
