@@ -21,6 +21,14 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libxcb.so\n";
 }
 
+// The leak checker also walks the dynamic TLS blocks it recorded from __tls_get_addr; with Mesa's
+// dlopened drivers those records can be stale at exit (bounds far outside any mapping), and the
+// checker then crashes after the test passed. Static TLS and every stack are still scanned.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 namespace PlumeTest
 {
 
