@@ -68,8 +68,11 @@ struct ScreenState
 {
     const char* name;
     const char* scene;
-    /// The home screen's state to tap into ("bag", "shop", "wardrobe"); "" stays as the scene starts.
+    /// The home screen's state to tap into ("bag", "shop", "wardrobe"); "notice" stays at the first
+    /// start's first notice; "" is the home screen (or the scene as it starts).
     const char* state;
+    /// The object a player sees in that state: it must hold controls a finger reaches.
+    const char* shown;
     int width;
     int height;
     /// A notch and a gesture bar: insets at the top and bottom, in pixels (0: the whole screen).
@@ -81,6 +84,19 @@ std::ostream& operator<<(std::ostream& out, const ScreenState& state) { return o
 
 class TouchTargetSceneTest : public PlumeTest::DemoAppFixture, public ::testing::WithParamInterface<ScreenState>
 {
+protected:
+    /// A finger's tap where it reaches `object`; false when nothing of it can be reached.
+    bool Tap(const Engine::SceneObject& object)
+    {
+        auto at = Engine::ReachablePoint(object);
+        if (!at)
+            return false;
+        m_app->GetUI()->GetPointer().InjectDown(*at, true);
+        m_app->Frame();
+        m_app->GetUI()->GetPointer().InjectUp(*at, true);
+        m_app->Frame();
+        return true;
+    }
 };
 
 TEST_P(TouchTargetSceneTest, EveryVisibleControlFitsAFinger)
@@ -92,7 +108,23 @@ TEST_P(TouchTargetSceneTest, EveryVisibleControlFitsAFinger)
                                       float(state.height - state.insetTop - state.insetBottom) });
     for (int i = 0; i < 30; ++i)
         m_app->Frame();
-    if (*state.state)
+    if (Engine::FindComponent<Plume::UIHome>())
+    {
+        // Past the title, and through the first start's notices as a player gets through them: the
+        // first notice is a state of its own.
+        for (int i = 0; i < 150; ++i)
+            m_app->Frame();
+        for (int notice = 0; notice < 5 && std::string(state.state) != "notice"; ++notice)
+        {
+            Engine::SceneObject* ok = Engine::FindObject("Global/GlobalPopups/Disposable/Popup/Panel/Ok");
+            if (!ok || !ok->IsActiveInHierarchy())
+                break;
+            ASSERT_TRUE(Tap(*ok)) << "the notice's button cannot be tapped";
+            for (int i = 0; i < 20; ++i)
+                m_app->Frame();
+        }
+    }
+    if (*state.state && std::string(state.state) != "notice")
     {
         // Into the state as a player gets there: a tap on the home screen's button for it.
         auto* home = Engine::FindComponent<Plume::UIHome>();
@@ -103,27 +135,45 @@ TEST_P(TouchTargetSceneTest, EveryVisibleControlFitsAFinger)
                                                                  { "wardrobe", handle.m_btnWardrobe.Get() } };
         Engine::Button* button = buttons.at(state.state);
         ASSERT_TRUE(button) << "the home screen has no " << state.state << " button";
-        auto at = Engine::ReachablePoint(*button->GetSceneObject());
-        ASSERT_TRUE(at) << "the " << state.state << " button cannot be tapped";
-        m_app->GetUI()->GetPointer().InjectDown(*at, true);
-        m_app->Frame();
-        m_app->GetUI()->GetPointer().InjectUp(*at, true);
+        ASSERT_TRUE(Tap(*button->GetSceneObject())) << "the " << state.state << " button cannot be tapped";
         for (int i = 0; i < 60; ++i)
             m_app->Frame();
     }
     Json tree = Engine::DumpSceneTree();
     int checked = 0;
+    const std::string shown = std::string(state.shown) + "/";
     for (const Json& object : tree["objects"])
-        checked += object.value("reachable", false) ? 1 : 0;
-    EXPECT_GT(checked, 0) << "no control of '" << state.name << "' can be reached";
+        if (object.value("reachable", false) && object["path"].get<std::string>().starts_with(shown))
+            ++checked;
+    EXPECT_GT(checked, 0) << "no control of '" << state.shown << "' can be reached in '" << state.name << "'";
     for (const std::string& problem : PlumeTest::CheckTouchTargets(tree))
         ADD_FAILURE() << state.name << ": " << problem;
 }
 
-// The game's start-up scene as it stands, on the reference screen and on a tall phone with a notch.
-INSTANTIATE_TEST_SUITE_P(Screens, TouchTargetSceneTest,
-                         ::testing::Values(ScreenState { "main_reference", "main", "", 720, 1280, 0, 0 },
-                                           ScreenState { "main_tall_notch", "main", "", 1080, 2400, 90, 60 }),
-                         [](const auto& info) { return std::string(info.param.name); });
+/// The reference screen, and a tall phone with a notch and a gesture bar.
+ScreenState OnReference(const char* name, const char* scene, const char* state, const char* shown)
+{
+    return { name, scene, state, shown, 720, 1280, 0, 0 };
+}
+ScreenState OnTallNotch(const char* name, const char* scene, const char* state, const char* shown)
+{
+    return { name, scene, state, shown, 1080, 2400, 90, 60 };
+}
+
+// The home scene (where the game starts) in each of its states, and the character alone.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TouchTargetSceneTest,
+    ::testing::Values(OnReference("notice_reference", "home", "notice", "Global/GlobalPopups/Disposable/Popup"),
+                      OnReference("home_reference", "home", "", "UI/SafeArea/Home/Panel"),
+                      OnTallNotch("home_tall_notch", "home", "", "UI/SafeArea/Home/Panel"),
+                      OnReference("bag_reference", "home", "bag", "UI/SafeArea/Bag/Panel"),
+                      OnTallNotch("bag_tall_notch", "home", "bag", "UI/SafeArea/Bag/Panel"),
+                      OnReference("shop_reference", "home", "shop", "UI/SafeArea/Shop/Panel"),
+                      OnTallNotch("shop_tall_notch", "home", "shop", "UI/SafeArea/Shop/Panel"),
+                      OnReference("wardrobe_reference", "home", "wardrobe", "UI/SafeArea/Wardrobe/Panel"),
+                      OnTallNotch("wardrobe_tall_notch", "home", "wardrobe", "UI/SafeArea/Wardrobe/Panel"),
+                      OnReference("main_reference", "main", "", "Canvas"),
+                      OnTallNotch("main_tall_notch", "main", "", "Canvas")),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
