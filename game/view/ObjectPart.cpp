@@ -200,7 +200,11 @@ Engine::Routine ObjectPart::CoEditMessage(std::shared_ptr<Engine::TouchKeyboard>
     message(keyboard->GetText());
     m_coEditingMsg = {};
     s_objEditingMsg.Reset();
-    UserManager::RequestSaveCharacter(0);
+    // Saved where a moved object is saved too: never in the shop, where the character is a
+    // preview stand wearing what the player has not bought.
+    const UIModelLocater* locater = UIModelLocater::instance();
+    if (!locater || locater->m_isSaveOnDrop)
+        UserManager::RequestSaveCharacter(0);
 }
 
 void ObjectPart::StopEditingMessage()

@@ -194,4 +194,39 @@ TEST_F(UIModelLocaterTest, FarFromEveryObjectOrOverAFixedOneNothingMoves)
     EXPECT_EQ("a", ViewOf("object")->modelData()->guid());
 }
 
+TEST_F(UIModelLocaterTest, AMessageEditedOnTheShopsPreviewIsNotSaved)
+{
+    m_builder.Part("message", "", 9);
+    AddModel(1800, "bubble", "message", { .relocatable = true, .message = true });
+    Start();
+    auto edit = [](Plume::ObjectPart* bubble, const std::string& typed) {
+        Engine::PointerEventData data;
+        bubble->OnPointerDown(data);
+        bubble->OnPointerClick(data);
+        ASSERT_NE(nullptr, Engine::TouchKeyboard::GetActive());
+        Engine::TouchKeyboard::InjectText(typed);
+        Engine::TouchKeyboard::InjectConfirm();
+    };
+    // The shop tries a model the player has not bought on the character, who then edits its bubble.
+    HomeStateLink::Set(HomeStateLink::STATE::SHOP);
+    auto before = Plume::UserManager::LoadCharacterSlot(0);
+    Equip("bubble", { 0, 0 }, "try me");
+    Plume::ObjectPart* bubble = ViewOf("message")->objectPart();
+    edit(bubble, "!");
+    StepFrames(1);
+    EXPECT_EQ("try me!", bubble->message());
+    EXPECT_FALSE(bubble->isEditingMessage());
+    EXPECT_EQ(before, Plume::UserManager::LoadCharacterSlot(0)) << "the preview stand's edit is not saved";
+
+    // At home the same edit is the player's and is saved.
+    HomeStateLink::Set(HomeStateLink::STATE::HOME);
+    edit(bubble, "?");
+    StepFrames(1);
+    auto after = Plume::UserManager::LoadCharacterSlot(0);
+    ASSERT_NE(before, after);
+    const auto& messages = after->modelMessages();
+    EXPECT_NE(messages.end(), std::find_if(messages.begin(), messages.end(),
+                                           [](const auto& message) { return std::string(message) == "try me!?"; }));
+}
+
 } // namespace
