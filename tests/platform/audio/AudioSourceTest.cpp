@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/RenderTestSupport.h"
 
 #include <SDL.h>
@@ -14,41 +15,6 @@
 
 namespace
 {
-
-// A mono 16-bit WAV at 44.1 kHz: a square wave of period 100 samples.
-std::vector<uint8_t> SquareWav(int samples, int16_t amplitude)
-{
-    std::vector<uint8_t> wav;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
-    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-    tag("RIFF");
-    put32(36 + samples * 2);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(44100 * 2);
-    put16(2);
-    put16(16);
-    tag("data");
-    put32(samples * 2);
-    for (int i = 0; i < samples; ++i)
-        put16(uint16_t((i / 50) % 2 ? amplitude : -amplitude));
-    return wav;
-}
-
-// What the disk driver wrote: interleaved 16-bit stereo frames.
-std::vector<int16_t> ReadOutput(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
 
 struct Sounding
 {
@@ -85,14 +51,12 @@ protected:
         EngineFixture::SetUp();
         m_output = PlumeTest::TestOutputPath(std::string("AudioSourceTest_") +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
-        std::remove(m_output.c_str());
-        SDL_setenv("SDL_DISKAUDIOFILE", m_output.c_str(), 1);
-        SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);
+        PlumeTest::UseDiskAudioFile(m_output);
         Engine::AudioSettings settings;
         settings.driver = "disk";
         settings.chunkSize = 512;
         ASSERT_TRUE(Engine::Audio::Open(settings));
-        auto wav = SquareWav(4410, 12000); // 0.1 s
+        auto wav = PlumeTest::SquareWav(4410, 12000); // 0.1 s
         m_clip = Engine::AudioClip::LoadMemory(wav.data(), wav.size(), "square");
         ASSERT_TRUE(m_clip);
         auto* object = Engine::SceneObject::Create("Player");
@@ -116,7 +80,7 @@ protected:
     Sounding Output()
     {
         Engine::Audio::Close();
-        return Measure(ReadOutput(m_output));
+        return Measure(PlumeTest::ReadDiskAudio(m_output));
     }
 
     std::string m_output;
@@ -170,7 +134,7 @@ TEST_F(AudioSourceTest, ADisabledPlayerIsSilentAndPauseHoldsThePlace)
 
     // Paused, a clip does not run out; resumed, it finishes. The disk driver plays about ten times
     // faster than real time: a long clip keeps a busy machine from finishing it before the pause.
-    auto wav = SquareWav(44100 * 5, 12000);
+    auto wav = PlumeTest::SquareWav(44100 * 5, 12000);
     m_source->m_clip = Engine::AudioClip::LoadMemory(wav.data(), wav.size(), "long");
     ASSERT_TRUE(m_source->m_clip);
     m_source->m_loop = false;

@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/RenderTestSupport.h"
 
 #include <SDL.h>
@@ -14,44 +15,10 @@
 namespace
 {
 
-// A mono 16-bit WAV of a square wave at `amplitude`.
-std::vector<uint8_t> SquareWav(int samples, int16_t amplitude)
-{
-    std::vector<uint8_t> wav;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
-    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-    tag("RIFF");
-    put32(36 + samples * 2);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(44100 * 2);
-    put16(2);
-    put16(16);
-    tag("data");
-    put32(samples * 2);
-    for (int i = 0; i < samples; ++i)
-        put16(uint16_t((i / 50) % 2 ? amplitude : -amplitude));
-    return wav;
-}
-
 // The loudest sample the disk driver has written so far.
 int PeakInFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    {
-        int16_t s;
-        std::memcpy(&s, &bytes[i], 2);
-        peak = std::max(peak, std::abs(int(s)));
-    }
-    return peak;
+    return PlumeTest::PeakOf(PlumeTest::ReadDiskAudio(path));
 }
 
 class AudioTest : public ::testing::Test
@@ -63,10 +30,7 @@ protected:
 TEST_F(AudioTest, AOneShotReallyReachesTheDevice)
 {
     std::string out = PlumeTest::TestOutputPath("AudioTest_disk.raw");
-    std::remove(out.c_str());
-    SDL_setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    // One millisecond per buffer keeps the test short without an unbounded file.
-    SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);
+    PlumeTest::UseDiskAudioFile(out);
     Engine::AudioSettings settings;
     settings.driver = "disk";
     settings.frequency = 44100;
@@ -75,7 +39,7 @@ TEST_F(AudioTest, AOneShotReallyReachesTheDevice)
     EXPECT_EQ(Engine::Audio::GetDriverName(), "disk");
     EXPECT_FALSE(Engine::Audio::IsMuted());
 
-    auto wav = SquareWav(4410, 12000);
+    auto wav = PlumeTest::SquareWav(4410, 12000);
     auto clip = Engine::AudioClip::LoadMemory(wav.data(), wav.size(), "square");
     ASSERT_TRUE(clip);
     EXPECT_GE(Engine::Audio::PlayOneShot(*clip, 0.5f), 0);
@@ -95,9 +59,7 @@ TEST_F(AudioTest, AOneShotReallyReachesTheDevice)
 TEST_F(AudioTest, SilenceWhenNothingPlays)
 {
     std::string out = PlumeTest::TestOutputPath("AudioTest_silence.raw");
-    std::remove(out.c_str());
-    SDL_setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);
+    PlumeTest::UseDiskAudioFile(out);
     Engine::AudioSettings settings;
     settings.driver = "disk";
     settings.chunkSize = 512;
@@ -118,7 +80,7 @@ TEST_F(AudioTest, NoDeviceRunsMutedAndSaysSoOnce)
     EXPECT_TRUE(Engine::Audio::IsMuted());
     EXPECT_EQ(Engine::Audio::GetDriverName(), "dummy");
     EXPECT_TRUE(capture.Contains("runs muted", Engine::LogLevel::Warning));
-    auto wav = SquareWav(441, 1000);
+    auto wav = PlumeTest::SquareWav(441, 1000);
     auto clip = Engine::AudioClip::LoadMemory(wav.data(), wav.size(), "beep");
     ASSERT_TRUE(clip);
     EXPECT_GE(Engine::Audio::PlayOneShot(*clip), 0);
@@ -143,7 +105,7 @@ TEST_F(AudioTest, BadClipsAndClosedAudioAreQuiet)
     EXPECT_FALSE(Engine::Audio::PlayMusic(nullptr));
 
     // A clip dropped while it plays stops playing; nothing reads freed memory.
-    auto wav = SquareWav(44100, 1000);
+    auto wav = PlumeTest::SquareWav(44100, 1000);
     auto clip = Engine::AudioClip::LoadMemory(wav.data(), wav.size(), "long");
     ASSERT_TRUE(clip);
     EXPECT_GE(Engine::Audio::PlayOneShot(*clip), 0);
