@@ -10,7 +10,7 @@
 //   build/bin/bench_character
 //   build/bin/bench_character --lookbook DIR   pictures to judge by eye instead: every skin tone in
 //                                              a full outfit, a one-piece in each dye, the mirror
-#include "bench/BenchTempFolder.h"
+#include "bench/GameBench.h"
 #include "game/GameTypes.h"
 #include "game/state/UserManager.h"
 #include "game/view/CharacterView.h"
@@ -60,16 +60,7 @@ bool StartGame(Engine::GameApp& app, benchmark::State& state)
     return true;
 }
 
-Engine::RunOptions Options()
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Engine::RunOptions options;
-    options.headless = true;
-    options.language = "en";
-    options.contentDir = std::filesystem::path(PLUME_SOURCE_DIR) / "content";
-    options.dataDir = *s_dataDir;
-    return options;
-}
+Engine::RunOptions Options() { return PlumeBench::GameRunOptions(*s_dataDir, ""); }
 
 /// One model of every part on the character, then 10 placed objects and 3 bubbles with text.
 void DressFully()
@@ -276,11 +267,5 @@ int main(int argc, char** argv)
         Engine::Prefs::SetStore(nullptr);
         return status;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Engine::Prefs::SetStore(nullptr);
-    return 0;
+    return PlumeBench::RunGameBenchmarks(argc, argv);
 }

@@ -5,7 +5,7 @@
 //
 //   build/bin/bench_frame                      headless (offscreen, Mesa's GL)
 //   xvfb-run -a build/bin/bench_frame          the windowed runs too (BM_FrameWindowed)
-#include "bench/BenchTempFolder.h"
+#include "bench/GameBench.h"
 #include "bench/CpuTime.h"
 #include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
@@ -38,17 +38,7 @@ const std::filesystem::path* s_dataDir = nullptr;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-Engine::RunOptions Options(bool headless)
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Engine::RunOptions options;
-    options.headless = headless;
-    options.language = "en";
-    options.contentDir = std::filesystem::path(PLUME_SOURCE_DIR) / "content";
-    options.dataDir = *s_dataDir;
-    options.scene = "demo";
-    return options;
-}
+Engine::RunOptions Options(bool headless) { return PlumeBench::GameRunOptions(*s_dataDir, "demo", headless); }
 
 /// Adds sprites and labels under the demo's canvas until it holds kSprites and kTexts, spread
 /// over the screen behind the cards.
@@ -200,14 +190,6 @@ int main(int argc, char** argv)
 {
     PlumeBench::TempFolder data("plume-bench-frame");
     s_dataDir = &data.Path();
-    // The start-up scene names the game's component types, as the game executable does.
     Plume::RegisterGameTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Else the store saves into the removed folder at exit.
-    Engine::Prefs::SetStore(nullptr);
-    return 0;
+    return PlumeBench::RunGameBenchmarks(argc, argv);
 }

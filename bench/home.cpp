@@ -1,7 +1,7 @@
 // The home scene: the engine's CPU time per frame in each panel with a fully dressed character
 // (drawing excluded: submit and present are the renderer's), the bag with a full grid of live
 // icons, and the start-up to the first drawn home frame on a warm start (fonts and art cached).
-#include "bench/BenchTempFolder.h"
+#include "bench/GameBench.h"
 #include "bench/CpuTime.h"
 #include "game/GameTypes.h"
 #include "game/screens/UIHome.h"
@@ -26,17 +26,7 @@ const std::filesystem::path* s_dataDir = nullptr;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-Engine::RunOptions Options()
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Engine::RunOptions options;
-    options.headless = true;
-    options.language = "en";
-    options.contentDir = std::filesystem::path(PLUME_SOURCE_DIR) / "content";
-    options.dataDir = *s_dataDir;
-    options.scene = "home";
-    return options;
-}
+Engine::RunOptions Options() { return PlumeBench::GameRunOptions(*s_dataDir, "home"); }
 
 /// Owns every model and wears one of each part, so the character and the bag are full.
 void DressFully()
@@ -141,11 +131,5 @@ int main(int argc, char** argv)
     PlumeBench::TempFolder data("plume-bench-home");
     s_dataDir = &data.Path();
     Plume::RegisterGameTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Engine::Prefs::SetStore(nullptr);
-    return 0;
+    return PlumeBench::RunGameBenchmarks(argc, argv);
 }

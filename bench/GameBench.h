@@ -1,0 +1,45 @@
+#pragma once
+// Benchmark programs that run the game's own app: the run options they share and their main.
+#include "bench/BenchTempFolder.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/run/GameApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <stdlib.h>
+
+namespace PlumeBench
+{
+
+/// English, the repository's content, no sound device; `scene` empty means the game's start scene.
+inline Engine::RunOptions GameRunOptions(const std::filesystem::path& dataDir, const std::string& scene,
+                                         bool headless = true)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Engine::RunOptions options;
+    options.headless = headless;
+    options.language = "en";
+    options.contentDir = std::filesystem::path(PLUME_SOURCE_DIR) / "content";
+    options.dataDir = dataDir;
+    if (!scene.empty())
+        options.scene = scene;
+    return options;
+}
+
+/// Runs the registered benchmarks (after Plume::RegisterGameTypes: the scenes name the game's
+/// component types); the store is let go before the data folder is removed.
+inline int RunGameBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Engine::Prefs::SetStore(nullptr);
+    return 0;
+}
+
+} // namespace PlumeBench
