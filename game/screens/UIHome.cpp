@@ -119,8 +119,12 @@ void UIHome::Describe(Engine::TypeBuilder<UIHome>& type)
 
 void UIStatePanel::OnChangedState(UIHome::STATE newState)
 {
-    if (Engine::SceneObject* root = PanelRoot())
+    Engine::SceneObject* root = PanelRoot();
+    bool wasShown = root && root->IsActiveSelf();
+    if (root)
         root->SetActive(newState == m_eOwnState);
+    if (newState == m_eOwnState && !wasShown)
+        OnShown();
 }
 
 void UIStatePanel::StartStep()
@@ -135,7 +139,16 @@ void UIStatePanel::DestructionStep() { Vireo::EventEx::Remove(UIHome::onChangedS
 
 void UIBag::UIHndBag::Describe(Engine::RecordBuilder<UIHndBag>& record)
 {
-    record.Field("m_objBag", &UIHndBag::m_objBag).Field("m_btnHome", &UIHndBag::m_btnHome);
+    record.Field("m_objBag", &UIHndBag::m_objBag)
+        .Field("m_btnHome", &UIHndBag::m_btnHome)
+        .Field("m_objFold", &UIHndBag::m_objFold);
+}
+
+void UIBag::OnShown()
+{
+    // A sheet folded on the last visit would otherwise greet the player half off the screen.
+    if (Engine::SceneObject* fold = m_uiHandle.m_objFold.Get())
+        Engine::Invoke(*fold, "FoldClear");
 }
 
 void UIBag::Describe(Engine::TypeBuilder<UIBag>& type)

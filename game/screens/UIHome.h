@@ -92,6 +92,8 @@ protected:
     explicit UIStatePanel(UIHome::STATE own) : m_eOwnState(own) {}
     void StartStep() override;
     void DestructionStep() override;
+    /// Each time the panel comes on screen.
+    virtual void OnShown() {}
     virtual Engine::SceneObject* PanelRoot() const = 0;
     virtual Engine::Button* HomeButton() const = 0;
 
@@ -109,12 +111,15 @@ public:
     {
         Engine::Weak<Engine::SceneObject> m_objBag;
         Engine::Weak<Engine::Button> m_btnHome;
+        /// The sheet carrying the fold toggle: the bag always opens unfolded.
+        Engine::Weak<Engine::SceneObject> m_objFold;
         static void Describe(Engine::RecordBuilder<UIHndBag>& record);
     };
     UIHndBag m_uiHandle;
     static void Describe(Engine::TypeBuilder<UIBag>& type);
 
 protected:
+    void OnShown() override;
     Engine::SceneObject* PanelRoot() const override { return m_uiHandle.m_objBag.Get(); }
     Engine::Button* HomeButton() const override { return m_uiHandle.m_btnHome.Get(); }
 };

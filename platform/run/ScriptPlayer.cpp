@@ -10,6 +10,7 @@
 #include "platform/text/LineBreaker.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 
@@ -88,8 +89,17 @@ void ScriptPlayer::Fail(const ScriptStep& step, std::string reason)
 
 bool ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target, Vec2& out)
 {
+    // A player can only touch what shows in the window: a step aimed elsewhere has found a
+    // fault (a control slid off-screen, clipped or covered), so it is refused rather than played.
+    const float width = float(Screen::GetWidth()), height = float(Screen::GetHeight());
     if (target.objectPath.empty())
     {
+        if (!(target.x >= 0 && target.y >= 0 && target.x < width && target.y < height))
+        {
+            Fail(step, Format("the point ({0}, {1}) is outside the {2} x {3} window, so a player cannot touch it",
+                              target.x, target.y, int(width), int(height)));
+            return false;
+        }
         out = { target.x, target.y };
         return true;
     }
@@ -104,14 +114,33 @@ bool ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target, Ve
         Fail(step, "'" + target.objectPath + "' is not active, so it cannot be touched");
         return false;
     }
-    UIRect* rect = object->GetComponent<UIRect>();
-    if (!rect)
+    std::optional<Rect> bounds = ScreenRectOf(*object);
+    if (!bounds)
     {
         Fail(step, "'" + target.objectPath + "' has no UI rectangle to touch");
         return false;
     }
-    auto corners = rect->GetWorldCorners();
-    out = { (corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f };
+    Rect visible = VisibleRectOf(*object);
+    if (visible.IsEmpty())
+    {
+        Fail(step, Format("'{0}' does not show in the window (its rectangle [{1}, {2}, {3} x {4}] is off-screen or "
+                          "clipped away), so a player cannot touch it",
+                          target.objectPath, bounds->x, bounds->y, bounds->width, bounds->height));
+        return false;
+    }
+    if (InputKindsOf(*object) & kInputInteractable)
+    {
+        std::optional<Vec2> point = ReachablePoint(*object);
+        if (!point)
+        {
+            Fail(step, "'" + target.objectPath + "' shows but something else covers it, so a tap there does not reach it");
+            return false;
+        }
+        out = *point;
+        return true;
+    }
+    // Something that takes no input itself (a drag's end, a character piece): where it shows.
+    out = { visible.x + visible.width * 0.5f, visible.y + visible.height * 0.5f };
     return true;
 }
 

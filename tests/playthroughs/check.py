@@ -489,8 +489,24 @@ def check_07_languages(p):
         p.tree(name + ".json").expect_text(path, p.text(key))
 
 
+BAG_SHEET = "UI/SafeArea/Bag/Panel/Drawer/Sheet"
+
+
+def check_08_bag_faults(p):
+    # The sheet sits on the bottom edge when open and when the bag is opened again; folded, it
+    # is lower but its fold button still shows whole in the window.
+    for name in ("08_unfolded", "08_reopened"):
+        tree = p.tree(name + ".json")
+        require(abs(tree.get(BAG_SHEET)["rect"][1]) < 0.5, f"{name}: the sheet is not on the bottom edge")
+    folded = p.tree("08_folded.json")
+    require(folded.get(BAG_SHEET)["rect"][1] < -100, "08_folded: the fold did not slide the sheet down")
+    require(folded.get(BAG_SHEET + "/Fold")["visibleRect"] == folded.get(BAG_SHEET + "/Fold")["rect"],
+            "08_folded: the fold button does not show whole")
+
+
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
-          "06_restart": check_06_restart, "07_languages": check_07_languages}
+          "06_restart": check_06_restart, "07_languages": check_07_languages,
+          "08_bag_faults": check_08_bag_faults}
 
 
 def main(argv):

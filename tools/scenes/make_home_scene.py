@@ -357,11 +357,14 @@ def scene():
                 "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[6, 6], m_paddingLeft=3, m_constraint=1,
                 m_constraintCount=2)])], active=False),
     ])
-    bag_panel = node("Bag", stretch(), [comp("Plume.UIBag", m_uiHandle={"m_objBag": bag + "/Panel", "m_btnHome": bag + "/Panel/Home"})], [
+    bag_panel = node("Bag", stretch(), [comp("Plume.UIBag", m_uiHandle={"m_objBag": bag + "/Panel", "m_btnHome": bag + "/Panel/Home",
+                                                        "m_objFold": bag + "/Panel/Drawer/Sheet"})], [
         node("Panel", stretch(), [show_clip(0, True, False), back_key(bag + "/Panel/Home")], [
             # The drawer is the screen's bottom 1280 units: the fold slides the sheet inside it
             # by fixed amounts, and the sheet sits on the bottom edge on screens of any aspect.
-            node("Drawer", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (720, 1280)), [], [sheet("Sheet", 600, [
+            # Its pivot is its centre, where the fold's local positions are measured from (open
+            # at -640, the bottom edge; folded 300 lower, the tabs and the fold button still showing).
+            node("Drawer", rect((0.5, 0), (0.5, 0), (0.5, 0.5), (0, 640), (720, 1280)), [], [sheet("Sheet", 600, [
                 bag_tabs,
                 button("Fold", rect((0, 1), (0, 1), (0, 1), (18, -22), (96, 96)), "ui/button_cream", "ui/icon_fold_down_ink",
                        None, ((bag + "/Panel/Drawer/Sheet", "Plume.Fold.FoldInventory", None),), 60),
