@@ -2,6 +2,7 @@
 
 #include "lib/display/FrameRateManager.h"
 #include "lib/localisation/StringLocalizer.h"
+#include "lib/services/ServiceManager.h"
 #include "lib/sound/SoundObject.h"
 #include "lib/localisation/UILocalizedText.h"
 #include "lib/ui/UIAsyncSprite.h"
@@ -43,6 +44,7 @@ void RegisterLibraryComponentTypes()
     ComponentRegistry::Register<Orvid::UIWideScreenScaler>();
     ComponentRegistry::Register<UIWorldSpaceCameraScaler>();
     ComponentRegistry::Register<UIAsyncSprite>();
+    ComponentRegistry::Register<ServiceManager>();
 }
 
 } // namespace Vireo

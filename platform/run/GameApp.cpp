@@ -1,5 +1,8 @@
 #include "platform/run/GameApp.h"
 
+#include "platform/app/AppInfo.h"
+#include "platform/services/ServiceHost.h"
+
 #include "platform/app/AppFolders.h"
 #include "platform/app/SystemLanguage.h"
 #include "platform/assets/AssetRegistry.h"
@@ -84,6 +87,14 @@ void GameApp::ApplyFolders()
         AppFolders::SetContentPath(*m_options.contentDir);
     if (m_options.galleryDir)
         AppFolders::SetGalleryPath(*m_options.galleryDir);
+    ServiceSettings::SetConfigUrlOverride(m_options.configUrl);
+    ServiceSettings::SetCollectorUrlOverride(m_options.collectorUrl);
+    // A headless run (tests, scripts) names the address instead of starting a browser.
+    if (m_options.headless)
+        AppInfo::SetUrlOpener([](const std::string& url) {
+            std::printf("plume: headless, not opening %s\n", url.c_str());
+            return true;
+        });
 }
 
 void GameApp::InstallCloudSave()

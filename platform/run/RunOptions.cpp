@@ -180,6 +180,17 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             else
                 options.cloudDir = std::filesystem::path(text);
         }
+        else if (arg == "--config-url" || arg == "--collector-url")
+        {
+            if (!value(i, text))
+                return false;
+            if (!text.empty() && text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0)
+            {
+                error = "option '" + arg + "' needs an http(s) address (got '" + text + "')";
+                return false;
+            }
+            (arg == "--config-url" ? options.configUrl : options.collectorUrl) = text;
+        }
         else if (arg == "--scene")
         {
             if (!value(i, text))
@@ -221,6 +232,8 @@ std::string RunOptionsHelp()
            "  --gallery-dir DIR    where saved pictures go\n"
            "  --cloud-account NAME sign in to this cloud save account (see the data folder's cloud.json)\n"
            "  --cloud-dir DIR      share the cloud save through this synced folder\n"
+           "  --config-url URL     the remote configuration document (default: the services setting)\n"
+           "  --collector-url URL  where analytics batches go when the player allows it\n"
            "  --dump-tree FILE     write the scene tree (JSON) after the last frame\n"
            "  --monkey SECONDS     a random player for SECONDS of game time (after the script)\n"
            "  --seed N             the random player's seed (default: from the clock, printed)\n"

@@ -31,6 +31,9 @@ struct RunOptions
     /// The signed-in cloud account and the shared folder, in place of the cloud settings file's.
     std::string cloudAccount;
     std::optional<std::filesystem::path> cloudDir;
+    /// The remote configuration's and the analytics collector's addresses, in place of the settings'.
+    std::optional<std::string> configUrl;
+    std::optional<std::string> collectorUrl;
     /// The scene tree is written here after the last frame.
     std::optional<std::filesystem::path> dumpTree;
     /// A random player for this many seconds of game time (after the script's steps, if any).
