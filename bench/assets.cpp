@@ -8,6 +8,7 @@
 #include "platform/assets/AssetRegistry.h"
 #include "platform/bundle/BundleCache.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
 #include "platform/net/WebRequest.h"
 #include "tests/support/ContentFixture.h"
 #include "tests/support/TestHttpServer.h"
@@ -38,10 +39,10 @@ struct Content
         std::string list;
         for (int b = 0; b < BUNDLES; ++b)
         {
-            list += "bundle b" + std::to_string(b) + (b > 0 ? " depends=b" + std::to_string(b - 1) : "") + "\n";
-            list += "  b" + std::to_string(b) + "/\n";
+            list += b > 0 ? Engine::Format("bundle b{0} depends=b{1}\n", b, b - 1) : Engine::Format("bundle b{0}\n", b);
+            list += Engine::Format("  b{0}/\n", b);
             for (int a = 0; a < ASSETS_PER_BUNDLE; ++a)
-                folder.Write("b" + std::to_string(b) + "/asset" + std::to_string(a) + ".txt",
+                folder.Write(Engine::Format("b{0}/asset{1}.txt", b, a),
                              std::string(16 * 1024, char('a' + a)));
         }
         folder.Write("bundles.txt", list);
@@ -97,7 +98,7 @@ bool ColdStart()
         return false;
     std::vector<std::shared_ptr<Vireo::AssetRequest<Engine::TextAsset>>> requests;
     for (int b = 0; b < BUNDLES; ++b)
-        requests.push_back(Vireo::AssetManager::LoadAssetAsync<Engine::TextAsset>("b" + std::to_string(b) + "/asset0"));
+        requests.push_back(Vireo::AssetManager::LoadAssetAsync<Engine::TextAsset>(Engine::Format("b{0}/asset0", b)));
     StepUntil([&] {
         for (const auto& request : requests)
             if (!request->isDone())

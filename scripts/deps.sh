@@ -38,17 +38,20 @@ plume_install_deps() {
 }
 
 # Configures and builds one build folder. Args: DIR [extra cmake args...]
+# PLUME_BUILD_TARGET, when set, builds that target only (run.sh: plume_runtime).
 plume_build() {
   local dir=$1; shift
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
+  local targets=()
+  [ -n "${PLUME_BUILD_TARGET:-}" ] && targets=(--target "$PLUME_BUILD_TARGET")
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >"$dir.configure.log" 2>&1 \
       || { cat "$dir.configure.log" >&2; return 1; }
   else
     cmake "$dir" "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; return 1; }
   fi
-  if ! cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1; then
+  if ! cmake --build "$dir" -j "$jobs" "${targets[@]}" >"$dir.build.log" 2>&1; then
     grep -E -A3 "error|Error" "$dir.build.log" | head -80 >&2
     echo "Build failed in $dir (full log: $dir.build.log)" >&2
     return 1

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace Engine
 {
@@ -29,13 +32,50 @@ void Write(LogLevel level, const std::string& text)
         Log::Write(level, text);
 }
 
+// ALSA writes its own error lines straight to stderr ("ALSA lib pcm.c:...: Unknown PCM default")
+// while SDL probes for a device; a player without a sound card would see a screenful of them.
+// They go to the debug log instead: the one line that matters is ours.
+extern "C" void QuietAlsaError(const char* file, int line, const char* function, int, const char* fmt, ...)
+{
+    if (!Log::IsEnabled())
+        return;
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    Log::Write(LogLevel::Log, Format("ALSA {0}:{1} ({2}): {3}", file ? file : "", line, function ? function : "", text));
+}
+
+void QuietAudioLibraries()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // SDL loads the same library by this name; the handler set here is the one it meets. The
+    // handle stays open so that the handler stays in place.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsaError);
+}
+
 bool TryOpen(const char* driver, const AudioSettings& settings, std::string& reason)
 {
     // The mixer starts SDL's audio subsystem itself when it is not running, so the driver is chosen
-    // through the hint and the subsystem started here.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver ? driver : "");
+    // through the hint and the subsystem started here. A driver asked for by name wins over
+    // SDL_AUDIODRIVER in the environment (the dummy fallback must start even when that one fails);
+    // without one the environment's choice, else SDL's own order, applies.
+    if (driver)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "");
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!started)
     {
         reason = SDL_GetError();
@@ -247,6 +287,7 @@ bool Audio::Open(const AudioSettings& settings)
 {
     if (s_open)
         return true;
+    QuietAudioLibraries();
     std::string reason;
     const char* first = settings.driver.empty() ? nullptr : settings.driver.c_str();
     if (TryOpen(first, settings, reason))
@@ -264,8 +305,9 @@ bool Audio::Open(const AudioSettings& settings)
             return false;
         }
         s_muted = true;
+        // Said to the player (the terminal and the log file), once per run.
         if (!s_saidMuted)
-            Write(LogLevel::Warning, Format("Audio: no sound device ({0}); the game runs muted.", firstReason));
+            Log::Report(LogLevel::Warning, Format("no sound device was found ({0}); the game runs muted.", firstReason));
         s_saidMuted = true;
     }
     Mix_AllocateChannels(std::max(1, settings.mixChannels));

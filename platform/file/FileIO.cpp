@@ -1,5 +1,7 @@
 #include "platform/file/FileIO.h"
 
+#include "platform/engine/Format.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -108,8 +110,15 @@ fs::path AsideName(const fs::path& path, std::string_view suffix)
     fs::path target;
     for (int n = 0; n < 1000; ++n)
     {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
         target = path;
-        target += std::string(suffix) + stamp + (n ? "-" + std::to_string(n) : std::string());
+        target += suffix;
+        target += stamp;
+        if (n)
+        {
+            target += "-";
+            target += std::to_string(n);
+        }
         if (!fs::exists(fs::symlink_status(target, ec)))
             break;
     }
@@ -362,7 +371,7 @@ bool FolderLock::TryLock(const fs::path& folder, std::string& error, long* owner
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
-        error = "'" + path.string() + "' is " + DescribeType(info.st_mode);
+        error = Format("'{0}' is {1}", path.string(), DescribeType(info.st_mode));
         ::close(fd);
         return false;
     }

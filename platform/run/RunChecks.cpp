@@ -1,6 +1,7 @@
 #include "platform/run/RunChecks.h"
 
 #include "platform/app/AppFolders.h"
+#include "platform/engine/Format.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <spawn.h>
@@ -92,7 +93,7 @@ std::optional<std::string> RunToolForOutput(const std::filesystem::path& tool, c
     if (spawned != 0)
     {
         close(pipeFds[0]);
-        error = "'" + tool.string() + "' cannot be started: " + std::strerror(spawned);
+        error = Format("'{0}' cannot be started: {1}", tool.string(), std::strerror(spawned));
         return std::nullopt;
     }
     std::string output;
@@ -112,8 +113,8 @@ std::optional<std::string> RunToolForOutput(const std::filesystem::path& tool, c
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     {
-        error = "'" + tool.filename().string() + "' failed (" +
-                (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status)) : std::string("killed")) + ")";
+        error = WIFEXITED(status) ? Format("'{0}' failed (exit status {1})", tool.filename().string(), WEXITSTATUS(status))
+                                  : Format("'{0}' failed (killed)", tool.filename().string());
         return std::nullopt;
     }
     return output;

@@ -1,5 +1,6 @@
 // The data folder as the game and the save tool share it: one writer at a time, a copy of
 // what an import replaces, and diagnostics a player can see and send.
+#include "platform/engine/Format.h"
 #include "platform/file/FileIO.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 #include "tests/support/RunProgram.h"
@@ -129,8 +130,9 @@ TEST(DataFolder, TheSaveToolReportsOutputItCouldNotWrite)
     PlumeTest::TempFolder folder;
     fs::path data = folder / "data";
     ASSERT_EQ(Game(data, { "--frames", "1" }).exitCode, 0);
-    std::string command = "'" + PlumeTest::BuiltProgram("plume-save").string() + "' dump --data-dir '" + data.string() +
-                          "' --content-dir '" + kContent + "' >/dev/full 2>'" + (folder / "err").string() + "'";
+    std::string command = Engine::Format("'{0}' dump --data-dir '{1}' --content-dir '{2}' >/dev/full 2>'{3}'",
+                                         PlumeTest::BuiltProgram("plume-save").string(), data.string(), kContent,
+                                         (folder / "err").string());
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
     EXPECT_NE(ReadAll(folder / "err").find("cannot write the output: No space left on device"), std::string::npos)

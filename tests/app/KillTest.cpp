@@ -83,12 +83,6 @@ Expected After(const std::vector<Step>& steps, int marks)
     return e;
 }
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
 int CountMarks(const std::string& out)
 {
     int marks = 0;

@@ -110,7 +110,9 @@ TEST_F(DyeMenuTest, DyeButtonShowsExactlyWhenThePreviewDiffersFromTheStoredDye)
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", preview " << c.preview);
         DyeWidgets w = Start(5);
         if (c.stored >= 0)
+        {
             ASSERT_TRUE(UserManager::DyeBagItem(101, c.stored));
+        }
         Equip(101);
         ASSERT_TRUE(w.menuRoot->IsActiveSelf());
         ASSERT_EQ(4u, w.swatches->GetChildCount());

@@ -97,7 +97,7 @@ TEST_F(HomeScreenTest, EachStateShowsExactlyItsOwnPanel)
 
 TEST_F(HomeScreenTest, WritingTheCurrentStateRaisesNothingAndReloadsNothing)
 {
-    Panels p = StartHome();
+    StartHome();
     int raised = 0;
     Vireo::EventEx::On<UIHome::STATE> counter([&](UIHome::STATE) { ++raised; });
     Vireo::EventEx::Combine(UIHome::onChangedState, counter);

@@ -93,7 +93,7 @@ TEST_F(DamagedStateTest, EveryKindOfUnreadableEntryIsKeptRawBeforeItIsOverwritte
         Restart(Catalogue(), 100, 3);
         Engine::Shutdown(); // the quit save writes every key again
         EXPECT_EQ(KeptTexts(), std::vector<std::string> { c.raw });
-        EXPECT_TRUE(capture.Contains("'" + std::string(c.key) + "' cannot be read", Engine::LogLevel::Warning));
+        EXPECT_TRUE(capture.Contains(std::string("'") + c.key + "' cannot be read", Engine::LogLevel::Warning));
         EXPECT_NE(Raw(c.key), c.raw) << "overwritten once the copy exists";
         // A damaged popup-check number is not a first run: no second grant of the start gems.
         EXPECT_EQ(EncryptPrefs::GetInt("cloudGem", -1), std::string(c.key) == "cloudGem" ? 0 : 40);
