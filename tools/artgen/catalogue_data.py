@@ -107,7 +107,7 @@ m(1905, 'eyes_cat', 'eyes', ('eyes', 'cat'), 8, EYES, ('고양이 눈', 'Cat Eye
 
 m(2000, 'brows_soft', 'brows', ('brows', 'soft'), 0, HAIR, ('자연 눈썹', 'Natural Brows', '自然眉', '自然眉', 'ナチュラル眉'))
 m(2001, 'brows_raised', 'brows', ('brows', 'raised'), 3, HAIR, ('깜짝 눈썹', 'Surprised Brows', '惊讶眉', '驚訝眉', 'びっくり眉'))
-m(2002, 'brows_stern', 'brows', ('brows', 'stern'), 3, HAIR, ('씩씩한 눈썹', 'Determined Brows', '坚定眉', '堅定眉', 'きりっと眉'))
+m(2002, 'brows_stern', 'brows', ('brows', 'stern'), 3, HAIR, ('씩씩한 눈썹', 'Bold Brows', '坚定眉', '堅定眉', 'きりっと眉'))
 m(2003, 'brows_worried', 'brows', ('brows', 'worried'), 3, HAIR, ('시무룩 눈썹', 'Worried Brows', '八字眉', '八字眉', 'こまり眉'))
 
 m(2100, 'mouth_smile', 'mouth', ('mouth', 'smile'), 0, [], ('방긋 미소', 'Sweet Smile', '甜甜微笑', '甜甜微笑', 'ほほえみ'))
@@ -162,7 +162,7 @@ m(2400, 'head_beret', 'headwear', ('headwear', 'beret'), 12, ['DYE_RED', 'DYE_NA
 m(2401, 'head_beanie', 'headwear', ('headwear', 'beanie'), 10, ['DYE_CREAM', 'DYE_CORAL', 'DYE_MINT', 'DYE_CHARCOAL'], ('방울 비니', 'Pompom Beanie', '毛球毛线帽', '毛球毛線帽', 'ぼんぼんニット帽'))
 m(2402, 'head_sunhat', 'headwear', ('headwear', 'sunhat'), 16, ['DYE_CREAM', 'DYE_CAMEL', 'DYE_WHITE'], ('리본 밀짚모자', 'Ribbon Sun Hat', '蝴蝶结草帽', '蝴蝶結草帽', 'リボン麦わら帽'),
   custom={'dye_ribbon': {'DYE_CREAM': 'DYE_SKY', 'DYE_CAMEL': 'DYE_RED', 'DYE_WHITE': 'DYE_BLUSH'}})
-m(2403, 'head_catears', 'headwear', ('headwear', 'catears'), 12, ['DYE_BLACK', 'DYE_WHITE', 'DYE_CAMEL', 'DYE_PINK'], ('고양이 귀 머리띠', 'Cat Ear Headband', '猫耳发箍', '貓耳髮箍', '猫耳カチューシャ'))
+m(2403, 'head_catears', 'headwear', ('headwear', 'catears'), 12, ['DYE_BLACK', 'DYE_WHITE', 'DYE_CAMEL', 'DYE_PINK'], ('고양이 귀 머리띠', 'Cat Ears', '猫耳发箍', '貓耳髮箍', '猫耳カチューシャ'))
 m(2404, 'head_flowers', 'headwear', ('headwear', 'flowers'), 14, [], ('들꽃 화관', 'Wildflower Crown', '野花花环', '野花花環', '花かんむり'))
 
 m(1600, 'acc_ribbon', 'accessory', ('accessory', 'ribbon'), 6, OLD + ['DYE_BLUSH', 'DYE_DOTS_CHERRY'], ('큰 리본 핀', 'Big Bow Clip', '大蝴蝶结发夹', '大蝴蝶結髮夾', 'おおきなリボン'))
@@ -171,7 +171,7 @@ m(1602, 'acc_cap', 'accessory', ('accessory', 'cap'), 10, OLD + ['DYE_SKY', 'DYE
 m(1603, 'acc_earring', 'accessory', ('accessory', 'earring'), 4, OLD + ['DYE_GOLD', 'DYE_SILVER'], ('물방울 귀걸이', 'Drop Earrings', '水滴耳环', '水滴耳環', 'しずくピアス'))
 m(1604, 'acc_scarf', 'accessory', ('accessory', 'scarf'), 9, OLD + ['DYE_CAMEL', 'DYE_PLAID_SCHOOL'], ('포근 머플러', 'Snug Scarf', '温暖围巾', '溫暖圍巾', 'ぬくぬくマフラー'))
 m(1605, 'acc_necklace', 'accessory', ('accessory', 'necklace'), 7, ['DYE_PINK', 'DYE_SKY', 'DYE_GOLD', 'DYE_SILVER'], ('하트 목걸이', 'Heart Necklace', '爱心项链', '愛心項鍊', 'ハートネックレス'))
-m(1606, 'acc_bag', 'accessory', ('accessory', 'bag'), 12, ['DYE_CAMEL', 'DYE_BLUSH', 'DYE_MINT', 'DYE_COCOA'], ('미니 숄더백', 'Mini Shoulder Bag', '迷你斜挎包', '迷你斜背包', 'ミニショルダー'))
+m(1606, 'acc_bag', 'accessory', ('accessory', 'bag'), 12, ['DYE_CAMEL', 'DYE_BLUSH', 'DYE_MINT', 'DYE_COCOA'], ('미니 숄더백', 'Mini Bag', '迷你斜挎包', '迷你斜背包', 'ミニショルダー'))
 
 m(1700, 'obj_cat', 'object', ('object', 'cat'), 15, [], ('치즈 고양이', 'Ginger Kitty', '橘猫', '橘貓', '茶トラねこ'), pos=(-230, -380))
 m(1701, 'obj_plant', 'object', ('object', 'plant'), 6, [], ('작은 화분', 'Houseplant', '小盆栽', '小盆栽', '観葉植物'), pos=(230, -360))

@@ -96,14 +96,14 @@ def calls(*entries):
 
 
 def button(name, r, sprite="ui/button_cream", icon=None, label_key=None, on_click=(), icon_size=64, active=True,
-           label_size=22, icon_y=None, label_color=INK):
+           label_size=22, icon_y=None, label_color=INK, label_height=34):
     children = []
     w, h = r["m_sizeDelta"]
     if icon:
         iy = icon_y if icon_y is not None else (10 if label_key else 0)
         children.append(node("Icon", rect(pos=(0, iy), size=(icon_size, icon_size)), [image(icon, aspect=True)]))
     if label_key:
-        children.append(label("Label", label_key, rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-8, 34)), label_size,
+        children.append(label("Label", label_key, rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-8, label_height)), label_size,
                               color=label_color, bold=True))
     return node(name, r, [image(sprite, raycast=True),
                           comp("Engine.Button", m_onClick=calls(*on_click), m_pressedColor=[0.85, 0.8, 0.78, 1]),
@@ -480,15 +480,15 @@ def scene():
                 recovered_button,
                 node("Actions", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 56), (680, 116)), [], [
                     button("Save", rect(pos=(-272, 0), size=(124, 116)), "ui/button", "ui/icon_save", "WARDROBE_SAVE",
-                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickSave", None),), 56, label_color=WHITE, label_size=18),
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickSave", None),), 44, label_color=WHITE, label_size=17, icon_y=22, label_height=52),
                     button("Load", rect(pos=(-136, 0), size=(124, 116)), "ui/button", "ui/icon_load", "WARDROBE_LOAD",
-                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickLoad", None),), 56, label_color=WHITE, label_size=18),
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickLoad", None),), 44, label_color=WHITE, label_size=17, icon_y=22, label_height=52),
                     button("Delete", rect(pos=(0, 0), size=(124, 116)), "ui/button_cream", "ui/icon_trash_ink", "WARDROBE_DELETE",
-                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickDelete", None),), 56, label_size=18),
+                           ((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnClickDelete", None),), 44, label_size=17, icon_y=22, label_height=52),
                     button("CloudSave", rect(pos=(136, 0), size=(124, 116)), "ui/button_cream", "ui/icon_cloud_up_ink",
-                           "WARDROBE_CLOUD_SAVE", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickSave", None),), 56, label_size=18),
+                           "WARDROBE_CLOUD_SAVE", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickSave", None),), 44, label_size=17, icon_y=22, label_height=52),
                     button("CloudLoad", rect(pos=(272, 0), size=(124, 116)), "ui/button_cream", "ui/icon_cloud_down_ink",
-                           "WARDROBE_CLOUD_LOAD", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickLoad", None),), 56, label_size=18),
+                           "WARDROBE_CLOUD_LOAD", ((wardrobe + "/Panel/Sheet/Cloud", "Plume.UICloudSave.OnClickLoad", None),), 44, label_size=17, icon_y=22, label_height=52),
                 ]),
                 # Its busy indicator is the top layer's (the global popups' template).
                 node("Cloud", rect(size=(0, 0)), [comp("Plume.UICloudSave")]),
