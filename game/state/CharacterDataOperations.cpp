@@ -13,15 +13,24 @@ namespace
 
 bool IsZero(Engine::Vec2 position) { return position.x == 0.0f && position.y == 0.0f; }
 
-void AppendObject(CharacterData& record, int uniqueID, bool hasObject, Engine::Vec2 position, const std::string& message)
+/// `copies`: how often the model is in the record. Positions and messages are matched to the
+/// copies of a model in list order, so every copy of a repeated model writes both, even when
+/// zero or empty; a single copy leaves them out as before.
+void AppendObject(CharacterData& record, int uniqueID, bool hasObject, Engine::Vec2 position, const std::string& message,
+                  int copies)
 {
     record.m_listEquippedModelUIDs->push_back(uniqueID);
-    if (!hasObject)
+    if (!hasObject && copies < 2)
         return;
-    if (!IsZero(position))
+    if (!IsZero(position) || copies > 1)
         record.m_lstModelPositions->push_back(Position(uniqueID, position.x, position.y));
-    if (!message.empty())
+    if (!message.empty() || copies > 1)
         record.m_lstModelMessages->push_back(Message(uniqueID, message));
+}
+
+template <typename List, typename IdOf> int CopiesOf(const List& list, int uniqueID, IdOf idOf)
+{
+    return int(std::count_if(list.begin(), list.end(), [&](const auto& item) { return idOf(item) == uniqueID; }));
 }
 
 } // namespace
@@ -32,9 +41,12 @@ std::shared_ptr<CharacterData> CharacterData::CreateSaveData(const CharacterView
         return nullptr;
     auto record = std::make_shared<CharacterData>();
     record->m_iSkinIndex = characterView->skinIndex();
-    for (const auto& object : characterView->SavedObjects())
+    const auto objects = characterView->SavedObjects();
+    auto idOf = [](const auto& object) { return object.model ? object.model->uniqueID() : -1; };
+    for (const auto& object : objects)
         if (object.model)
-            AppendObject(*record, object.model->uniqueID(), object.hasObject, object.position, object.message);
+            AppendObject(*record, object.model->uniqueID(), object.hasObject, object.position, object.message,
+                         CopiesOf(objects, object.model->uniqueID(), idOf));
     return record;
 }
 
@@ -44,9 +56,11 @@ std::shared_ptr<CharacterData> CharacterData::CreateSaveData(const std::vector<E
         return nullptr;
     auto record = std::make_shared<CharacterData>();
     record->m_iSkinIndex = 0;
+    auto idOf = [](const EquipData& equip) { return equip.modelData() ? equip.modelData()->uniqueID() : -1; };
     for (const EquipData& equip : *listEquipData)
         if (equip.modelData())
-            AppendObject(*record, equip.modelData()->uniqueID(), true, equip.modelPosition(), equip.message());
+            AppendObject(*record, equip.modelData()->uniqueID(), true, equip.modelPosition(), equip.message(),
+                         CopiesOf(*listEquipData, equip.modelData()->uniqueID(), idOf));
     return record;
 }
 

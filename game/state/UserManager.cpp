@@ -491,6 +491,13 @@ void UserManager::RequestSaveCharacter(int iSlot, const CharacterViewLink* chara
 void UserManager::RequestLoadCharacter(int iSlot)
 {
     CharacterDataPtr record = LoadCharacterSlot(iSlot);
+    // Only the working character falls back to the default look; an empty saved slot (or one
+    // past the last) has nothing to load and must not replace what the player is wearing.
+    if (!record && iSlot >= 1)
+    {
+        DebugEmpty::LogFormat("RequestLoadCharacter({0}) - the slot is empty", iSlot);
+        return;
+    }
     std::vector<EquipData> equips = CharacterData::GetPartEquipData(record.get(), s_characterParts);
     if (!record)
         record = CharacterData::CreateSaveData(&equips);

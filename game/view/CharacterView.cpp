@@ -171,17 +171,21 @@ std::vector<CharacterViewLink::SavedObject> CharacterView::SavedObjects() const
         const PartView* partView = view.Get();
         if (!partView)
             continue;
+        // Oldest first and the current object last: loading re-applies the list in order, each
+        // multi-deployable object stacking the one before, so drawing order and the current
+        // object come back as they were.
+        const auto stack = partView->stackObjects();
+        for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry)
+        {
+            const ObjectPart* instance = entry->objectInstance();
+            saved.push_back({ entry->modelData(), instance != nullptr, instance ? instance->position() : Engine::Vec2 {},
+                              instance ? instance->message() : std::string() });
+        }
         if (partView->modelData())
         {
             const ObjectPart* current = partView->objectPart();
             saved.push_back({ partView->modelData(), current != nullptr, current ? current->position() : Engine::Vec2 {},
                               current ? current->message() : std::string() });
-        }
-        for (const auto& entry : partView->stackObjects())
-        {
-            const ObjectPart* instance = entry.objectInstance();
-            saved.push_back({ entry.modelData(), instance != nullptr, instance ? instance->position() : Engine::Vec2 {},
-                              instance ? instance->message() : std::string() });
         }
     }
     return saved;
@@ -300,6 +304,9 @@ ObjectPart* CharacterView::SelectClosestRelocatableObject(Engine::Vec3 point)
                               Engine::Format("({0}, {1}, {2})", point.x, point.y, point.z),
                               best->GetSceneObject()->GetName());
         bestView->PopModel(best);
+        // The touched object comes to the front on screen too, so the drawing order always
+        // matches the stack (oldest below, current on top) and survives a save and a load.
+        best->GetSceneObject()->SetAsLastSibling();
     }
     RaiseLoadObjectPart(best ? bestView : nullptr);
     return best;

@@ -379,6 +379,9 @@ def check_05_wardrobe(p):
     require(not slot_row(deleted)[2][2], "slot 3 still shows a character after the delete")
     require(dressed(deleted, "Canvas/Character") == dressed_up, "deleting the slot changed the character")
     p.tree("05_delete_again.json").expect_active(WARDROBE + "/DeleteConfirm", False)
+    for name in ("05_load_empty", "05_load_past_last"):
+        worn = dressed(p.tree(name + ".json"), "Canvas/Character")
+        require(worn == dressed_up, f"{name}: loading an empty slot changed the character to {worn}")
 
     last = p.tree("05_last_page.json")
     require([n for n, _, _ in slot_row(last)] == ["97", "98", "99", "100"],

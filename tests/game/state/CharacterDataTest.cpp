@@ -72,7 +72,9 @@ TEST(CharacterDataTest, PartModelsKeepTheLastModelOfEachPart)
     EXPECT_EQ(1, map.at(parts->listParts()[0])->uniqueID());
 }
 
-TEST(CharacterDataTest, RecordOfAnEquipListStoresOnlyNonZeroPositionsAndNonEmptyMessages)
+// A model in the record once stores only a non-zero position and a non-empty message; every
+// copy of a repeated model stores both, since copies are matched to them in order.
+TEST(CharacterDataTest, RecordOfAnEquipListStoresNonZeroPositionsAndNonEmptyMessagesAndAllOfARepeatedModel)
 {
     auto parts = Catalogue();
     std::vector<Plume::EquipData> list {
@@ -85,8 +87,14 @@ TEST(CharacterDataTest, RecordOfAnEquipListStoresOnlyNonZeroPositionsAndNonEmpty
     ASSERT_NE(nullptr, record);
     EXPECT_EQ(0, record->skinIndex());
     EXPECT_EQ((std::vector<int32_t> { 7, 7, 5 }), record->equippedModelList());
-    EXPECT_EQ((std::vector<Position> { Position(7, 1.5f, -2) }), record->modelPositions());
-    EXPECT_EQ((std::vector<Message> { Message(7, " "), Message(5, "hello") }), record->modelMessages());
+    EXPECT_EQ((std::vector<Position> { Position(7, 0, 0), Position(7, 1.5f, -2) }), record->modelPositions());
+    EXPECT_EQ((std::vector<Message> { Message(7, ""), Message(7, " "), Message(5, "hello") }), record->modelMessages());
+    // Read back, each copy gets its own place and message.
+    auto equips = CharacterData::GetPartEquipData(record.get(), parts);
+    ASSERT_LE(2u, equips.size());
+    EXPECT_EQ((Engine::Vec2 { 0, 0 }), equips[0].modelPosition());
+    EXPECT_EQ((Engine::Vec2 { 1.5f, -2 }), equips[1].modelPosition());
+    EXPECT_EQ(" ", equips[1].message());
     EXPECT_EQ(nullptr, CharacterData::CreateSaveData(static_cast<const std::vector<Plume::EquipData>*>(nullptr)));
     EXPECT_EQ(nullptr, CharacterData::CreateSaveData(static_cast<const Plume::CharacterViewLink*>(nullptr)));
 }
@@ -110,8 +118,8 @@ TEST(CharacterDataTest, RecordOfAViewTakesItsSkinAndObjectsInOrder)
     auto record = CharacterData::CreateSaveData(&view);
     EXPECT_EQ(4, record->skinIndex());
     EXPECT_EQ((std::vector<int32_t> { 1, 7, 7 }), record->equippedModelList());
-    EXPECT_EQ((std::vector<Position> { Position(7, 4, 5) }), record->modelPositions());
-    EXPECT_EQ((std::vector<Message> { Message(7, "hi") }), record->modelMessages());
+    EXPECT_EQ((std::vector<Position> { Position(7, 4, 5), Position(7, 0, 0) }), record->modelPositions());
+    EXPECT_EQ((std::vector<Message> { Message(7, "hi"), Message(7, "") }), record->modelMessages());
 }
 
 TEST(CharacterDataTest, SetModelUpdatesOneModelInPlace)

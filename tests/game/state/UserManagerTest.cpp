@@ -342,14 +342,19 @@ TEST_F(UserManagerTest, SlotRangeIsZeroToNinetyEight)
     EXPECT_EQ("saveData098", UserManager::GetCharSaveKey(98));
 }
 
-TEST_F(UserManagerTest, LoadingAnEmptySlotShowsTheDefaultCharacter)
+TEST_F(UserManagerTest, AnEmptyWorkingSlotShowsTheDefaultCharacterAnEmptySavedSlotNothing)
 {
     StartGame(SmallCatalogue());
-    UserManager::RequestLoadCharacter(3);
+    UserManager::RequestDeleteCharacter(0);
+    UserManager::RequestLoadCharacter(0);
     ASSERT_NE(nullptr, View()->lastRecord);
     EXPECT_EQ((std::vector<int32_t> { 1, 10 }), View()->lastRecord->equippedModelList()) << "default of every part";
-    EXPECT_EQ(View()->lastRecord, UserManager::LoadCharacterSlot(0)) << "stored in slot 0";
-    EXPECT_EQ(nullptr, UserManager::LoadCharacterSlot(3)) << "and in no other slot";
+
+    // A saved slot without a record leaves the working character as it is.
+    int shown = View()->setCharacterDataCalls;
+    UserManager::RequestLoadCharacter(3);
+    EXPECT_EQ(shown, View()->setCharacterDataCalls);
+    EXPECT_EQ(nullptr, UserManager::LoadCharacterSlot(3));
 
     UserManager::RequestDeleteCharacter(0);
     int calls = View()->setCharacterDataCalls;

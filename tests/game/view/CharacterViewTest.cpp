@@ -163,14 +163,13 @@ TEST_F(CharacterViewTest, EqualDistancesGoToTheFirstPartViewThenToTheCurrentObje
     Plume::ObjectPart* b = ViewOf("object")->objectPart();
     EXPECT_EQ(b, m_view->SelectClosestRelocatableObject({ 400, 640, 0 }));
 
-    // A stacked object that is nearer is brought to the front; drawing order stays.
+    // A stacked object that is nearer is brought to the front, on screen too.
     Plume::ObjectPart* a = ViewOf("object")->stackObjects()[0].objectInstance();
     a->ApplyPosition({ 30, 0 });
-    int siblingIndex = a->GetSceneObject()->GetSiblingIndex();
     EXPECT_EQ(a, m_view->SelectClosestRelocatableObject({ 360 + 30, 640, 0 }));
     EXPECT_EQ(a, ViewOf("object")->objectPart());
     EXPECT_EQ((Strings { "a", "b" }), Shown("object"));
-    EXPECT_EQ(siblingIndex, a->GetSceneObject()->GetSiblingIndex());
+    EXPECT_EQ(int(a->GetSceneObject()->GetParent()->GetChildCount()) - 1, a->GetSceneObject()->GetSiblingIndex());
 }
 
 TEST_F(CharacterViewTest, JumpMirrorAndFold)
