@@ -8,6 +8,7 @@
 #include "platform/assets/AssetRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "platform/ui/Widgets.h"
 
 #include <algorithm>
 
@@ -384,6 +385,7 @@ void UIInventory::OnSelectedParts(PartDataPtr partData)
     }
     if (!partData)
         return;
+    const bool otherTab = partData != m_selectedPart;
     m_selectedPart = partData;
     Vireo::EventEx::On<PartModelPtr> onSelected(this, &UIInventory::OnSelectedItem);
     Engine::Weak<UIInventory> self(this);
@@ -391,6 +393,10 @@ void UIInventory::OnSelectedParts(PartDataPtr partData)
         if (self)
             self->UnequipPartAll();
     });
+    // Each tab opens at its top (a bag change relists the same tab where it was).
+    if (Engine::SceneObject* root = otherTab ? m_uiHandleItems.m_rootItems.m_root.Get() : nullptr)
+        if (auto* scroll = root->GetComponentInParent<Engine::ScrollView>())
+            scroll->SetVerticalNormalizedPosition(1);
 }
 
 void UIInventory::OnSelectedItem(PartModelPtr partModelData)

@@ -117,7 +117,7 @@ void UIModelLocater::OnDrag(Engine::PointerEventData& eventData)
     ObjectPart* selected = m_selectedPartObject.Get();
     if (!m_isMoving || !selected || !selected->isRelocatable())
         return;
-    selected->ApplyPosition(selected->position() + GetCanvasPosition(eventData.delta));
+    selected->ApplyPosition(selected->position() + GetObjectDelta(*selected, eventData.delta));
     PartView* view = m_selectedPartView.Get();
     if (ObjectPart* current = view ? view->objectPart() : nullptr)
         current->SetTransparency(CheckRemove());
@@ -183,6 +183,20 @@ bool UIModelLocater::IsOverlap(const Engine::UIRect* rtA, const Engine::UIRect* 
         return false;
     Engine::Rect a = ScreenRect(*rtA), b = ScreenRect(*rtB);
     return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+}
+
+Engine::Vec2 UIModelLocater::GetObjectDelta(const ObjectPart& object, Engine::Vec2 pixels) const
+{
+    // The pointer's movement in the space the object's position is in: the canvas scales both
+    // axes alike (by width on a tall screen), so a per-axis screen ratio would lag the finger
+    // vertically on any aspect but 9:16; this also follows a mirrored part view.
+    const Engine::SceneObject* node = object.GetSceneObject();
+    const Engine::SceneObject* parent = node ? node->GetParent() : nullptr;
+    const Engine::UIRect* space = parent ? parent->GetComponent<Engine::UIRect>() : nullptr;
+    Engine::Affine2D inverse;
+    if (!space || !space->GetWorldMatrix().ToAffine2D().Inverse(inverse))
+        return GetCanvasPosition(pixels);
+    return { inverse.a * pixels.x + inverse.c * pixels.y, inverse.b * pixels.x + inverse.d * pixels.y };
 }
 
 Engine::Vec2 UIModelLocater::GetCanvasPosition(Engine::Vec2 argPos) const

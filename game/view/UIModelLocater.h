@@ -59,6 +59,8 @@ public:
     void OnChangedUIState(HomeStateLink::STATE newState);
     void OnLoadObjectPart(PartView* partView);
 
+    /// A pointer movement in pixels as a change of `object`'s anchored position.
+    Engine::Vec2 GetObjectDelta(const ObjectPart& object, Engine::Vec2 pixels) const;
     Engine::Vec2 GetCanvasPosition(Engine::Vec2 argPos) const;
     static Engine::Vec2 GetCanvasPosition(Engine::Vec2 argPos, Engine::Vec2 argCanvasSize);
     static Engine::Vec2 GetScreenPosition(Engine::Vec2 argPos, Engine::Vec2 argCanvasSize);

@@ -128,7 +128,9 @@ bool ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target, Ve
                           target.objectPath, bounds->x, bounds->y, bounds->width, bounds->height));
         return false;
     }
-    if (InputKindsOf(*object) & kInputInteractable)
+    // A control must be reachable where it shows; a piece that only forwards drags (a character's
+    // object, whose touches go to whatever lies under it) is touched where it shows.
+    if (InputKindsOf(*object) & (kInputButton | kInputToggle | kInputTextField))
     {
         std::optional<Vec2> point = ReachablePoint(*object);
         if (!point)
@@ -139,7 +141,6 @@ bool ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target, Ve
         out = *point;
         return true;
     }
-    // Something that takes no input itself (a drag's end, a character piece): where it shows.
     out = { visible.x + visible.width * 0.5f, visible.y + visible.height * 0.5f };
     return true;
 }

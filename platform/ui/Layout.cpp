@@ -45,7 +45,8 @@ void GridLayout::Describe(TypeBuilder<GridLayout>& type)
         .Field("m_paddingBottom", &GridLayout::m_paddingBottom)
         .Field("m_constraint", &GridLayout::m_constraint)
         .Field("m_constraintCount", &GridLayout::m_constraintCount)
-        .Field("m_fitHeight", &GridLayout::m_fitHeight);
+        .Field("m_fitHeight", &GridLayout::m_fitHeight)
+        .Field("m_fitWidth", &GridLayout::m_fitWidth);
 }
 
 int GridLayout::ColumnCount(int childCount) const
@@ -83,6 +84,13 @@ void GridLayout::ApplyLayout()
         float height = m_paddingTop + m_paddingBottom + rows * m_cellSize.y + std::max(0, rows - 1) * m_spacing.y;
         Vec2 size = own->GetSize();
         own->SetSize({ size.x, height });
+    }
+    if (m_fitWidth)
+    {
+        int used = cells.empty() ? 0 : std::min(columns, int(cells.size()));
+        float width = m_paddingLeft + m_paddingRight + used * m_cellSize.x + std::max(0, used - 1) * m_spacing.x;
+        Vec2 size = own->GetSize();
+        own->SetSize({ width, size.y });
     }
     for (size_t i = 0; i < cells.size(); ++i)
     {

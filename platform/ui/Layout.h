@@ -38,6 +38,8 @@ public:
     int m_constraintCount { 2 };
     /// Grow or shrink the object's own height to the rows (a scroll list's content).
     bool m_fitHeight { false };
+    /// Grow or shrink the object's own width to the columns (a sideways scroll list's content).
+    bool m_fitWidth { false };
 
     /// Columns for `childCount` children in the current width.
     int ColumnCount(int childCount) const;

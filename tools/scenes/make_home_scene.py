@@ -313,9 +313,10 @@ def scene():
     bag_tabs = node("Tabs", rect((0, 1), (1, 1), (0, 1), (128, -18), (-256, 104)), [
         image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=bag + "/Panel/Drawer/Sheet/Tabs/Row",
                                                m_horizontal=True, m_vertical=False)], [
-        node("Row", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (2000, 0)), [comp("Engine.ToggleGroup"), comp(
-            "Engine.GridLayout", m_cellSize=[96, 96], m_spacing=[10, 0], m_paddingLeft=4, m_paddingTop=4,
-            m_constraint=2, m_constraintCount=1)])])
+        # As wide as its tabs, so a fling stops at the last one.
+        node("Row", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)), [comp("Engine.ToggleGroup"), comp(
+            "Engine.GridLayout", m_cellSize=[96, 96], m_spacing=[10, 0], m_paddingLeft=4, m_paddingRight=4,
+            m_paddingTop=4, m_constraint=2, m_constraintCount=1, m_fitWidth=True)])])
 
     dye_menu_root = bag + "/Panel/DyeMenu"
     dye_confirm = confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card") | {"active": False, "components": [

@@ -1,0 +1,124 @@
+// The home scene's drags and scroll lists on screens of every aspect, driven by a player's
+// touches: a dragged object stays under the finger, the bag's tab row stops at its last tab,
+// and each tab's list opens at its top.
+#include "support/DemoAppFixture.h"
+
+#include "game/state/UserManager.h"
+#include "platform/run/SceneTree.h"
+#include "platform/ui/Widgets.h"
+
+#include <string>
+
+namespace
+{
+
+const char* const kBag = "UI/SafeArea/Bag/Panel/Drawer/Sheet";
+
+// The three first-start notices closed, then the bag open.
+const std::string kToTheBag = R"({"step": "wait", "seconds": 2.0}
+{"step": "back"}
+{"step": "wait", "frames": 3}
+{"step": "back"}
+{"step": "wait", "frames": 3}
+{"step": "back"}
+{"step": "wait", "frames": 3}
+{"step": "tap", "on": "UI/SafeArea/Home/Panel/Dock/Bag"}
+{"step": "wait", "seconds": 0.3}
+)";
+// A quick swipe of the tab row to the left: it flies on after the finger lifts.
+const std::string kFlingTabs = std::string(R"({"step": "drag", "from": ")") + kBag +
+                               R"(/Tabs/Row/Tab[4]", "to": ")" + kBag + R"(/Fold", "seconds": 0.1}
+{"step": "wait", "seconds": 1.5}
+)";
+
+class DragAndScrollOnEveryAspectTest : public PlumeTest::DemoAppFixture
+{
+protected:
+    static Engine::Rect Visible(const std::string& path)
+    {
+        Engine::SceneObject* object = Engine::FindObjectByScriptPath(path);
+        EXPECT_NE(nullptr, object) << path;
+        return object ? Engine::VisibleRectOf(*object) : Engine::Rect {};
+    }
+    static Engine::Vec2 Centre(Engine::Rect r) { return { r.x + r.width / 2, r.y + r.height / 2 }; }
+};
+
+TEST_F(DragAndScrollOnEveryAspectTest, ADraggedObjectStaysUnderTheFinger)
+{
+    const std::string star = "Canvas/Character/PartView_object/obj_obj_star";
+    const std::string gem = "UI/SafeArea/Home/Panel/Gem";
+    // The star from the object tab, then dragged from where it shows to the gem count.
+    const std::string script = kToTheBag + kFlingTabs + R"({"step": "tap", "on": ")" + kBag + R"(/Tabs/Row/Tab[12]"}
+{"step": "wait", "seconds": 0.3}
+{"step": "tap", "on": ")" + kBag + R"(/Grid/Content/CellBag/Toggle"}
+{"step": "wait", "seconds": 0.3}
+{"step": "tap", "on": "UI/SafeArea/Bag/Panel/Home"}
+{"step": "wait", "seconds": 0.3}
+{"step": "drag", "from": ")" + star + R"(", "to": ")" + gem + R"(", "seconds": 0.5}
+{"step": "wait", "frames": 3}
+)";
+    const struct
+    {
+        int width, height;
+    } screens[] = { { 720, 1280 }, { 1080, 2400 }, { 1080, 1620 } };
+    for (auto screen : screens)
+    {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        ASSERT_TRUE(StartDemo(script, screen.width, screen.height, "home"));
+        ASSERT_EQ(0, m_app->RunToEnd()) << m_app->GetFailure();
+        Engine::Vec2 finger = Centre(Visible(gem));
+        Engine::SceneObject* object = Engine::FindObject(star);
+        ASSERT_NE(nullptr, object);
+        auto bounds = Engine::ScreenRectOf(*object);
+        ASSERT_TRUE(bounds);
+        // The press was at the star's centre, so its centre ends where the finger lifted
+        // (less the few pixels a touch moves before it counts as a drag).
+        Engine::Vec2 centre = Centre(*bounds);
+        float slack = 12.0f * float(screen.width) / 720.0f;
+        EXPECT_NEAR(finger.x, centre.x, slack);
+        EXPECT_NEAR(finger.y, centre.y, slack);
+        m_app->Stop();
+        m_app.reset();
+        Engine::Prefs::SetStore(nullptr);
+        Engine::AppFolders::Reset();
+        Engine::Reset();
+        std::filesystem::remove_all(m_folder / "data");
+    }
+}
+
+TEST_F(DragAndScrollOnEveryAspectTest, AFlungTabRowStopsAtItsLastTab)
+{
+    ASSERT_TRUE(StartDemo(kToTheBag + kFlingTabs, 1080, 2400, "home"));
+    ASSERT_EQ(0, m_app->RunToEnd()) << m_app->GetFailure();
+    Engine::Rect viewport = Visible(std::string(kBag) + "/Tabs");
+    Engine::Rect row = *Engine::ScreenRectOf(*Engine::FindObjectByScriptPath(std::string(kBag) + "/Tabs/Row"));
+    EXPECT_NEAR(viewport.XMax(), row.XMax(), 1.0f) << "the row's end meets the viewport's";
+    EXPECT_FALSE(Visible(std::string(kBag) + "/Tabs/Row/Tab[13]").IsEmpty()) << "the last tab shows";
+}
+
+TEST_F(DragAndScrollOnEveryAspectTest, EachTabOpensAtTheTopOfItsList)
+{
+    // Two long lists: every back and front hair of the catalogue in the bag.
+    const std::string grid = std::string(kBag) + "/Grid";
+    const std::string script = kToTheBag + R"({"step": "tap", "on": ")" + kBag + R"(/Tabs/Row/Tab[1]"}
+{"step": "wait", "seconds": 0.3}
+{"step": "drag", "from": ")" + grid + R"(/Content/CellBag[5]/Toggle", "to": ")" + kBag + R"(/Tabs", "seconds": 0.4}
+{"step": "wait", "seconds": 1.0}
+{"step": "tap", "on": ")" + kBag + R"(/Tabs/Row/Tab"}
+{"step": "wait", "seconds": 0.3}
+)";
+    ASSERT_TRUE(StartDemo(script, 720, 1280, "home"));
+    for (int i = 0; i < 5; ++i)
+        m_app->Frame();
+    ASSERT_TRUE(Plume::UserManager::characterParts());
+    for (const auto& model : Plume::UserManager::characterParts()->listModels())
+        if (model->partData() &&
+            (model->partData()->assetName() == "hair_back" || model->partData()->assetName() == "hair_front"))
+            Plume::UserManager::AddBagItem(model->uniqueID(), -1);
+    ASSERT_EQ(0, m_app->RunToEnd()) << m_app->GetFailure();
+    auto* scroll = Engine::FindObject(grid)->GetComponent<Engine::ScrollView>();
+    ASSERT_NE(nullptr, scroll);
+    EXPECT_FLOAT_EQ(1.0f, scroll->GetNormalizedPosition().y) << "the front hair list opens at its top";
+}
+
+} // namespace
