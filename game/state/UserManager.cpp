@@ -10,6 +10,7 @@
 #include "platform/engine/Format.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Plume
 {
@@ -72,6 +73,8 @@ void UserManager::ResetClassState()
     onReserveRandomShopItem = {};
     onPurchasedRandomShopSlot = {};
     s_isCloudLoaded = false;
+    s_firstRun = false;
+    s_grantVoided = false;
     TheCounters() = Counters {};
     s_userSaveData = std::make_shared<UserSaveData>();
     s_listRecoveredCharacters.clear();
@@ -189,7 +192,9 @@ void UserManager::AddUserDye(int iAddAmount)
 void UserManager::OnUserDataLoadComplete()
 {
     s_isCloudLoaded = true;
-    if (userPopupCheckNo().Value() <= 0)
+    // Once per device, at the first load of its first run; the account keeps one of them (the
+    // cloud load voids this one when the account was in use elsewhere).
+    if (std::exchange(s_firstRun, false) && userPopupCheckNo().Value() <= 0)
     {
         SetUserDye(startDye);
         SetUserGem(startGem, false);

@@ -223,6 +223,10 @@ private:
 
     static inline CharacterPartsPtr s_characterParts;
     static inline bool s_isCloudLoaded { false };
+    /// The device load found no state of an earlier run: the first-run grant is due.
+    static inline bool s_firstRun { false };
+    /// A cloud load voided this device's first-run grant (the account's came along instead).
+    static inline bool s_grantVoided { false };
     static inline UserSaveDataPtr s_userSaveData { std::make_shared<UserSaveData>() };
     static inline std::vector<CharacterDataPtr> s_listRecoveredCharacters;
     /// The file of each recovered character (same order; empty when it could not be written).

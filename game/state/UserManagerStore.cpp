@@ -223,6 +223,9 @@ void UserManager::PullLocalDevice()
         popupCheck = 1;
     }
     userPopupCheckNo().Value(popupCheck == kUnread ? 0 : popupCheck);
+    // Any completed load before has written the number: only a device that never had one gets
+    // the first-run grant.
+    s_firstRun = !EncryptPrefs::HasKey(LOCAL_SAVE_KEY_POPUP_CHECK_NO);
     ReadRecovered();
 }
 
@@ -251,14 +254,13 @@ void UserManager::SaveCloudStore()
 namespace
 {
 
-// A count changed on this device since its last transfer (earned or spent without an upload)
-// stays on top of the cloud's, so an automatic load never takes it away. Counts from before the
-// player's first confirmed notice are the first-run grant, not earnings, and are replaced.
-int WithLocalChange(Engine::CloudSave& cloud, std::string_view key, int local, bool pastFirstRun)
+// A count changed on this device since its last transfer (earned, spent, or its first-run
+// grant) stays on top of the cloud's, so a load never takes it away nor gives it twice.
+int WithLocalChange(Engine::CloudSave& cloud, std::string_view key, long long local)
 {
     int cloudValue = cloud.GetCurrency(key);
     std::optional<int32_t> before = cloud.CurrencyBeforeLoad(key);
-    if (!before || !pastFirstRun || local == *before)
+    if (!before)
         return cloudValue;
     long long merged = (long long)cloudValue + local - *before;
     return int(std::clamp<long long>(merged, 0, std::numeric_limits<int>::max()));
@@ -291,21 +293,26 @@ std::shared_ptr<UserSaveData> JoinLocalPurchases(std::shared_ptr<UserSaveData> c
 void UserManager::PullCloudStore()
 {
     Engine::CloudSave& cloud = Engine::CloudSave::Get();
-    bool pastFirstRun = userPopupCheckNo().Value() > 0;
-    // This device's first-run grant, not yet met by the cloud, is void when the account got its
-    // grant elsewhere: only what was earned or spent here since stays on top of the cloud's.
-    int gems = userGem().Value(), dye = userDye().Value();
+    // This device's first-run grant, not yet met by the cloud, is void when the account was in
+    // use elsewhere (it got its grant there): only what was earned or spent here since stays on
+    // top of the cloud's. What was spent of the grant is spent, so the rest may go below zero
+    // here; the sum is clamped once.
+    long long gems = userGem().Value(), dye = userDye().Value();
     int grantedGems = 0, grantedDye = 0;
     if (EncryptPrefs::HasKey(LOCAL_SAVE_KEY_GRANT_PENDING) &&
-        std::sscanf(EncryptPrefs::GetString(LOCAL_SAVE_KEY_GRANT_PENDING, "").c_str(), "%d,%d", &grantedGems, &grantedDye) == 2 &&
-        cloudPopupCheckNo && cloudPopupCheckNo->value() > 0)
+        std::sscanf(EncryptPrefs::GetString(LOCAL_SAVE_KEY_GRANT_PENDING, "").c_str(), "%d,%d", &grantedGems, &grantedDye) == 2)
     {
-        gems = std::max(0, Vireo::IntExtensions::SaturatingAdd(gems, -std::max(0, grantedGems)));
-        dye = std::max(0, Vireo::IntExtensions::SaturatingAdd(dye, -std::max(0, grantedDye)));
+        bool usedElsewhere = cloud.LoadFoundOtherDevices().value_or(cloudPopupCheckNo && cloudPopupCheckNo->value() > 0);
+        if (usedElsewhere)
+        {
+            gems -= std::max(0, grantedGems);
+            dye -= std::max(0, grantedDye);
+            s_grantVoided = true;
+        }
     }
     EncryptPrefs::DeleteKey(LOCAL_SAVE_KEY_GRANT_PENDING);
-    userGem().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_GEM, gems, pastFirstRun));
-    userDye().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_DYE, dye, pastFirstRun));
+    userGem().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_GEM, gems));
+    userDye().Value(WithLocalChange(cloud, LOCAL_SAVE_KEY_DYE, dye));
 
     // A value changed here since the last transfer stays when the cloud's is still the one this
     // device last saw (the local write is the newer one). When both changed, the cloud's is
@@ -363,7 +370,9 @@ void UserManager::PullCloudStore()
             KeepRecovered(GetCharSaveKey(from), record);
         }
     }
-    if (cloudPopupCheckNo)
+    // The number of the last notice confirmed on any device; a notice confirmed here and not yet
+    // uploaded is not shown again, and a lower cloud value never makes this a first run again.
+    if (cloudPopupCheckNo && cloudPopupCheckNo->value() > userPopupCheckNo().Value())
         userPopupCheckNo().Value(cloudPopupCheckNo->value());
     SaveLocalDevice();
 }

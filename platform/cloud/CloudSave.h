@@ -86,6 +86,10 @@ public:
         (void)key;
         return std::nullopt;
     }
+    /// During a load's completion event: whether the cloud held what another device of the
+    /// account wrote (the account was in use before this device met it); none when the
+    /// service cannot tell.
+    virtual std::optional<bool> LoadFoundOtherDevices() const { return std::nullopt; }
 
     /// Starts the service: cloud save enabled, sign in automatically, load after sign-in.
     virtual void Initialize(bool cloudSaveEnabled, bool autoSignIn, bool autoCloudLoad) = 0;

@@ -204,6 +204,13 @@ std::optional<int32_t> SyncCloudSave::CurrencyBeforeLoad(std::string_view key) c
     return it == m_currencyBeforeLoad.end() ? 0 : it->second;
 }
 
+std::optional<bool> SyncCloudSave::LoadFoundOtherDevices() const
+{
+    if (!m_inLoadEvent)
+        return std::nullopt;
+    return m_loadFoundOthers;
+}
+
 CloudMergeRule SyncCloudSave::IntRule(std::string_view key) const
 {
     auto it = m_ints.find(key);
@@ -617,6 +624,8 @@ void SyncCloudSave::FinishLoad(LoadOutcome outcome)
         }
         outcome.records.push_back(std::move(*outcome.ownRemote));
     }
+    m_loadFoundOthers = std::any_of(outcome.records.begin(), outcome.records.end(),
+                                    [this](const DeviceRecord& record) { return record.device != m_own.device; });
     for (const DeviceRecord& record : outcome.records)
     {
         MergeRecordInto(m_own, record, rule);

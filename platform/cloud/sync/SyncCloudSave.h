@@ -58,6 +58,7 @@ public:
     void SetCurrency(std::string_view key, int32_t value) override;
     void DeclareCurrency(std::string key, int32_t defaultValue, bool allowNegative) override;
     std::optional<int32_t> CurrencyBeforeLoad(std::string_view key) const override;
+    std::optional<bool> LoadFoundOtherDevices() const override;
 
     void Initialize(bool cloudSaveEnabled, bool autoSignIn, bool autoCloudLoad) override;
     void Upload() override;
@@ -123,6 +124,7 @@ private:
     std::map<std::string, bool, std::less<>> m_currencyAllowNegative;
     std::map<std::string, int32_t, std::less<>> m_currencyBeforeLoad;
     bool m_inLoadEvent { false };
+    bool m_loadFoundOthers { false };
     /// This run's currency counter slot; made at its first change.
     std::string m_counterSlot;
 

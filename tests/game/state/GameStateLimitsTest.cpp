@@ -181,7 +181,7 @@ TEST_F(GameStateLimitsTest, AnEmptySlotOpensTheGiftBoxAndABoughtReservedSlotLose
     UserManager::s_openGiftBox = nullptr;
 }
 
-TEST_F(GameStateLimitsTest, ACloudLoadWithPopupCheckZeroGrantsTheStartCountsAgain)
+TEST_F(GameStateLimitsTest, ACloudLoadNeverLowersThePopupCheckNumberNorGrantsTheStartCountsAgain)
 {
     StartGame(Catalogue(), 100, 3);
     UserManager::userPopupCheckNo().Value(4);
@@ -190,14 +190,14 @@ TEST_F(GameStateLimitsTest, ACloudLoadWithPopupCheckZeroGrantsTheStartCountsAgai
     Cloud().cloudInts["cloudDye"] = 1;
     Cloud().cloudInts["cloudPopupCheckNo"] = 0;
     Cloud().CompleteLoad(true);
-    EXPECT_EQ(UserManager::userGem().Value(), 100);
-    EXPECT_EQ(UserManager::userDye().Value(), 3);
-    EXPECT_EQ(EncryptPrefs::GetInt("cloudGem"), 100);
+    EXPECT_EQ(UserManager::userPopupCheckNo().Value(), 4);
+    EXPECT_EQ(UserManager::userGem().Value(), 9) << "the cloud's count, no second grant";
+    EXPECT_EQ(UserManager::userDye().Value(), 1);
+    EXPECT_EQ(EncryptPrefs::GetInt("cloudGem"), 9);
 
-    Cloud().cloudInts["cloudPopupCheckNo"] = 2;
-    Cloud().cloudInts["cloudGem"] = 9;
+    Cloud().cloudInts["cloudPopupCheckNo"] = 6;
     Cloud().CompleteLoad(true);
-    EXPECT_EQ(UserManager::userGem().Value(), 9) << "not a first run: no grant";
+    EXPECT_EQ(UserManager::userPopupCheckNo().Value(), 6) << "a higher number from the cloud is taken";
 }
 
 TEST_F(GameStateLimitsTest, DeletingSlotZeroThenLoadingItShowsTheDefaultsAndSavesNothing)

@@ -82,19 +82,19 @@ TEST_F(UserManagerTest, FreshInstallationLoadsDefaultsAndGrantsStartCounts)
     EXPECT_TRUE(Cloud().initializeArgs[0] && Cloud().initializeArgs[1] && Cloud().initializeArgs[2]);
 }
 
-TEST_F(UserManagerTest, FirstRunGrantOverwritesCountsOnlyWhilePopupCheckIsZero)
+TEST_F(UserManagerTest, FirstRunGrantIsGivenOnceEvenWhilePopupCheckIsZero)
 {
     StartGame(SmallCatalogue(), 100, 3);
     UserManager::AddUserGem(-40);
     UserManager::AddUserDye(5);
     Restart(SmallCatalogue(), 100, 3);
-    EXPECT_EQ(100, UserManager::userGem().Value()) << "popup-check 0: counts set back to the start amounts";
-    EXPECT_EQ(3, UserManager::userDye().Value());
+    EXPECT_EQ(60, UserManager::userGem().Value()) << "a restart before any notice is confirmed is no second first run";
+    EXPECT_EQ(8, UserManager::userDye().Value());
 
     UserManager::AddUserGem(-40);
     UserManager::userPopupCheckNo().Value(2); // reaches the device with the quit save
     Restart(SmallCatalogue(), 100, 3);
-    EXPECT_EQ(60, UserManager::userGem().Value()) << "a positive popup-check keeps the stored counts";
+    EXPECT_EQ(20, UserManager::userGem().Value());
     EXPECT_EQ(2, UserManager::userPopupCheckNo().Value());
 }
 
