@@ -9,7 +9,6 @@
 #include "platform/assets/MediaLoaders.h"
 #include "platform/audio/Audio.h"
 #include "platform/cloud/CloudSettings.h"
-#include "platform/cloud/sync/SyncCloudSave.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -440,9 +439,8 @@ void GameApp::Stop()
         Shutdown();
     if (m_cloudInstalled)
     {
-        // Lets this device's cloud state reach the disk before the service goes.
-        if (auto* sync = dynamic_cast<SyncCloudSave*>(&CloudSave::Get()))
-            sync->WaitIdle();
+        // Closing aborts a transfer under way (a stalled server never holds up quitting); the
+        // device's cloud state is still written before the service goes.
         CloudSave::SetService(nullptr);
         m_cloudInstalled = false;
     }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace Engine
 {
@@ -60,6 +61,8 @@ bool WriteFile(const fs::path& path, std::string_view text, std::string* error)
 constexpr const char* kOwnFile = "self.json";
 constexpr const char* kDeviceIdFile = "device-id";
 constexpr const char* kPeersFolder = "peers";
+// Present while an upload the game asked for has not reached the cloud: the next start retries it.
+constexpr const char* kUploadPendingFile = "upload-pending";
 constexpr int kPutAttempts = 3;
 
 } // namespace
@@ -121,6 +124,8 @@ SyncCloudSave::SyncCloudSave(SyncCloudSaveConfig config)
     }
     m_clock.SetDevice(m_own.device);
     m_clock.Restore(m_own.clockMs, m_own.clockCounter);
+    std::error_code ec;
+    m_retryUpload = keepsState && fs::exists(m_stateFolder / kUploadPendingFile, ec);
 
     m_worker = std::thread([this] { WorkerLoop(); });
     m_frameHook = AddStageHook(FrameStage::Events, [this] { DeliverCompletions(); });
@@ -363,6 +368,15 @@ void SyncCloudSave::Upload()
         }
         ++m_own.sequence;
         m_pendingUpload = std::make_shared<PendingUpload>(PendingUpload { m_own, std::move(rules), 1 });
+        // Kept even when the service closes before the upload starts (a quit while a transfer
+        // stalls): the state asked for and the mark that it still has to go up.
+        m_jobs.push_back({ [this, record = m_own] {
+                              std::string error;
+                              if (!WriteOwnState(record, error) ||
+                                  (!m_stateFolder.empty() && !WriteFile(m_stateFolder / kUploadPendingFile, std::to_string(record.sequence) + "\n", &error)))
+                                  Say(LogLevel::Error, "CloudSave: cannot keep this device's cloud state: {0}", error);
+                          },
+                           true });
         m_jobs.push_back({ [this] {
                               std::shared_ptr<PendingUpload> upload;
                               {
@@ -561,6 +575,11 @@ SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record,
         PutResult put = m_transport->Put(name, DeviceFile::Encode(record), condition);
         if (put.status == TransferStatus::Ok)
         {
+            if (!m_stateFolder.empty())
+            {
+                std::error_code ec;
+                fs::remove(m_stateFolder / kUploadPendingFile, ec);
+            }
             m_lastEtag = put.etag;
             outcome.ok = true;
             outcome.written = std::move(record);
@@ -676,6 +695,11 @@ void SyncCloudSave::FinishLoad(LoadOutcome outcome)
     m_inLoadEvent = false;
     for (const auto& [key, value] : m_strings)
         value->SetSyncedBefore(std::nullopt);
+    if (std::exchange(m_retryUpload, false))
+    {
+        Say(LogLevel::Log, "CloudSave: an upload of an earlier run did not finish; it is sent again");
+        Upload();
+    }
 }
 
 } // namespace Engine

@@ -11,7 +11,9 @@
 //   one save-complete event, with the result of the upload that carried its state.
 // - The device's own state (id, sequence, clock, what it last uploaded or loaded) and the last
 //   good copy of every other device live under the state folder, written atomically and
-//   durably, so a restart never lets the sequence or the counters go backwards.
+//   durably, so a restart never lets the sequence or the counters go backwards. An upload asked
+//   for and not finished (the game quit while the server stalled) is sent again after the next
+//   start's first good load.
 // - A torn, damaged, foreign or future-schema file is skipped with a diagnostic and the last
 //   good copy of that device is used instead; it is never read as empty.
 // - An unreachable folder or server fails the transfer through its completion event and leaves
@@ -125,6 +127,8 @@ private:
     std::map<std::string, int32_t, std::less<>> m_currencyBeforeLoad;
     bool m_inLoadEvent { false };
     bool m_loadFoundOthers { false };
+    /// An upload of an earlier run never reached the cloud: sent after the next good load.
+    bool m_retryUpload { false };
     /// This run's currency counter slot; made at its first change.
     std::string m_counterSlot;
 

@@ -3,6 +3,8 @@
 #include "platform/net/WebRequest.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -229,6 +231,16 @@ bool WebDavTransport::IsUsableUrl(std::string_view url, std::string& why)
 
 std::string WebDavTransport::Describe() const { return "the WebDAV server " + m_base; }
 
+void WebDavTransport::Abort()
+{
+    m_aborted = true;
+    // The progress callback alone notices only about once a second; a shut-down socket ends a
+    // wait for the server at once.
+    std::lock_guard lock(m_socketsMutex);
+    for (int fd : m_sockets)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
 WebDavTransport::Response WebDavTransport::Perform(const char* method, const std::string& url,
                                                    const std::vector<std::string>& headers, const std::string* body,
                                                    size_t maxBytes)
@@ -271,6 +283,26 @@ WebDavTransport::Response WebDavTransport::Perform(const char* method, const std
         return static_cast<std::atomic<bool>*>(aborted)->load() ? 1 : 0;
     });
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_aborted);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION,
+                     +[](void* self, curlsocktype, curl_sockaddr* address) -> curl_socket_t {
+                         auto* transport = static_cast<WebDavTransport*>(self);
+                         std::lock_guard lock(transport->m_socketsMutex);
+                         if (transport->m_aborted)
+                             return CURL_SOCKET_BAD;
+                         int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+                         if (fd >= 0)
+                             transport->m_sockets.insert(fd);
+                         return fd >= 0 ? fd : CURL_SOCKET_BAD;
+                     });
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, +[](void* self, curl_socket_t fd) -> int {
+        auto* transport = static_cast<WebDavTransport*>(self);
+        // Closed under the lock, so Abort() never shuts down a number already reused.
+        std::lock_guard lock(transport->m_socketsMutex);
+        transport->m_sockets.erase(fd);
+        return ::close(fd);
+    });
     if (!m_settings.user.empty() || !m_settings.password.empty())
     {
         curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
@@ -291,7 +323,7 @@ WebDavTransport::Response WebDavTransport::Perform(const char* method, const std
         response.tooLarge = sink.tooLarge;
         response.incomplete = code == CURLE_PARTIAL_FILE;
         response.error = sink.tooLarge                  ? "the answer is larger than " + std::to_string(maxBytes) + " bytes"
-                         : code == CURLE_ABORTED_BY_CALLBACK ? std::string("the game is closing")
+                         : code == CURLE_ABORTED_BY_CALLBACK || m_aborted ? std::string("the game is closing")
                                                              : std::string(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     }
     curl_slist_free_all(list);

@@ -8,6 +8,8 @@
 #include "platform/cloud/sync/CloudTransport.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,7 +35,9 @@ public:
     bool List(std::vector<RemoteEntry>& entries, std::string& error) override;
     FetchResult Fetch(const std::string& name, size_t maxBytes) override;
     PutResult Put(const std::string& name, const std::string& bytes, const PutCondition& condition) override;
-    void Abort() override { m_aborted = true; }
+    /// Wakes a transfer waiting on the server at once (its sockets are shut down) and fails
+    /// every later one.
+    void Abort() override;
 
     /// Whether `url` is one this transport takes: http(s), a host, no user or password in it.
     static bool IsUsableUrl(std::string_view url, std::string& why);
@@ -48,6 +52,9 @@ private:
     std::string m_devices; // ends with '/'
     std::string m_account;
     std::atomic<bool> m_aborted { false };
+    // The sockets of the transfer under way, so Abort() can wake it from another thread.
+    std::mutex m_socketsMutex;
+    std::set<int> m_sockets;
 };
 
 /// The files of a PROPFIND multistatus answer: the last path segment of each non-folder
