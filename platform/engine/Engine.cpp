@@ -2,6 +2,7 @@
 
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RenderLayers.h"
 
 #include <algorithm>
 #include <exception>
@@ -803,6 +804,16 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const
 
 void SceneObject::SetActive(bool active) { World::Get().SetActive(*this, active); }
 
+void SceneObject::SetLayer(int layer)
+{
+    if (layer < 0 || layer >= kLayerCount)
+    {
+        LogError("SetLayer({0}) of '{1}' is failed. Layers are 0 to 31.", layer, GetPath());
+        return;
+    }
+    m_layer = layer;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component, const ComponentType* type)
 {
     Component* raw = component.get();
@@ -879,6 +890,7 @@ std::unique_ptr<SceneObject> World::CopyTree(const SceneObject& source, SceneObj
 {
     auto copy = std::unique_ptr<SceneObject>(new SceneObject(source.GetName()));
     copy->m_activeSelf = source.m_activeSelf;
+    copy->m_layer = source.m_layer;
     copy->m_parent = parent;
     map.Add(&source, copy.get());
     for (const auto& original : source.m_components)
@@ -990,6 +1002,8 @@ SceneObject* FindObject(std::string_view path)
                 return found;
     return nullptr;
 }
+
+const std::vector<Component*>& Detail::WorldComponentList() { return World::Get().m_components; }
 
 std::vector<Component*> AllComponents(bool includeInactive)
 {

@@ -51,6 +51,30 @@ SceneObject* FindObject(std::string_view path);
 /// are active in hierarchy.
 std::vector<Component*> AllComponents(bool includeInactive = false);
 
+namespace Detail
+{
+/// The world's component list as it stands (entries may be null); for ForEachComponent.
+const std::vector<Component*>& WorldComponentList();
+} // namespace Detail
+
+/// Calls `fn(T&)` for every live component of type T (only those active in hierarchy unless
+/// `includeInactive`), without copying the list: per-frame passes allocate nothing. `fn` must
+/// not add components.
+template <typename T, typename Fn>
+void ForEachComponent(Fn&& fn, bool includeInactive = false)
+{
+    const std::vector<Component*>& list = Detail::WorldComponentList();
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        Component* component = list[i];
+        if (!component || component->IsDestroyed())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(component))
+            if (includeInactive || component->GetSceneObject()->IsActiveInHierarchy())
+                fn(*typed);
+    }
+}
+
 /// The first live component of type T in the world, or null.
 template <typename T>
 T* FindComponent(bool includeInactive = false)

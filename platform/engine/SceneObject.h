@@ -52,6 +52,11 @@ public:
     /// Sets the own active flag; components of the subtree get created/enabled/disabled.
     void SetActive(bool active);
 
+    /// The render layer (0..31) this object draws on; a camera draws the layers in its mask.
+    int GetLayer() const { return m_layer; }
+    /// Sets this object's own layer (not its children's); a number outside 0..31 is refused (logged).
+    void SetLayer(int layer);
+
     /// Whether this object lives in the world (false for a template's stored tree).
     bool IsInWorld() const { return m_inWorld; }
     const Template* GetTemplate() const { return m_template; }
@@ -148,6 +153,7 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
     const Template* m_template { nullptr };
     int m_sceneId { 0 };
+    int m_layer { 0 };
     bool m_activeSelf { true };
     bool m_activeInHierarchy { true };
     bool m_inWorld { false };

@@ -116,6 +116,7 @@ void Visit(const SceneObject& object, ordered_json& out)
     entry["path"] = ScriptPathOf(object);
     bool active = object.IsActiveInHierarchy();
     entry["active"] = active;
+    entry["layer"] = object.GetLayer();
     ordered_json components = ordered_json::array();
     for (size_t i = 0; i < object.GetComponentCount(); ++i)
         if (Component* component = object.GetComponentAt(i); component && !component->IsDestroyed())

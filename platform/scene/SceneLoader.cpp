@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RenderLayers.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 
@@ -115,8 +116,18 @@ public:
         for (auto it = j.begin(); it != j.end(); ++it)
         {
             const std::string& key = it.key();
-            if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children")
+            if (key != "name" && key != "active" && key != "layer" && key != "rect" && key != "components" &&
+                key != "children")
                 Error(path, key, "unknown key");
+        }
+        if (auto layer = j.find("layer"); layer != j.end())
+        {
+            std::string reason;
+            int number = RenderLayers::Parse(*layer, reason);
+            if (number < 0)
+                Error(path, "layer", reason);
+            else
+                object.SetLayer(number);
         }
         if (auto rect = j.find("rect"); rect != j.end())
         {

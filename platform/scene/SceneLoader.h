@@ -8,6 +8,7 @@
 //                             "fields": { "m_iCount": 3, "m_target": "Canvas/Panel" } } ],
 //           "children": [ { "name": "Panel" } ] } ] }
 //
+// "layer": 8 or "layer": "Effects" puts the object on a render layer (0, "Default", unless set).
 // "rect": { ... } is short for the UI rectangle component ("Engine.UIRect") with those fields.
 // Reference paths start at a top-level object of the same file ("Canvas/Panel"). A scene
 // file may hold several top-level objects; a template file holds exactly one, its root.

@@ -8,7 +8,10 @@
 namespace Engine
 {
 
-void Camera::Describe(TypeBuilder<Camera>& type) { type.Name("Engine.Camera").Field("m_rect", &Camera::m_rect); }
+void Camera::Describe(TypeBuilder<Camera>& type)
+{
+    type.Name("Engine.Camera").Field("m_rect", &Camera::m_rect).Field("m_cullingMask", &Camera::m_cullingMask);
+}
 
 Rect Camera::GetPixelRect() const
 {

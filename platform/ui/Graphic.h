@@ -37,6 +37,10 @@ public:
         return local.x >= rect.x && local.x <= rect.XMax() && local.y >= rect.y && local.y <= rect.YMax();
     }
 
+    /// Whether this element draws at a sorting order of its own (like a canvas that overrides
+    /// sorting) instead of in its canvas's place; `order` is that order.
+    virtual bool OverridesSorting(int& /*order*/) const { return false; }
+
     /// The colour a selectable (a button) puts over `m_color` while it is pressed or disabled.
     Color m_tint { Color::White() };
 };

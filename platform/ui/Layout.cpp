@@ -24,14 +24,26 @@ int Depth(const SceneObject* object)
 
 void LayoutGroup::LayoutAll()
 {
-    auto groups = FindComponents<LayoutGroup>();
-    // A parent's layout sizes its children before they lay out their own.
-    std::stable_sort(groups.begin(), groups.end(), [](LayoutGroup* a, LayoutGroup* b) {
-        return Depth(a->GetSceneObject()) < Depth(b->GetSceneObject());
+    // Kept across frames, so a steady frame allocates nothing here.
+    struct Entry
+    {
+        int depth;
+        size_t sequence;
+        Weak<LayoutGroup> group;
+    };
+    static std::vector<Entry> groups;
+    groups.clear();
+    ForEachComponent<LayoutGroup>([](LayoutGroup& group) {
+        groups.push_back({ Depth(group.GetSceneObject()), groups.size(), Weak<LayoutGroup>(&group) });
     });
-    for (LayoutGroup* group : groups)
-        if (group->IsActiveAndEnabled())
+    // A parent's layout sizes its children before they lay out their own (ties keep world order).
+    std::sort(groups.begin(), groups.end(), [](const Entry& a, const Entry& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.sequence < b.sequence;
+    });
+    for (const Entry& entry : groups)
+        if (LayoutGroup* group = entry.group.Get(); group && group->IsActiveAndEnabled())
             group->ApplyLayout();
+    groups.clear();
 }
 
 void GridLayout::Describe(TypeBuilder<GridLayout>& type)

@@ -81,6 +81,8 @@ void PointerDispatcher::Clear()
 void PointerDispatcher::Process(UISystem& ui)
 {
     // Handlers may inject more; those wait for the next frame.
+    if (m_queue.empty())
+        return; // (an empty deque still allocates)
     std::deque<PointerInput> pending;
     pending.swap(m_queue);
     for (const PointerInput& input : pending)

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/text/LineBreaker.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
@@ -163,6 +164,7 @@ struct VisitState
     int clip;
     bool hitTesting;
     bool blocksRaycasts;
+    LayerMask layers;
 };
 
 UISystem::UISystem(Renderer* renderer, FontLibrary* fonts) : m_renderer(renderer), m_fonts(fonts)
@@ -199,28 +201,45 @@ UISystem::~UISystem()
 
 UISystem* UISystem::Get() { return s_instance; }
 
+size_t UISystem::OpenBatch(int order)
+{
+    if (m_batchCount == m_batches.size())
+        m_batches.push_back({});
+    Batch& batch = m_batches[m_batchCount];
+    batch.order = order;
+    batch.sequence = m_batchCount;
+    batch.items.clear();
+    return m_batchCount++;
+}
+
 void UISystem::Collect()
 {
-    m_batches.clear();
+    m_batchCount = 0;
     m_clipRects.clear();
-    for (Canvas* canvas : FindComponents<Canvas>())
-    {
-        if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas())
-            continue;
-        m_batches.push_back({ canvas->m_sortingOrder, m_batches.size(), {} });
+    ForEachComponent<Canvas>([this](Canvas& canvas) {
+        if (!canvas.IsActiveAndEnabled() || !canvas.IsRootCanvas())
+            return;
         VisitState state;
         state.size = { float(Screen::GetWidth()), float(Screen::GetHeight()) };
         state.pivot = { 0, 0 };
-        state.batch = m_batches.size() - 1;
+        state.batch = OpenBatch(canvas.m_sortingOrder);
         state.alpha = 1;
         state.clip = -1;
         state.hitTesting = false;
         state.blocksRaycasts = true;
-        Visit(*canvas->GetSceneObject(), state);
-    }
-    // Equal orders keep hierarchy order.
-    std::stable_sort(m_batches.begin(), m_batches.end(), [](const Batch& a, const Batch& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        // A canvas drawn by a camera shows only the layers in the camera's mask.
+        const Camera* camera = canvas.m_worldCamera.Get();
+        state.layers = camera && camera->IsActiveAndEnabled() ? camera->m_cullingMask : LayerMask::Everything();
+        Visit(*canvas.GetSceneObject(), state);
+    });
+    // Equal orders keep hierarchy order (the sequence breaks ties, so the sort is stable).
+    m_batchOrder.resize(m_batchCount);
+    for (size_t i = 0; i < m_batchCount; ++i)
+        m_batchOrder[i] = i;
+    std::sort(m_batchOrder.begin(), m_batchOrder.end(), [this](size_t a, size_t b) {
+        const Batch& x = m_batches[a];
+        const Batch& y = m_batches[b];
+        return x.order != y.order ? x.order < y.order : x.sequence < y.sequence;
     });
 }
 
@@ -230,12 +249,26 @@ void UISystem::Visit(SceneObject& object, const VisitState& parent)
         return;
     VisitState state = parent;
     Canvas* canvas = nullptr;
-    for (Canvas* c : object.GetComponents<Canvas>())
-        if (c->IsEnabled())
-        {
+    bool hitTester = false;
+    Mask* mask = nullptr;
+    const size_t componentCount = object.GetComponentCount();
+    for (size_t i = 0; i < componentCount; ++i)
+    {
+        Component* component = object.GetComponentAt(i);
+        if (component->IsDestroyed() || !component->IsEnabled())
+            continue;
+        if (auto* c = dynamic_cast<Canvas*>(component); c && !canvas)
             canvas = c;
-            break;
+        else if (dynamic_cast<PointerHitTester*>(component))
+            hitTester = true;
+        else if (auto* group = dynamic_cast<CanvasGroup*>(component))
+        {
+            state.alpha *= std::clamp(group->m_alpha, 0.0f, 1.0f);
+            state.blocksRaycasts = state.blocksRaycasts && group->m_blocksRaycasts;
         }
+        else if (auto* m = dynamic_cast<Mask*>(component))
+            mask = m;
+    }
     bool isRoot = canvas && canvas->IsRootCanvas();
     if (isRoot)
     {
@@ -259,36 +292,29 @@ void UISystem::Visit(SceneObject& object, const VisitState& parent)
         state.pivot = rect->m_pivot;
     }
     if (canvas && !isRoot && canvas->m_overrideSorting)
-    {
-        m_batches.push_back({ canvas->m_sortingOrder, m_batches.size(), {} });
-        state.batch = m_batches.size() - 1;
-    }
-    if (canvas)
-        for (PointerHitTester* tester : object.GetComponents<PointerHitTester>())
-            if (tester->IsEnabled())
-                state.hitTesting = true;
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>())
-        if (group->IsEnabled())
-        {
-            state.alpha *= std::clamp(group->m_alpha, 0.0f, 1.0f);
-            state.blocksRaycasts = state.blocksRaycasts && group->m_blocksRaycasts;
-        }
+        state.batch = OpenBatch(canvas->m_sortingOrder);
+    if (canvas && hitTester)
+        state.hitTesting = true;
 
     Affine2D world = state.world.ToAffine2D();
     Rect local { -state.pivot.x * state.size.x, -state.pivot.y * state.size.y, state.size.x, state.size.y };
-    Mask* mask = nullptr;
-    for (Mask* m : object.GetComponents<Mask>())
-        if (m->IsEnabled())
-            mask = m;
-    for (Graphic* graphic : object.GetComponents<Graphic>())
-    {
-        if (!graphic->IsActiveAndEnabled())
-            continue;
-        // A mask that hides its own graphic still takes hits with it.
-        bool drawn = !(mask && !mask->m_showMaskGraphic);
-        m_batches[state.batch].items.push_back({ graphic, world, local, drawn ? state.alpha : 0.0f, state.clip,
-                                                 state.hitTesting && state.blocksRaycasts });
-    }
+    // An object on a layer the camera leaves out neither draws nor takes hits; its children,
+    // each on its own layer, still may.
+    if (state.layers.Contains(object.GetLayer()))
+        for (size_t i = 0; i < componentCount; ++i)
+        {
+            auto* graphic = dynamic_cast<Graphic*>(object.GetComponentAt(i));
+            if (!graphic || graphic->IsDestroyed() || !graphic->IsActiveAndEnabled())
+                continue;
+            // A mask that hides its own graphic still takes hits with it.
+            bool drawn = !(mask && !mask->m_showMaskGraphic);
+            size_t batch = state.batch;
+            int ownOrder = 0;
+            if (graphic->OverridesSorting(ownOrder))
+                batch = OpenBatch(ownOrder);
+            m_batches[batch].items.push_back({ graphic, world, local, drawn ? state.alpha : 0.0f, state.clip,
+                                               state.hitTesting && state.blocksRaycasts });
+        }
     if (mask)
     {
         Rect bounds = WorldBounds(world, local);
@@ -297,8 +323,8 @@ void UISystem::Visit(SceneObject& object, const VisitState& parent)
         m_clipRects.push_back(bounds);
         state.clip = int(m_clipRects.size()) - 1;
     }
-    for (SceneObject* child : object.GetChildren())
-        if (child && !child->IsDestroyed())
+    for (size_t i = 0; i < object.GetChildCount(); ++i)
+        if (SceneObject* child = object.GetChild(i); child && !child->IsDestroyed())
             Visit(*child, state);
 }
 
@@ -307,8 +333,9 @@ const DrawList& UISystem::BuildDrawList()
     m_drawList.Clear();
     Collect();
     int currentClip = -1;
-    for (const Batch& batch : m_batches)
+    for (size_t index : m_batchOrder)
     {
+        const Batch& batch = m_batches[index];
         for (const Item& item : batch.items)
         {
             if (!item.graphic || item.alpha <= 0)
@@ -328,9 +355,12 @@ const DrawList& UISystem::BuildDrawList()
         m_drawList.PopClip();
     AddEditingField();
     // Immediate-mode labels go over everything (a frame counter).
-    auto passes = m_guiPasses;
-    for (const auto& [id, pass] : passes)
-        pass(*this);
+    if (!m_guiPasses.empty())
+    {
+        auto passes = m_guiPasses;
+        for (const auto& [id, pass] : passes)
+            pass(*this);
+    }
     return m_drawList;
 }
 
@@ -374,8 +404,9 @@ void UISystem::AddEditingField()
 Graphic* UISystem::Raycast(Vec2 point)
 {
     Collect();
-    for (auto batch = m_batches.rbegin(); batch != m_batches.rend(); ++batch)
+    for (auto index = m_batchOrder.rbegin(); index != m_batchOrder.rend(); ++index)
     {
+        const Batch* batch = &m_batches[*index];
         for (auto item = batch->items.rbegin(); item != batch->items.rend(); ++item)
         {
             Graphic* graphic = item->graphic;

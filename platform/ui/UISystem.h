@@ -115,6 +115,8 @@ private:
         std::vector<Item> items;
     };
 
+    /// A batch for this frame at `order`, reusing last frame's storage; its index.
+    size_t OpenBatch(int order);
     void Collect();
     void AddEditingField();
     void Visit(SceneObject& object, const struct VisitState& state);
@@ -126,7 +128,11 @@ private:
     std::shared_ptr<Sprite> m_shadowSprite;
     PointerDispatcher m_pointer;
     DrawList m_drawList;
+    // Batches live across frames (only the first m_batchCount are this frame's), so a steady
+    // frame reuses their storage and allocates nothing.
     std::vector<Batch> m_batches;
+    size_t m_batchCount { 0 };
+    std::vector<size_t> m_batchOrder;
     std::vector<Rect> m_clipRects;
     UIFrameTimings m_timings;
     std::vector<std::pair<std::string, std::function<void(bool)>>> m_screenshots;

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ParticleSystem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents()
     ComponentRegistry::Register<AnimationPlayer>();
     ComponentRegistry::Register<TextField>();
     ComponentRegistry::Register<Camera>();
+    ComponentRegistry::Register<ParticleSystem>();
 }
 
 } // namespace Engine
