@@ -1,5 +1,6 @@
 #include "lib/LibraryTypes.h"
 
+#include "lib/assets/ObjectPool.h"
 #include "lib/display/FrameRateManager.h"
 #include "lib/localisation/StringLocalizer.h"
 #include "lib/services/ServiceManager.h"
@@ -45,6 +46,9 @@ void RegisterLibraryComponentTypes()
     ComponentRegistry::Register<UIWorldSpaceCameraScaler>();
     ComponentRegistry::Register<UIAsyncSprite>();
     ComponentRegistry::Register<ServiceManager>();
+    // Pooled effect templates carry these.
+    ComponentRegistry::Register<ManagedObject>();
+    ComponentRegistry::Register<ManagedParticle>();
 }
 
 } // namespace Vireo

@@ -46,15 +46,115 @@ void ManagedObject::InitInstance(Engine::SceneObject* trPool, const std::string&
 }
 
 void ManagedObject::RestoreInstance(Engine::SceneObject* trPool, Engine::Vec3 orgPosition, Engine::Vec3 orgRotation,
-                                    Engine::Vec3 orgScale)
+                                    Engine::Vec3 orgScale, int orgLayer)
 {
     Place(sceneObject(), orgPosition, orgRotation, orgScale);
     if (trPool && sceneObject()->GetParent() != trPool)
         sceneObject()->SetParent(trPool);
     sceneObject()->SetActive(false);
-    // NOTE: the engine has no render layers; the layer the template's placement would carry
-    // has nothing to restore.
+    SetLayer(orgLayer);
     m_bInPool = true;
+}
+
+namespace
+{
+void SetLayerBelow(Engine::SceneObject& object, int layer)
+{
+    object.SetLayer(layer);
+    for (size_t i = 0; i < object.GetChildCount(); ++i)
+        if (Engine::SceneObject* child = object.GetChild(i); child && !child->IsDestroyed())
+            SetLayerBelow(*child, layer);
+}
+} // namespace
+
+void ManagedObject::SetLayer(int layer)
+{
+    // The walk only when the layer differs: a copy that kept its layer costs nothing.
+    if (sceneObject()->GetLayer() == layer)
+        return;
+    SetLayerBelow(*sceneObject(), layer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ManagedParticle
+
+void ManagedParticle::Describe(Engine::TypeBuilder<ManagedParticle>& type)
+{
+    type.Name("Vireo.ManagedParticle")
+        .Field("m_particleSystem", &ManagedParticle::m_particleSystem)
+        .Field("m_bUnscaledTime", &ManagedParticle::m_bUnscaledTime);
+}
+
+void ManagedParticle::CreationStep()
+{
+    if (!m_particleSystem)
+        m_particleSystem = sceneObject()->GetComponentInChildren<Engine::ParticleSystem>(true);
+}
+
+void ManagedParticle::EnableStep()
+{
+    if (Engine::ParticleSystem* effect = m_particleSystem.Get())
+        effect->Play();
+}
+
+void ManagedParticle::RestoreInstance(Engine::SceneObject* trPool, Engine::Vec3 orgPosition, Engine::Vec3 orgRotation,
+                                      Engine::Vec3 orgScale, int orgLayer)
+{
+    ManagedObject::RestoreInstance(trPool, orgPosition, orgRotation, orgScale, orgLayer);
+    if (Engine::ParticleSystem* effect = m_particleSystem.Get())
+        effect->Stop(true, true);
+}
+
+void ManagedParticle::SetUnscaledTime(bool bUnscaledTime)
+{
+    if (bUnscaledTime == m_bUnscaledTime)
+        return;
+    m_bUnscaledTime = bUnscaledTime;
+    if (!bUnscaledTime)
+    {
+        if (Engine::ParticleSystem* effect = m_particleSystem.Get())
+            effect->Play();
+    }
+}
+
+void ManagedParticle::ApplySimulationSpeed(float speed)
+{
+    if (Engine::ParticleSystem* effect = m_particleSystem.Get())
+        for (Engine::ParticleSystem* system : effect->GetSceneObject()->GetComponentsInChildren<Engine::ParticleSystem>(true))
+            system->m_simulationSpeed = speed;
+}
+
+void ManagedParticle::CheckAlive()
+{
+    Engine::ParticleSystem* effect = m_particleSystem.Get();
+    if (!effect)
+        return;
+    if (m_bInPool && !effect->IsAlive())
+    {
+        ObjectPoolManager::PushInstance(this);
+        return;
+    }
+    if (!m_bUnscaledTime)
+        return;
+    const float s = Engine::GetClock().TimeScale();
+    if (s > 0)
+    {
+        if (s != m_fAppliedTimeScale)
+        {
+            m_fAppliedTimeScale = s;
+            ApplySimulationSpeed(1.0f / s);
+            if (!effect->IsPlaying())
+                effect->Play();
+        }
+        return;
+    }
+    if (m_fAppliedTimeScale != 0)
+    {
+        ApplySimulationSpeed(1.0f);
+        m_fAppliedTimeScale = 0;
+    }
+    // The game's clock stands still: advance by the real frame time, children included.
+    effect->Simulate(Engine::GetClock().UnscaledDeltaTime(), true, false);
 }
 
 void ManagedObject::DestructionStep()
@@ -131,8 +231,10 @@ void ObjectPool::RecordTemplate()
     m_orgTemplatePosition = { 0, 0, 0 };
     m_orgTemplateRotation = { 0, 0, 0 };
     m_orgTemplateScale = { 1, 1, 1 };
+    m_orgLayer = 0;
     if (!m_objTemplate)
         return;
+    m_orgLayer = m_objTemplate->Root().GetLayer();
     if (auto* rect = m_objTemplate->Root().GetComponent<Engine::UIRect>())
     {
         m_orgTemplatePosition = { rect->m_anchoredPosition.x, rect->m_anchoredPosition.y, 0 };
@@ -192,7 +294,7 @@ void ObjectPool::PushInstance(ManagedObject* instManaged)
     else if (instManaged->isManaged())
         return; // idle already
     m_stackDisables.emplace_back(instManaged);
-    instManaged->RestoreInstance(GetSceneObject(), m_orgTemplatePosition, m_orgTemplateRotation, m_orgTemplateScale);
+    instManaged->RestoreInstance(GetSceneObject(), m_orgTemplatePosition, m_orgTemplateRotation, m_orgTemplateScale, m_orgLayer);
 }
 
 void ObjectPool::PushAll()
@@ -203,7 +305,7 @@ void ObjectPool::PushAll()
         if (ManagedObject* copy = weak.Get())
         {
             m_stackDisables.emplace_back(copy);
-            copy->RestoreInstance(GetSceneObject(), m_orgTemplatePosition, m_orgTemplateRotation, m_orgTemplateScale);
+            copy->RestoreInstance(GetSceneObject(), m_orgTemplatePosition, m_orgTemplateRotation, m_orgTemplateScale, m_orgLayer);
         }
 }
 

@@ -8,6 +8,7 @@
 #include "lib/core/CachedComponent.h"
 #include "lib/core/SingletonComponent.h"
 #include "platform/engine/Template.h"
+#include "platform/ui/ParticleSystem.h"
 #include "platform/ui/UIRect.h"
 
 #include <map>
@@ -31,9 +32,11 @@ public:
 
     /// Makes this copy one of `poolName`'s, under the pool's node.
     void InitInstance(Engine::SceneObject* trPool, const std::string& poolName);
-    /// Puts the copy back under the pool's node with the template's placement, inactive.
+    /// Puts the copy back under the pool's node with the template's placement and layer, inactive.
     virtual void RestoreInstance(Engine::SceneObject* trPool, Engine::Vec3 orgPosition, Engine::Vec3 orgRotation,
-                                 Engine::Vec3 orgScale);
+                                 Engine::Vec3 orgScale, int orgLayer);
+    /// Puts the copy and every object below it on `layer` (nothing when the copy is on it already).
+    void SetLayer(int layer);
     /// The pool lets go of this copy: it belongs to no pool from now on.
     void DelInstance() { m_szPoolName.clear(); }
 
@@ -42,6 +45,35 @@ protected:
 
     std::string m_szPoolName;
     bool m_bInPool { false };
+};
+
+/// A pooled particle effect: it plays when it is handed out, runs at real time when told to
+/// (whatever the game's time scale, 0 included), and goes back to its pool the frame after it
+/// finished. Coming back stops it and clears what it had emitted.
+class ManagedParticle : public ManagedObject
+{
+public:
+    static void Describe(Engine::TypeBuilder<ManagedParticle>& type);
+
+    /// The effect; found among the copy's objects when it wakes, unless set.
+    Engine::Weak<Engine::ParticleSystem> m_particleSystem;
+    /// Run at real time regardless of the game's time scale (set on the template).
+    bool m_bUnscaledTime { false };
+    float m_fAppliedTimeScale { 1 };
+
+    void SetUnscaledTime(bool bUnscaledTime);
+    void RestoreInstance(Engine::SceneObject* trPool, Engine::Vec3 orgPosition, Engine::Vec3 orgRotation,
+                         Engine::Vec3 orgScale, int orgLayer) override;
+
+protected:
+    void CreationStep() override;
+    void EnableStep() override;
+    void FrameStep() override { CheckAlive(); }
+
+private:
+    void CheckAlive();
+    /// The effect and the systems below it at one simulation speed.
+    void ApplySimulationSpeed(float speed);
 };
 
 class ObjectPoolManager : public SingletonComponent<ObjectPoolManager>
@@ -106,6 +138,7 @@ public:
         Engine::Vec3 m_orgTemplatePosition { 0, 0, 0 };
         Engine::Vec3 m_orgTemplateRotation { 0, 0, 0 };
         Engine::Vec3 m_orgTemplateScale { 1, 1, 1 };
+        int m_orgLayer { 0 };
         bool m_bFailedLoad { false };
         Engine::RoutineHandle m_coCaching;
         int m_iCachingSize { 0 };

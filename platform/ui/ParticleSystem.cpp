@@ -120,6 +120,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type)
         .Field("m_startSpin", &ParticleSystem::m_startSpin)
         .Field("m_startColor", &ParticleSystem::m_startColor)
         .Field("m_startColor2", &ParticleSystem::m_startColor2)
+        .Field("m_startPalette", &ParticleSystem::m_startPalette)
         .Field("m_rateOverTime", &ParticleSystem::m_rateOverTime)
         .Field("m_bursts", &ParticleSystem::m_bursts)
         .Field("m_shape", &ParticleSystem::m_shape)
@@ -454,7 +455,8 @@ void ParticleSystem::Spawn(int count)
         p.rotation = Pick(m_random, m_startRotation);
         p.spin = Pick(m_random, m_startSpin);
         p.phase = m_random.Value();
-        p.color = Lerp(m_startColor, m_startColor2, m_random.Value());
+        p.color = m_startPalette.empty() ? Lerp(m_startColor, m_startColor2, m_random.Value())
+                                         : m_startPalette[size_t(m_random.Range(0, int(m_startPalette.size())))];
         p.frame = m_sheetMode == ParticleSheetMode::RandomFrame && frames > 1 ? m_random.Range(0, frames) : 0;
         m_particles.push_back(p);
     }

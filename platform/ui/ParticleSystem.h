@@ -125,6 +125,8 @@ public:
     /// A pick between the two colours (the same colour twice: that colour).
     Color m_startColor { Color::White() };
     Color m_startColor2 { Color::White() };
+    /// When not empty, each particle takes one of these colours instead (confetti's paper).
+    std::vector<Color> m_startPalette;
 
     // -- emission -------------------------------------------------------------------------
     /// Particles per second while a run lasts.

@@ -155,6 +155,8 @@ TEST_F(ParticleSystemTest, ShapesAndDirectionsPlaceAndAimTheBirths)
           [](const auto& p) { return std::fabs(p.velocity.x) < 0.01f && p.velocity.y > 0; } },
         { "a spread of 90 degrees", [](ParticleSystem& s) { s.m_direction = 90; s.m_spread = 90; },
           [](const auto& p) { float a = std::atan2(p.velocity.y, p.velocity.x) * 57.2958f; return a >= 44.9f && a <= 135.1f; } },
+        { "a palette", [](ParticleSystem& s) { s.m_startPalette = { { 1, 0, 0, 1 }, { 0, 0, 1, 1 } }; },
+          [](const auto& p) { return (p.color.r == 1 && p.color.b == 0) || (p.color.r == 0 && p.color.b == 1); } },
         { "radial", [](ParticleSystem& s) { s.m_shape = Engine::ParticleShape::Circle; s.m_shapeRadius = 50; s.m_emitFromEdge = true; s.m_radial = true; },
           [](const auto& p) { return p.position.x * p.velocity.x + p.position.y * p.velocity.y > 0.99f * p.position.Length() * p.velocity.Length(); } },
     };
