@@ -145,6 +145,9 @@ void UIDyeMenu::Initialize(ObjectPart* objectPart, const Vireo::EventEx::On<int>
     if (!onSelect.IsEmpty())
         m_uiHandle.SetActive(true);
     m_uiHandle.SetDyeOptions(&objectPart->listDyeData(), onSelect);
+    if (const Engine::SceneObject* menu = m_uiHandle.m_objMenu.Get(); menu && menu->IsActiveSelf())
+        if (UISkinMenu* skin = m_skinMenu.Get())
+            skin->m_uiHandle.SetActive(false);
 }
 
 void UIDyeMenu::RestoreDye()
@@ -258,6 +261,7 @@ void UIDyeMenu::Describe(Engine::TypeBuilder<UIDyeMenu>& type)
         .Field("m_uiPopup", &UIDyeMenu::m_uiPopup)
         .Field("m_isShopPreview", &UIDyeMenu::m_isShopPreview)
         .Field("m_dyeFeedback", &UIDyeMenu::m_dyeFeedback)
+        .Field("m_skinMenu", &UIDyeMenu::m_skinMenu)
         .Operation("OnClickDye", &UIDyeMenu::OnClickDye)
         .Operation("RestoreDye", &UIDyeMenu::RestoreDye);
 }
@@ -340,7 +344,17 @@ void UISkinMenu::Initialize()
     m_uiHandle.SetActive(false);
 }
 
-void UISkinMenu::OnToggleMenu() { m_uiHandle.ToggletActive(); }
+void UISkinMenu::OnToggleMenu()
+{
+    m_uiHandle.ToggletActive();
+    const Engine::SceneObject* menu = m_uiHandle.m_objMenu.Get();
+    if (UIDyeMenu* dye = menu && menu->IsActiveSelf() ? m_dyeMenu.Get() : nullptr)
+    {
+        // An unkept dye preview goes back as the dye menu goes away.
+        dye->RestoreDye();
+        dye->m_uiHandle.SetActive(false);
+    }
+}
 
 void UISkinMenu::OnSelectSkinIndex(int iIndex) { UserManager::selectedSkinIndex(iIndex); }
 
@@ -352,6 +366,7 @@ void UISkinMenu::Describe(Engine::TypeBuilder<UISkinMenu>& type)
 {
     type.Name("Plume.UISkinMenu")
         .Field("m_uiHandle", &UISkinMenu::m_uiHandle)
+        .Field("m_dyeMenu", &UISkinMenu::m_dyeMenu)
         .Operation("OnToggleMenu", &UISkinMenu::OnToggleMenu);
 }
 

@@ -58,6 +58,8 @@ public:
     static void Describe(Engine::TypeBuilder<UIDyeMenuItem>& type);
 };
 
+class UISkinMenu;
+
 class UIDyeMenu : public Engine::Component
 {
 public:
@@ -70,6 +72,8 @@ public:
     bool m_bEnabled { true };
     /// Plays its "pop" clip when a dye was kept.
     Engine::Weak<Engine::AnimationPlayer> m_dyeFeedback;
+    /// The skin menu beside it: one of the two shows at a time.
+    Engine::Weak<UISkinMenu> m_skinMenu;
 
     /// Lets the menu show itself (on the character's next part event) or switches it off now.
     void SetEnable(bool bEnable);
@@ -138,6 +142,8 @@ class UISkinMenu : public Engine::Component
 {
 public:
     UIHndSkinMenu m_uiHandle;
+    /// The dye menu beside it: opening the skin menu puts the dye menu away.
+    Engine::Weak<UIDyeMenu> m_dyeMenu;
 
     void Initialize();
     void OnToggleMenu();

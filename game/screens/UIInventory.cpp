@@ -172,8 +172,15 @@ ObjectPart* UIHandleInventoryPartItem::Initialize(const PartModelPtr& partModelD
     {
         if (m_toggleListener)
             toggle->RemoveListener(m_toggleListener);
+        if (m_reselectListener)
+            toggle->RemoveListener(m_reselectListener);
         m_toggleListener = toggle->AddListener([onSelect](bool isOn) {
             if (isOn && onSelect)
+                onSelect();
+        });
+        // Tapping the chosen cell again chooses it again (another copy of a multi-deployable model).
+        m_reselectListener = toggle->AddReselectListener([onSelect] {
+            if (onSelect)
                 onSelect();
         });
         m_togglegroup = ShopAndBagToggleGroup();
@@ -350,7 +357,7 @@ void UIInventory::Initialize(CharacterPartsPtr characterParts)
     Engine::Weak<UIInventory> self(this);
     m_uiHandleTabButtons.Initialize([self] {
         if (self)
-            self->UnequipAll();
+            self->AskUnequipAll();
     });
     if (!characterParts)
         return;
@@ -430,6 +437,19 @@ void UIInventory::OnUnequipPart(const PartDataPtr& partData, bool bAll)
         UserManager::RequestEquipParts(partData->defaultModel(), nullptr);
     else
         UserManager::RequestUnequipParts(partData, bAll, nullptr);
+}
+
+void UIInventory::AskUnequipAll()
+{
+    // It takes off the whole look, props and typed bubbles included: asked first.
+    Engine::Weak<UIInventory> self(this);
+    ScreenLinks::ShowYesNo(
+        "YesNo", "UNEQUIP_ALL_CONFIRM",
+        [self] {
+            if (self)
+                self->UnequipAll();
+        },
+        {});
 }
 
 void UIInventory::UnequipAll()

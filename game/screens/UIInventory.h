@@ -90,6 +90,7 @@ struct UIHandleInventoryPartItem
 
 private:
     Engine::Toggle::ListenerId m_toggleListener { 0 };
+    Engine::Toggle::ListenerId m_reselectListener { 0 };
 };
 
 class UIInventoryPartItem : public Engine::Component
@@ -154,6 +155,8 @@ public:
     void UnequipPart();
     void UnequipPartAll();
     void UnequipAll();
+    /// The unequip-all button: asks, then UnequipAll.
+    void AskUnequipAll();
     void OnUnequipPart(const PartDataPtr& partData, bool bAll);
     void OnChangedBagItem();
 

@@ -125,6 +125,14 @@ Toggle::ListenerId Toggle::AddListener(std::function<void(bool)> listener)
 void Toggle::RemoveListener(ListenerId id)
 {
     std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(m_reselectListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+Toggle::ListenerId Toggle::AddReselectListener(std::function<void()> listener)
+{
+    ListenerId id = m_nextListener++;
+    m_reselectListeners.emplace_back(id, std::move(listener));
+    return id;
 }
 
 void Toggle::EnableStep()
@@ -197,7 +205,16 @@ void Toggle::OnPointerClick(PointerEventData&)
 {
     if (!IsInteractable())
         return;
+    const bool wasOn = m_isOn;
     SetIsOn(!m_isOn);
+    if (wasOn && m_isOn)
+    {
+        // A copy: a listener may add or remove listeners.
+        auto listeners = m_reselectListeners;
+        for (const auto& [id, listener] : listeners)
+            if (listener)
+                listener();
+    }
 }
 
 // ---- ToggleGroup ----

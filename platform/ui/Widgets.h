@@ -86,8 +86,15 @@ public:
     /// Code listeners, told the new state, in the order added.
     ListenerId AddListener(std::function<void(bool)> listener);
     void RemoveListener(ListenerId id);
+    /// Told when a tap finds the toggle on and leaves it on (its group keeps one toggle on):
+    /// the player chose the same thing again. Removed with RemoveListener.
+    ListenerId AddReselectListener(std::function<void()> listener);
     /// Forgets every code listener; the scene's calls stay.
-    void RemoveAllListeners() { m_listeners.clear(); }
+    void RemoveAllListeners()
+    {
+        m_listeners.clear();
+        m_reselectListeners.clear();
+    }
 
     bool IsOn() const { return m_isOn; }
     /// Changes the state; the group turns the others off; listeners hear about real changes.
@@ -105,6 +112,7 @@ private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     std::vector<std::pair<ListenerId, std::function<void(bool)>>> m_listeners;
+    std::vector<std::pair<ListenerId, std::function<void()>>> m_reselectListeners;
     ListenerId m_nextListener { 1 };
     Weak<ToggleGroup> m_registeredGroup;
 };

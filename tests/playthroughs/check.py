@@ -505,6 +505,13 @@ def check_08_bag_faults(p):
     require(folded.get(BAG_SHEET)["rect"][1] < -100, "08_folded: the fold did not slide the sheet down")
     require(folded.get(BAG_SHEET + "/Fold")["visibleRect"] == folded.get(BAG_SHEET + "/Fold")["rect"],
             "08_folded: the fold button does not show whole")
+    # Two taps on the star's cell: two stars.
+    props = p.tree("08_two_props.json").worn().get("object", [])
+    require(props == ["obj_obj_star", "obj_obj_star"], f"08_two_props: the character holds {props}")
+    cancelled = p.tree("08_unequip_cancelled.json").worn()
+    require(cancelled.get("object") == props, f"08_unequip_cancelled: cancelling took things off: {cancelled}")
+    unequipped = p.tree("08_unequipped.json").worn()
+    require("object" not in unequipped, f"08_unequipped: the props stayed: {unequipped}")
 
 
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,

@@ -324,7 +324,7 @@ def scene():
     dye_confirm["children"].insert(0, node("Dim", rect(size=(1600, 3200)), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)]))
     dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 250), (184, 470)), [comp(
         "Plume.UIDyeMenu", m_characterView="Canvas/Character", m_isShopPreview=False,
-        m_dyeFeedback=dye_menu_root + "/Menu/Amount/Icon",
+        m_dyeFeedback=dye_menu_root + "/Menu/Amount/Icon", m_skinMenu=bag + "/Panel/Skin",
         m_uiHandle={"m_objMenu": dye_menu_root + "/Menu", "m_objDyeButton": dye_menu_root + "/Menu/Dye",
                     "m_txtDyeAmount": dye_menu_root + "/Menu/Amount/Text",
                     "m_childDyeOptions": {"m_root": dye_menu_root + "/Menu/Swatches", "m_template": "Templates/DyeSwatch"}},
@@ -346,7 +346,7 @@ def scene():
     ])
     skin_root = bag + "/Panel/Skin"
     skin_menu = node("Skin", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), [comp(
-        "Plume.UISkinMenu", m_uiHandle={"m_objMenu": skin_root + "/Menu",
+        "Plume.UISkinMenu", m_dyeMenu=bag + "/Panel/DyeMenu", m_uiHandle={"m_objMenu": skin_root + "/Menu",
                                         "m_childOptions": {"m_root": skin_root + "/Menu/Options",
                                                            "m_template": "Templates/SkinSwatch"}})], [
         button("Toggle", stretch(), "ui/button_cream", "ui/icon_skin_ink", None,

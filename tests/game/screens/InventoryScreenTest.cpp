@@ -175,13 +175,24 @@ TEST_F(InventoryScreenTest, ResetCellEquipsTheDefaultOrEmptiesThePart)
     EXPECT_EQ(nullptr, MainView()->PartViewOf(PartOf("hat").get())->model);
 }
 
-TEST_F(InventoryScreenTest, UnequipAllReturnsEveryPartToItsDefault)
+TEST_F(InventoryScreenTest, UnequipAllAsksThenReturnsEveryPartToItsDefault)
 {
     InventoryWidgets w = StartInventory();
     w.list.Cells()[0]->m_uiHandle.m_toggle->SetIsOn(true);
     OpenTab(w, "hat");
     w.list.Cells()[0]->m_uiHandle.m_toggle->SetIsOn(true);
+    const auto dressed = MainView()->ShownGuids();
+    // Asked first; cancelling keeps the look.
     w.unequipAll->Press();
+    ASSERT_EQ(1u, popups.size());
+    EXPECT_EQ("UNEQUIP_ALL_CONFIRM", popups[0].message);
+    if (popups[0].cancel)
+        popups[0].cancel();
+    EXPECT_EQ(dressed, MainView()->ShownGuids());
+    w.unequipAll->Press();
+    ASSERT_EQ(2u, popups.size());
+    ASSERT_TRUE(popups[1].ok);
+    popups[1].ok();
     auto shown = MainView()->ShownGuids();
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "tee"), shown.end());
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "cap"), shown.end());
