@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Plume
 {
@@ -33,8 +34,15 @@ float RealTime() { return Engine::GetClock().RealtimeSinceStartup(); }
 
 std::string FormatRefreshCountdown(float secondsLeft)
 {
-    float whole = std::ceil(std::max(0.0f, secondsLeft));
-    return std::to_string(static_cast<long long>(whole));
+    // Read as a time: minutes and seconds, hours in front past the hour.
+    const long long whole = static_cast<long long>(std::ceil(std::max(0.0f, secondsLeft)));
+    const long long hours = whole / 3600, minutes = whole / 60 % 60, seconds = whole % 60;
+    char text[32];
+    if (hours > 0)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", hours, minutes, seconds);
+    else
+        std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, seconds);
+    return text;
 }
 
 // ---- panel handle ----
@@ -59,6 +67,12 @@ void UIHndShop::UpdateRefreshTime()
 {
     if (m_txtRefreshTime)
         m_txtRefreshTime->SetText(FormatRefreshCountdown(m_fRefreshTime - RealTime()));
+}
+
+void UIHndShop::SetGem(int iGem)
+{
+    if (m_txtGem)
+        m_txtGem->SetText(std::to_string(iGem));
 }
 
 void UIHndShop::ShowRefreshNotice()
@@ -87,7 +101,8 @@ void UIHndShop::Describe(Engine::RecordBuilder<UIHndShop>& record)
         .Field("m_btnReserve", &UIHndShop::m_btnReserve)
         .Field("m_btnRefresh", &UIHndShop::m_btnRefresh)
         .Field("m_txtRefreshTime", &UIHndShop::m_txtRefreshTime)
-        .Field("m_objRefreshNotice", &UIHndShop::m_objRefreshNotice);
+        .Field("m_objRefreshNotice", &UIHndShop::m_objRefreshNotice)
+        .Field("m_txtGem", &UIHndShop::m_txtGem);
 }
 
 // ---- the offer list ----
@@ -279,6 +294,15 @@ void UIShop::OnClickItem(int iSlot)
         return;
     }
     const bool purchased = UserManager::IsSlotPurchased(iSlot);
+    if (slot->m_iID == UserManager::SHOP_LIST_EMPTY_ID || slot->m_iID == UserManager::SHOP_LIST_GIFT_ID)
+    {
+        // Nothing to buy here: the empty slot offers nothing; the gift slot opens what its
+        // scene calls name (the gift box).
+        m_uiHandle.ShowActionButton(false);
+        if (slot->m_iID == UserManager::SHOP_LIST_GIFT_ID)
+            m_onClickGiftSlot.Raise();
+        return;
+    }
     m_uiHandle.ShowActionButton(!purchased);
     if (IsSpecialShopID(slot->m_iID))
         return;
@@ -301,6 +325,8 @@ void UIShop::OnClickPurchase()
 {
     const ShopRandomItem* slot = OfferSlot(m_iSelectedSlot);
     if (!slot)
+        return;
+    if (slot->m_iID == UserManager::SHOP_LIST_EMPTY_ID || slot->m_iID == UserManager::SHOP_LIST_GIFT_ID)
         return;
     if (IsSpecialShopID(slot->m_iID))
     {
@@ -332,20 +358,36 @@ void UIShop::TryBuyShopItem(int iPrice, int iID, const std::string& itemName)
         ScreenLinks::ShowYesNo("YesNo", "NOT_ENOUGH_GEM_TEMPTS_SHOP", {}, {});
 }
 
+namespace
+{
+void ReplaceAll(std::string& text, const std::string& mark, const std::string& value)
+{
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+}
+} // namespace
+
 std::string UIShop::ConfirmPurchaseText(const std::string& itemNameKey)
 {
     std::string text = ScreenLinks::Localize("CONFIRM_PURCHASE_ITEM_A0");
-    const std::string name = ScreenLinks::Localize(itemNameKey);
-    if (auto at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, name);
+    ReplaceAll(text, "{0}", ScreenLinks::Localize(itemNameKey));
     return text;
+}
+
+std::string UIShop::ConfirmPurchaseText(const std::string& itemNameKey, int iPrice)
+{
+    std::string cost = ScreenLinks::Localize("PURCHASE_PRICE_BALANCE_A1");
+    ReplaceAll(cost, "{0}", std::to_string(iPrice));
+    ReplaceAll(cost, "{1}", std::to_string(UserManager::userGem().Value() - iPrice));
+    return ConfirmPurchaseText(itemNameKey) + "\n" + cost;
 }
 
 void UIShop::AskPurchase(int uniqueID, const std::string& modelName, int iDyeIndex)
 {
     Engine::Weak<UIShop> self(this);
+    const PartModelPtr model = UserManager::characterParts() ? UserManager::characterParts()->GetModelData(uniqueID) : nullptr;
     m_uiHandlePopup.OpenPopup(
-        ConfirmPurchaseText(modelName),
+        ConfirmPurchaseText(modelName, model ? model->price() : 0),
         [self, uniqueID, iDyeIndex] {
             if (UserManager::PurchasePartItem(uniqueID, iDyeIndex))
                 ScreenLinks::PlaySound("purchase");
@@ -362,7 +404,7 @@ void UIShop::AskPurchaseShopItem(int slotID, int iPrice, const std::string& mode
 {
     Engine::Weak<UIShop> self(this);
     m_uiHandlePopup.OpenPopup(
-        ConfirmPurchaseText(modelName),
+        ConfirmPurchaseText(modelName, iPrice),
         [self, slotID, iPrice] {
             if (UserManager::PurchaseShopItem(slotID, iPrice))
                 ScreenLinks::PlaySound("purchase");
@@ -418,6 +460,8 @@ void UIShop::OnRefreshShopItem(std::vector<ShopRandomItem> listRandomItems)
 }
 
 void UIShop::OnChangedBagItems() { ListShopItems(); }
+
+void UIShop::OnChangedUserGem(Vireo::ObEncInt& gem) { m_uiHandle.SetGem(gem.Value()); }
 
 void UIShop::OnPurchasedShopSlot(int iSlot)
 {
@@ -479,6 +523,8 @@ void UIShop::StartStep()
     Vireo::EventEx::Combine(UIHome::onChangedState, m_stateHandler);
     m_bagHandler = Vireo::EventEx::On<>(this, &UIShop::OnChangedBagItems);
     Vireo::EventEx::Combine(UserManager::onChangedBagItems, m_bagHandler);
+    m_gemHandler = Vireo::ObEncInt::Callback(this, &UIShop::OnChangedUserGem);
+    UserManager::userGem().AddObserver(m_gemHandler, true);
 }
 
 void UIShop::EnableStep()
@@ -508,6 +554,7 @@ void UIShop::DestructionStep()
         Vireo::EventEx::Remove(view->onLoadObjectPart(), m_partHandler);
     Vireo::EventEx::Remove(UIHome::onChangedState, m_stateHandler);
     Vireo::EventEx::Remove(UserManager::onChangedBagItems, m_bagHandler);
+    UserManager::userGem().DelObserver(m_gemHandler);
 }
 
 void UIShop::Describe(Engine::TypeBuilder<UIShop>& type)
@@ -518,6 +565,7 @@ void UIShop::Describe(Engine::TypeBuilder<UIShop>& type)
         .Field("m_uiHandlePopup", &UIShop::m_uiHandlePopup)
         .Field("m_characterView", &UIShop::m_characterView)
         .Field("m_uiDyeMenu", &UIShop::m_uiDyeMenu)
+        .Field("m_onClickGiftSlot", &UIShop::m_onClickGiftSlot)
         .Field("m_iShopItemCount", &UIShop::m_iShopItemCount)
         .Field("m_objPreviewOnCharacter", &UIShop::m_objPreviewOnCharacter)
         .Operation("OnClickPreviewMode", &UIShop::OnClickPreviewMode)

@@ -11,6 +11,7 @@
 #include "lib/core/EventEx.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/scene/EventList.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct UIHndShop
     Engine::Weak<Engine::Button> m_btnRefresh;
     Engine::Weak<Engine::UIText> m_txtRefreshTime;
     Engine::Weak<Engine::SceneObject> m_objRefreshNotice;
+    /// The player's gems, beside what they buy.
+    Engine::Weak<Engine::UIText> m_txtGem;
     float m_fRefreshTime { 0 };
 
     void Initialize(std::function<void()> onClickPurchase, std::function<void()> onClickReserve,
@@ -36,15 +39,17 @@ struct UIHndShop
     void ShowShop(bool bShow);
     /// The panel root's own active flag; true without a panel.
     bool IsShopOpened() const;
-    /// Whole seconds left to the refresh moment, rounded up, never below 0.
+    /// The time left to the refresh moment (FormatRefreshCountdown).
     void UpdateRefreshTime();
     void ShowRefreshNotice();
     void ShowActionButton(bool bShow);
+    void SetGem(int iGem);
 
     static void Describe(Engine::RecordBuilder<UIHndShop>& record);
 };
 
-/// The countdown's text for `secondsLeft`: rounded up to whole seconds, 0 once expired.
+/// The countdown's text for `secondsLeft`, rounded up to whole seconds: "mm:ss" ("h:mm:ss" past
+/// the hour), "00:00" once expired.
 std::string FormatRefreshCountdown(float secondsLeft);
 
 /// The cell of a special slot (dye item, gift box, empty).
@@ -95,6 +100,8 @@ public:
     int m_iSelectedSlot { -1 };
     Engine::Weak<Engine::SceneObject> m_objPreviewOnCharacter;
     bool m_bPreviewOnCharcterView { true };
+    /// Raised when the player chooses the gift slot (it opens the gift box).
+    Engine::EventList m_onClickGiftSlot;
 
     /// The look and price of the special slot chosen last.
     static inline ShopItem selectedShopItem;
@@ -115,6 +122,7 @@ public:
     void OnConfirmRefresh();
     void OnRefreshShopItem(std::vector<ShopRandomItem> listRandomItems);
     void OnChangedBagItems();
+    void OnChangedUserGem(Vireo::ObEncInt& gem);
     void OnPurchasedShopSlot(int iSlot);
     void OnLoadObjectPart(ScreenPartView* partView);
     void ClearPreview();
@@ -134,6 +142,8 @@ protected:
 private:
     void ShowPreviewMarker();
     static std::string ConfirmPurchaseText(const std::string& itemNameKey);
+    /// The question with the price and the gems left after it.
+    static std::string ConfirmPurchaseText(const std::string& itemNameKey, int iPrice);
 
     ScreenRef<ScreenCharacterView> m_view;
     Vireo::EventEx::On<UIHome::STATE> m_stateHandler;
@@ -141,6 +151,7 @@ private:
     Vireo::EventEx::On<ScreenPartView*> m_partHandler;
     Vireo::EventEx::On<std::vector<ShopRandomItem>> m_refreshHandler;
     Vireo::EventEx::On<int> m_slotHandler;
+    Vireo::ObEncInt::Callback m_gemHandler;
 };
 
 } // namespace Plume

@@ -149,6 +149,13 @@ class Playthrough:
         order = [p["asset"] for p in sorted(parts, key=lambda p: p["uiOrder"])]
         return order.index(part_asset)
 
+    def purchase_question(self, tree, shown_name, price):
+        """The shop's question for an item: its name, its price and the gems left after it, from
+        the gem count the shop shows."""
+        gems = int(tree.text("UI/SafeArea/Shop/Panel/Gem/Text"))
+        return (self.text("CONFIRM_PURCHASE_ITEM_A0").replace("{0}", shown_name) + "\n" +
+                self.text("PURCHASE_PRICE_BALANCE_A1").replace("{0}", str(price)).replace("{1}", str(gems - price)))
+
     def shop_offer(self, tree):
         """(cell path, model) for every model cell of the shop list, in list order."""
         offer = []
@@ -200,11 +207,15 @@ def check_03_shop(p):
     for i, (cell, model) in enumerate(after):
         refreshed.expect_active(cell + "/Reserve", i == 2)
     require([m for _, m in after] != [m for _, m in first], "the refresh offers exactly the same items")
-    require(int(refreshed.text("UI/SafeArea/Shop/Panel/Sheet/Timer/Value")) >= 179, "the countdown did not restart")
+    shown = refreshed.text("UI/SafeArea/Shop/Panel/Sheet/Timer/Value")
+    require(re.fullmatch(r"\d\d:\d\d", shown or ""), f"the countdown reads {shown!r}, not as a time")
+    minutes, seconds = (int(v) for v in shown.split(":"))
+    require(minutes * 60 + seconds >= 179, "the countdown did not restart")
 
     for dump in ("03_1_no_gems_buy.json", "03_1_no_gems_refresh.json"):
         broke = p.tree(dump)
         broke.expect_text(GEM_TEXT, "0")
+        broke.expect_text("UI/SafeArea/Shop/Panel/Gem/Text", "0")
         broke.expect_active("Global/GlobalPopups/YesNo/Popup")
         broke.expect_text("Global/GlobalPopups/YesNo/Popup/Panel/Message", p.text("NOT_ENOUGH_GEM_TEMPTS_SHOP"))
         broke.expect_active("UI/SafeArea/Shop/Panel/Confirm", False)
@@ -212,8 +223,8 @@ def check_03_shop(p):
 
     buy = p.tree("03_1_buy_ask.json")
     buy.expect_active("UI/SafeArea/Shop/Panel/Confirm")
-    wanted = p.text("CONFIRM_PURCHASE_ITEM_A0").replace("{0}", p.text(kept["name"]))
-    buy.expect_text("UI/SafeArea/Shop/Panel/Confirm/Card/Message", wanted)
+    buy.expect_text("UI/SafeArea/Shop/Panel/Confirm/Card/Message",
+                    p.purchase_question(buy, p.text(kept["name"]), kept["price"]))
 
     bought = p.tree("03_1_bought.json")
     bought.expect_active("UI/SafeArea/Shop/Panel/Confirm", False)
@@ -459,7 +470,7 @@ def check_07_languages(p):
                 continue
             if name == "07_shop_buy_ask" and o["path"] == "UI/SafeArea/Shop/Panel/Confirm/Card/Message":
                 cell = p.shop_offer(tree)[3][0]  # the script chose the fourth cell
-                wanted = p.text("CONFIRM_PURCHASE_ITEM_A0").replace("{0}", tree.text(cell + "/Name"))
+                wanted = p.purchase_question(tree, tree.text(cell + "/Name"), p.shop_offer(tree)[3][1]["price"])
                 require(shown == wanted, f"{name}: the purchase question reads {shown!r}, wanted {wanted!r}")
                 continue
             require(shown in own, f"{name}: '{o['path']}' shows {shown!r}, which is not a {p.column} text")

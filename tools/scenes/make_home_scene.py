@@ -409,7 +409,7 @@ def scene():
         m_uiHandle={"m_objShop": shop + "/Panel", "m_btnHome": shop + "/Panel/Home",
                     "m_btnPurchase": shop + "/Panel/Sheet/Purchase", "m_btnReserve": shop + "/Panel/Sheet/Reserve",
                     "m_btnRefresh": shop + "/Panel/Sheet/Refresh", "m_txtRefreshTime": shop + "/Panel/Sheet/Timer/Value",
-                    "m_objRefreshNotice": shop + "/Panel/Notice"},
+                    "m_objRefreshNotice": shop + "/Panel/Notice", "m_txtGem": shop + "/Panel/Gem/Text"},
         m_uiHandleItems={"m_rootItems": {"m_root": shop + "/Panel/Sheet/Grid/Content", "m_template": "Templates/CellShop"},
                          "m_templateEtcItem": "Templates/CellEtc"},
         m_uiHandlePopup={"m_objPopup": shop + "/Panel/Confirm", "m_txtMessage": shop + "/Panel/Confirm/Card/Message",
@@ -429,6 +429,11 @@ def scene():
                        None, (), 52),
             ]) | {"rect": rect((0, 0), (1, 0), (0.5, 0), (0, -30), (-16, 690))},
             top_button("Home", "ui/icon_home", (), 24),
+            # What the player has, where it is spent.
+            node("Gem", rect((0, 1), (0, 1), (0, 1), (136, -28), (210, 88)), [image("ui/pill")], [
+                node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (10, 0), (68, 68)), [image("ui/gem", aspect=True)]),
+                node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (34, 0), (-90, 0)), [text("0", 36, "center", INK, True)]),
+            ]),
             button("PreviewMode", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), "ui/button_cream", "ui/icon_person_ink",
                    None, ((shop, "Plume.UIShop.OnClickPreviewMode", None),), 60) | {},
             node("Notice", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -140), (420, 80)), [image("ui/button"), comp(

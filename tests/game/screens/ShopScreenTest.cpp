@@ -121,15 +121,16 @@ protected:
     std::vector<std::string> Shown() const { return MainView()->ShownGuids(); }
 };
 
-TEST(ShopCountdown, RoundsUpToWholeSecondsAndStopsAtZero)
+TEST(ShopCountdown, ReadsAsATimeRoundedUpToWholeSecondsAndStopsAtZero)
 {
     struct Case
     {
         float left;
         const char* text;
     };
-    for (const Case& c : { Case { 30.0f, "30" }, Case { 29.2f, "30" }, Case { 0.01f, "1" }, Case { 0.0f, "0" },
-                           Case { -4.5f, "0" }, Case { 180.0f, "180" } })
+    for (const Case& c : { Case { 30.0f, "00:30" }, Case { 29.2f, "00:30" }, Case { 0.01f, "00:01" },
+                           Case { 0.0f, "00:00" }, Case { -4.5f, "00:00" }, Case { 180.0f, "03:00" },
+                           Case { 599.5f, "10:00" }, Case { 3599.0f, "59:59" }, Case { 3725.0f, "1:02:05" } })
         EXPECT_EQ(c.text, FormatRefreshCountdown(c.left)) << c.left;
 }
 
@@ -149,16 +150,16 @@ TEST_F(ShopScreenTest, EnteringListsTheOfferAndTheCountdownRuns)
     const float target = UserManager::shopRefreshTime();
     m_time->Advance(target - Engine::GetClock().RealtimeSinceStartup() - 30.0f - 0.125f);
     StepFrames(1);
-    EXPECT_EQ("30", w.countdown->GetText());
+    EXPECT_EQ("00:30", w.countdown->GetText());
     m_time->Advance(0.7f);
     StepFrames(1);
-    EXPECT_EQ("30", w.countdown->GetText());
+    EXPECT_EQ("00:30", w.countdown->GetText());
     // Past the moment the re-draw happens in the same frame and the countdown starts again.
     m_time->Advance(40.0f);
     StepFrames(1);
     EXPECT_GT(UserManager::shopRefreshTime(), target);
     StepFrames(1);
-    EXPECT_EQ("180", w.countdown->GetText());
+    EXPECT_EQ("03:00", w.countdown->GetText());
     EXPECT_TRUE(w.notice->IsActiveSelf());
 }
 
@@ -232,6 +233,8 @@ TEST_F(ShopScreenTest, BuyingAKeptSlotTakesItsKeptMarkAway)
 TEST_F(ShopScreenTest, TheConfirmationNamesTheItemInTheCurrentLanguage)
 {
     ScreenLinks::localize = [](const std::string& key) {
+        if (key == "PURCHASE_PRICE_BALANCE_A1")
+            return std::string("{0} gems, {1} left");
         return key == "CONFIRM_PURCHASE_ITEM_A0" ? std::string("Buy {0}?") : "«" + key + "»";
     };
     ShopWidgets w = Start(10);
@@ -241,7 +244,10 @@ TEST_F(ShopScreenTest, TheConfirmationNamesTheItemInTheCurrentLanguage)
     Choose(w, slot);
     w.purchase->Press();
     auto model = UserManager::characterParts()->GetModelData(Offer()[size_t(slot)].m_iID);
-    EXPECT_EQ("Buy «" + model->modelName() + "»?", w.popupText->GetText());
+    // The price and the balance after it, from the ten gems the player has.
+    EXPECT_EQ("Buy «" + model->modelName() + "»?\n" + std::to_string(model->price()) + " gems, " +
+                  std::to_string(10 - model->price()) + " left",
+              w.popupText->GetText());
 }
 
 TEST_F(ShopScreenTest, TooFewGemsTemptTheShopAndBuyNothing)
@@ -443,6 +449,34 @@ TEST_F(ShopScreenTest, SpecialSlotsShowTheirLookAndSellAtTheirPrice)
     EXPECT_EQ(17, UserManager::userGem().Value());
     EXPECT_EQ(dyes + 1, UserManager::userDye().Value());
     EXPECT_TRUE(dye->m_objDisable->IsActiveSelf());
+}
+
+TEST_F(ShopScreenTest, TheEmptyAndGiftSlotsOfferNoPurchaseTheGiftSlotOpensItsBox)
+{
+    // One candidate for eight slots: the rest are special slots, the empty and gift ones among them.
+    ShopWidgets w = Start(20, ShopCatalogue(1));
+    int giftOpened = 0;
+    w.shop->m_onClickGiftSlot.AddListener([&giftOpened] { ++giftOpened; });
+    UIHome::OnClickShop();
+    StepFrames(1);
+    int tried = 0;
+    for (UIInventoryShopItem* cell : w.list.SpecialCells())
+    {
+        if (cell->m_iID != UserManager::SHOP_LIST_EMPTY_ID && cell->m_iID != UserManager::SHOP_LIST_GIFT_ID)
+            continue;
+        ++tried;
+        const int opened = giftOpened;
+        cell->m_toggle->SetIsOn(true);
+        EXPECT_FALSE(w.purchase->GetSceneObject()->IsActiveSelf()) << cell->m_iID;
+        EXPECT_FALSE(w.reserve->GetSceneObject()->IsActiveSelf()) << cell->m_iID;
+        EXPECT_EQ(opened + (cell->m_iID == UserManager::SHOP_LIST_GIFT_ID ? 1 : 0), giftOpened) << cell->m_iID;
+        // Even pressed (a stale button), nothing is asked or spent.
+        w.purchase->Press();
+        EXPECT_FALSE(w.popup->IsActiveSelf());
+        EXPECT_EQ(20, UserManager::userGem().Value());
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "no empty or gift slot in this draw";
 }
 
 } // namespace
