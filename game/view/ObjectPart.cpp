@@ -200,11 +200,35 @@ Engine::Routine ObjectPart::CoEditMessage(std::shared_ptr<Engine::TouchKeyboard>
     message(keyboard->GetText());
     m_coEditingMsg = {};
     s_objEditingMsg.Reset();
+    SaveEditedMessage();
+}
+
+void ObjectPart::SaveEditedMessage()
+{
     // Saved where a moved object is saved too: never in the shop, where the character is a
     // preview stand wearing what the player has not bought.
     const UIModelLocater* locater = UIModelLocater::instance();
     if (!locater || locater->m_isSaveOnDrop)
         UserManager::RequestSaveCharacter(0);
+}
+
+void ObjectPart::FinishEditingMessage()
+{
+    ObjectPart* editing = s_objEditingMsg.Get();
+    if (!editing)
+        return;
+    std::shared_ptr<Engine::TouchKeyboard> keyboard = Engine::TouchKeyboard::GetActive();
+    const bool typing = editing->m_coEditingMsg.IsValid() && editing->IsRoutineRunning(editing->m_coEditingMsg);
+    if (typing && keyboard)
+        editing->message(keyboard->GetText() + keyboard->GetComposition());
+    if (typing)
+        editing->StopRoutine(editing->m_coEditingMsg);
+    editing->m_coEditingMsg = {};
+    s_objEditingMsg.Reset();
+    if (keyboard)
+        Engine::TouchKeyboard::CloseActive(Engine::KeyboardStatus::Done);
+    if (typing)
+        editing->SaveEditedMessage();
 }
 
 void ObjectPart::StopEditingMessage()

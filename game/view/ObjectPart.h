@@ -81,7 +81,11 @@ public:
     void OnEndDrag(Engine::PointerEventData& eventData) override;
     void OnClickObjectPart();
     void StopEditingMessage();
+    /// Ends the edit under way, if any, as if the player had confirmed it: the text typed so
+    /// far is the message and is saved (not on the shop's preview stand); the keyboard closes.
+    static void FinishEditingMessage();
     Engine::Routine CoEditMessage(std::shared_ptr<Engine::TouchKeyboard> keyboard);
+    void SaveEditedMessage();
 
     static void Describe(Engine::TypeBuilder<ObjectPart>& type);
 

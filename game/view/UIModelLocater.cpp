@@ -51,6 +51,9 @@ void UIModelLocater::DestructionStep()
 
 void UIModelLocater::OnChangedUIState(HomeStateLink::STATE newState)
 {
+    // A bubble being typed into is finished and kept (under the old state's save rule) before
+    // the new screen reloads the character, which would drop the typed text.
+    ObjectPart::FinishEditingMessage();
     switch (newState)
     {
     case HomeStateLink::STATE::HOME:

@@ -523,6 +523,12 @@ def check_08_bag_faults(p):
     require(cancelled.get("object") == props, f"08_unequip_cancelled: cancelling took things off: {cancelled}")
     unequipped = p.tree("08_unequipped.json").worn()
     require("object" not in unequipped, f"08_unequipped: the props stayed: {unequipped}")
+    # The words typed before leaving the bag show on the bubble and are stored.
+    kept = p.tree("08_bubble_kept.json")
+    shown = [o.get("text") for o in kept.below("Canvas/Character/PartView_message") if o.get("text")]
+    require(shown == ["See you soon"], f"08_bubble_kept: the bubble reads {shown}")
+    stored = [m.get("m_szMesssage") for m in p.store()["saveData000"].get("m_lstModelMessages") or []]
+    require("See you soon" in stored, f"08_bubble_kept: the stored messages are {stored}")
 
 
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
