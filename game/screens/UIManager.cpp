@@ -2,6 +2,7 @@
 
 #include "game/screens/ScreenLinks.h"
 #include "game/state/UserManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -50,9 +51,13 @@ void UIManager::ShowDisposablePopup(const PopupDisposable& popupData)
 
 void UIManager::OnLoadComplete() { InitDisposablePopup(); }
 
+bool UIManager::IsTitleShowing() const { return m_fakeTitle && m_fakeTitle->IsActiveInHierarchy(); }
+
 void UIManager::OnClickOkDisposablePopup()
 {
-    UserManager::userPopupCheckNo().Value(m_iCurrentDisposablePopupNo);
+    // A notice counts as seen only once it has been on screen, not while the title covers it.
+    if (!IsTitleShowing())
+        UserManager::userPopupCheckNo().Value(m_iCurrentDisposablePopupNo);
     InitDisposablePopup();
 }
 
@@ -72,8 +77,17 @@ void UIManager::StartStep()
 
 void UIManager::FrameStep()
 {
-    if (Engine::BackKey::WasPressedThisFrame())
-        ScreenLinks::ProcessEscape();
+    if (!Engine::BackKey::WasPressedThisFrame())
+        return;
+    // While the title still covers the screen, the back key skips it, nothing under it.
+    if (IsTitleShowing())
+    {
+        if (Engine::SceneObject* title = m_fakeTitle.Get())
+            if (Engine::Invoke(*title, "Hide") == 0)
+                title->SetActive(false);
+        return;
+    }
+    ScreenLinks::ProcessEscape();
 }
 
 void UIManager::DestructionStep() { Vireo::EventEx::Remove(UserManager::onCloudLoadComplete, m_loadHandler); }

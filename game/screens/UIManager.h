@@ -45,6 +45,8 @@ public:
     void ShowDisposablePopup(const PopupDisposable& popupData);
     void OnLoadComplete();
     void OnClickOkDisposablePopup();
+    /// The title overlay still covers the screen.
+    bool IsTitleShowing() const;
 
     static void Describe(Engine::TypeBuilder<UIManager>& type);
 
