@@ -328,9 +328,11 @@ void UIHandleInventoryItems::ListPartItems(const std::vector<PartModelPtr>* list
         return;
     // A copy: equipping from a cell may change the bag list while we walk it.
     const std::vector<PartModelPtr> models = *listModels;
+    // A worn default (the starting hair, eyes, brows) is listed like any owned model, so it
+    // can be chosen and dyed from its cell.
     for (const PartModelPtr& model : models)
     {
-        if (!model || model->isDefaultModel())
+        if (!model)
             continue;
         Engine::SceneObject* cell = m_rootItems.Add();
         auto* item = cell ? cell->GetComponent<UIInventoryPartItem>() : nullptr;
@@ -400,6 +402,17 @@ void UIInventory::OnSelectedParts(PartDataPtr partData)
         if (self)
             self->UnequipPartAll();
     });
+    // The model the character wears in this part shows as chosen (without choosing it again).
+    if (CharacterDataPtr working = UserManager::LoadCharacterSlot(0); UserManager::characterParts())
+    {
+        const auto worn = CharacterData::GetPartModels(working.get(), UserManager::characterParts());
+        if (auto it = worn.find(partData); it != worn.end() && it->second)
+            for (Engine::SceneObject* item : m_uiHandleItems.m_rootItems.Items())
+                if (auto* cell = item->GetComponent<UIInventoryPartItem>();
+                    cell && cell->m_modelUniqueID == it->second->uniqueID())
+                    if (Engine::Toggle* toggle = cell->m_uiHandle.m_toggle.Get())
+                        toggle->SetIsOnWithoutNotify(true);
+    }
     // Each tab opens at its top (a bag change relists the same tab where it was).
     if (Engine::SceneObject* root = otherTab ? m_uiHandleItems.m_rootItems.m_root.Get() : nullptr)
         if (auto* scroll = root->GetComponentInParent<Engine::ScrollView>())

@@ -2,7 +2,6 @@
 
 #include "game/screens/ScreenLinks.h"
 #include "game/state/UserManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -51,7 +50,17 @@ void UIManager::ShowDisposablePopup(const PopupDisposable& popupData)
 
 void UIManager::OnLoadComplete() { InitDisposablePopup(); }
 
-bool UIManager::IsTitleShowing() const { return m_fakeTitle && m_fakeTitle->IsActiveInHierarchy(); }
+namespace
+{
+/// The overlay that plays the title (it hides itself when done); none once it is hidden.
+FakeTitle* ShowingTitle(Engine::SceneObject* title)
+{
+    FakeTitle* overlay = title ? title->GetComponentInChildren<FakeTitle>() : nullptr;
+    return overlay && overlay->GetSceneObject()->IsActiveInHierarchy() ? overlay : nullptr;
+}
+} // namespace
+
+bool UIManager::IsTitleShowing() const { return ShowingTitle(m_fakeTitle.Get()) != nullptr; }
 
 void UIManager::OnClickOkDisposablePopup()
 {
@@ -80,11 +89,9 @@ void UIManager::FrameStep()
     if (!Engine::BackKey::WasPressedThisFrame())
         return;
     // While the title still covers the screen, the back key skips it, nothing under it.
-    if (IsTitleShowing())
+    if (FakeTitle* title = ShowingTitle(m_fakeTitle.Get()))
     {
-        if (Engine::SceneObject* title = m_fakeTitle.Get())
-            if (Engine::Invoke(*title, "Hide") == 0)
-                title->SetActive(false);
+        title->Hide();
         return;
     }
     ScreenLinks::ProcessEscape();

@@ -516,6 +516,13 @@ def check_08_bag_faults(p):
     require(folded.get(BAG_SHEET)["rect"][1] < -100, "08_folded: the fold did not slide the sheet down")
     require(folded.get(BAG_SHEET + "/Fold")["visibleRect"] == folded.get(BAG_SHEET + "/Fold")["rect"],
             "08_folded: the fold button does not show whole")
+    # The back hair tab lists the worn default first; dyed, the store keeps its dye.
+    hair = p.tree("08_default_hair.json")
+    default = next(m for m in p.catalogue["models"] if m["guid"] == next(
+        q["defaultModel"] for q in p.catalogue["parts"] if q["asset"] == "hair_back"))
+    hair.expect_text(BAG_CELLS + "/Name", p.text(default["name"]))
+    dyes = dict((k, v) for k, v in p.store()["userData"]["m_dicUserDyeIDs"])
+    require(dyes.get(default["uniqueID"]) == 1, f"the default back hair's stored dye is {dyes}")
     # Two taps on the star's cell: two stars.
     props = p.tree("08_two_props.json").worn().get("object", [])
     require(props == ["obj_obj_star", "obj_obj_star"], f"08_two_props: the character holds {props}")

@@ -123,13 +123,15 @@ TEST_F(InventoryScreenTest, CatalogueSetAgainRebuildsTheTabsOnce)
     EXPECT_EQ(4u, TabParts(w).size());
 }
 
-TEST_F(InventoryScreenTest, ListsOwnedModelsWithoutTheDefaultModel)
+TEST_F(InventoryScreenTest, ListsOwnedModelsTheWornDefaultAmongThemAsChosen)
 {
     InventoryWidgets w = StartInventory();
+    UserManager::RequestLoadCharacter(0);
     OpenTab(w, "hair");
-    // Only "bob" is owned and it is the default: just the reset cell.
-    EXPECT_TRUE(w.list.CellGuids().empty());
+    // "bob" is owned, the default and worn: listed after the reset cell, shown as chosen.
+    ASSERT_EQ((std::vector<std::string> { "bob" }), w.list.CellGuids());
     EXPECT_NE(nullptr, w.list.ResetButton());
+    EXPECT_TRUE(w.list.Cells()[0]->m_uiHandle.m_toggle->IsOn());
     OpenTab(w, "hat");
     EXPECT_EQ((std::vector<std::string> { "cap", "beret" }), w.list.CellGuids());
     for (auto* cell : w.list.Cells())
@@ -163,8 +165,8 @@ TEST_F(InventoryScreenTest, ResetCellEquipsTheDefaultOrEmptiesThePart)
     InventoryWidgets w = StartInventory(20);
     ASSERT_TRUE(UserManager::AddBagItem(402, -1));
     OpenTab(w, "hair");
-    ASSERT_EQ((std::vector<std::string> { "braid" }), w.list.CellGuids());
-    w.list.Cells()[0]->m_uiHandle.m_toggle->SetIsOn(true);
+    ASSERT_EQ((std::vector<std::string> { "bob", "braid" }), w.list.CellGuids());
+    w.list.Cells()[1]->m_uiHandle.m_toggle->SetIsOn(true);
     EXPECT_EQ("braid", MainView()->PartViewOf(PartOf("hair").get())->model->guid());
     w.list.ResetButton()->Press();
     EXPECT_EQ("bob", MainView()->PartViewOf(PartOf("hair").get())->model->guid());
