@@ -58,8 +58,37 @@ std::string ObjectPart::message() const
 
 void ObjectPart::message(const std::string& text)
 {
-    if (Engine::UIText* element = m_txtMessage.Get())
-        element->SetText(text);
+    Engine::UIText* element = m_txtMessage.Get();
+    if (!element)
+        return;
+    const bool changed = element->GetText() != text || !m_messageFitted;
+    element->SetText(text);
+    if (changed)
+        FitMessage();
+}
+
+void ObjectPart::FitMessage()
+{
+    Engine::UIText* text = m_txtMessage.Get();
+    Engine::UIRect* root = m_transform.Get();
+    Engine::UIRect* area = text ? text->GetRect() : nullptr;
+    if (!text || !root || !area)
+        return;
+    if (!m_messageFitted)
+        m_messageBaseSize = root->m_sizeDelta;
+    m_messageFitted = true;
+    // The bubble grows evenly (its art keeps its shape) until its text fits at the text's own
+    // size, up to a limit; past it the text shrinks to fit.
+    text->m_bestFit = false;
+    float grow = 1.0f;
+    for (;; grow += 0.1f)
+    {
+        root->m_sizeDelta = m_messageBaseSize * grow;
+        const Engine::Vec2 needed = text->GetPreferredSize(), room = area->GetSize();
+        if ((needed.x <= room.x + 0.5f && needed.y <= room.y + 0.5f) || grow >= MESSAGE_MAX_GROWTH - 1e-3f)
+            break;
+    }
+    text->m_bestFit = true;
 }
 
 void ObjectPart::CreationStep()

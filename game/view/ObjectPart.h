@@ -99,6 +99,8 @@ public:
     Engine::Vec2 m_IconOffset {};
     bool m_isOnlyMainView { false };
     Engine::Weak<Engine::UIText> m_txtMessage;
+    /// How far a message bubble grows with its text before the text shrinks instead.
+    static constexpr float MESSAGE_MAX_GROWTH = 1.6f;
     int m_iSortingOrder { 0 };
 
     // State.
@@ -114,6 +116,12 @@ protected:
 
 private:
     void CollectSprites();
+
+private:
+    /// Sizes a message bubble to its text (see MESSAGE_MAX_GROWTH).
+    void FitMessage();
+    Engine::Vec2 m_messageBaseSize {};
+    bool m_messageFitted { false };
 };
 
 } // namespace Plume

@@ -83,7 +83,9 @@ void UIText::Describe(TypeBuilder<UIText>& type)
         .Field("m_wrap", &UIText::m_wrap)
         .Field("m_richText", &UIText::m_richText)
         .Field("m_bold", &UIText::m_bold)
-        .Field("m_lineSpacing", &UIText::m_lineSpacing);
+        .Field("m_lineSpacing", &UIText::m_lineSpacing)
+        .Field("m_bestFit", &UIText::m_bestFit)
+        .Field("m_minFontSize", &UIText::m_minFontSize);
 }
 
 namespace
@@ -95,10 +97,10 @@ float ScreenScale(const Affine2D& world)
     return std::sqrt(world.c * world.c + world.d * world.d);
 }
 
-TextStyle StyleFor(const UIText& text, float scale, float width)
+TextStyle StyleFor(const UIText& text, float scale, float width, int fontSize)
 {
     TextStyle style;
-    style.pixelSize = std::max(1, int(std::lround(float(text.m_fontSize) * scale)));
+    style.pixelSize = std::max(1, int(std::lround(float(fontSize) * scale)));
     style.color = text.m_color * text.m_tint;
     style.wrap = text.m_wrap;
     style.maxWidth = text.m_wrap ? std::floor(width * scale + 0.5f) : -1.0f;
@@ -129,8 +131,50 @@ Vec2 UIText::GetPreferredSize()
     }
     if (scale <= 0)
         return {};
-    TextMetrics metrics = cache->GetRasterizer().Measure(m_text, StyleFor(*this, scale, width));
+    int fontSize = m_fontSize;
+    if (UIRect* rect = GetRect(); rect && m_bestFit)
+        fontSize = FittedFontSize(rect->GetSize(), scale);
+    TextMetrics metrics = cache->GetRasterizer().Measure(m_text, StyleFor(*this, scale, width, fontSize));
     return { metrics.width / scale, metrics.height / scale };
+}
+
+int UIText::FittedFontSize(Vec2 rectSize, float scale)
+{
+    if (!m_bestFit || m_text.empty() || scale <= 0 || m_minFontSize >= m_fontSize)
+        return m_fontSize;
+    if (m_fitSize > 0 && m_fitText == m_text && m_fitRect == rectSize && m_fitScale == scale && m_fitBase == m_fontSize)
+        return m_fitSize;
+    UISystem* ui = UISystem::Get();
+    TextCache* cache = ui ? ui->GetTextCache() : nullptr;
+    if (!cache)
+        return m_fontSize;
+    auto fits = [&](int size) {
+        TextMetrics metrics = cache->GetRasterizer().Measure(m_text, StyleFor(*this, scale, rectSize.x, size));
+        return metrics.width <= rectSize.x * scale + 0.5f && metrics.height <= rectSize.y * scale + 0.5f;
+    };
+    // The largest size that fits, found by halving (the size a text takes grows with its font).
+    int best = std::max(1, m_minFontSize);
+    if (fits(m_fontSize))
+        best = m_fontSize;
+    else
+    {
+        int low = best, high = m_fontSize - 1;
+        while (low < high)
+        {
+            int middle = (low + high + 1) / 2;
+            if (fits(middle))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        best = low;
+    }
+    m_fitText = m_text;
+    m_fitRect = rectSize;
+    m_fitScale = scale;
+    m_fitBase = m_fontSize;
+    m_fitSize = best;
+    return best;
 }
 
 void UIText::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local, float alpha, UISystem& ui)
@@ -141,7 +185,8 @@ void UIText::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local,
     float scale = ScreenScale(world);
     if (scale <= 1e-4f)
         return;
-    TextStyle style = StyleFor(*this, scale, local.width);
+    const int fontSize = m_bestFit ? FittedFontSize({ local.width, local.height }, scale) : m_fontSize;
+    TextStyle style = StyleFor(*this, scale, local.width, fontSize);
     // While the scale changes from frame to frame (a pop-in, a window being resized) the
     // picture drawn last is drawn scaled, as long as it stays within a factor of 1.5 of the
     // size on screen; the text is rasterised again at the exact size once the scale holds.
@@ -151,7 +196,7 @@ void UIText::BuildDraw(DrawList& list, const Affine2D& world, const Rect& local,
     float rasterScale = scale;
     if (scaling && m_rasterScale > 0 && scale / m_rasterScale < 1.5f && m_rasterScale / scale < 1.5f)
     {
-        entry = cache->Find(m_text, StyleFor(*this, m_rasterScale, local.width));
+        entry = cache->Find(m_text, StyleFor(*this, m_rasterScale, local.width, fontSize));
         if (entry && entry->texture)
             rasterScale = m_rasterScale;
         else

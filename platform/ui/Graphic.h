@@ -103,6 +103,9 @@ public:
     bool m_richText { true };
     bool m_bold { false };
     float m_lineSpacing { 1.0f };
+    /// Shrink the font (down to m_minFontSize) until the text fits the rectangle.
+    bool m_bestFit { false };
+    int m_minFontSize { 12 };
     /// Shown characters [begin, end) drawn underlined (code points after tags; -1: none). A text
     /// field marks the IME composition in progress with it.
     int m_underlineBegin { -1 };
@@ -112,6 +115,9 @@ public:
     const std::string& GetText() const { return m_text; }
     /// The size the text takes in canvas units at the current screen scale (0 without fonts).
     Vec2 GetPreferredSize();
+    /// The font size it is drawn at: m_fontSize, or with best fit the largest size down to
+    /// m_minFontSize at which it fits `rectSize` (canvas units) at `scale` pixels a unit.
+    int FittedFontSize(Vec2 rectSize, float scale);
 
     void BuildDraw(DrawList& list, const Affine2D& world, const Rect& local, float alpha, UISystem& ui) override;
 
@@ -119,6 +125,12 @@ private:
     /// The screen scale of the last draw, and the one its picture was rasterised at.
     float m_lastScale { 0 };
     float m_rasterScale { 0 };
+    /// The last best-fit answer and what it was for.
+    std::string m_fitText;
+    Vec2 m_fitRect;
+    float m_fitScale { 0 };
+    int m_fitBase { 0 };
+    int m_fitSize { 0 };
 };
 
 } // namespace Engine

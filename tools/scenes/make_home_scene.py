@@ -152,9 +152,11 @@ def part_cell(with_price):
         # The live icon: the model's object (its 600 x 1100 artboard at the icon scale).
         # A little up and smaller, to leave room for a name of two lines.
         node("Model", rect(pos=(0, 32 if with_price else 22), size=(0, 0), scale=0.82)),
-        # Up to two lines, standing on the price (or the cell's bottom).
+        # Up to two lines, standing on the price (or the cell's bottom); a longer name shrinks
+        # rather than climb over the picture.
         node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 6), (-12, 46)),
-             [text("", 17, "lower", INK_SOFT) | {"fields": text("", 17, "lower", INK_SOFT)["fields"] | {"m_lineSpacing": 0.9}}]),
+             [text("", 17, "lower", INK_SOFT) | {"fields": text("", 17, "lower", INK_SOFT)["fields"] | {
+                 "m_lineSpacing": 0.9, "m_bestFit": True, "m_minFontSize": 11}}]),
         node("Price", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-40, 34)), [image("ui/pill")], [
             node("Gem", rect((0, 0.5), (0, 0.5), (0, 0.5), (8, 0), (28, 28)), [image("ui/gem", aspect=True)]),
             node("Value", rect((0, 0), (1, 1), (0.5, 0.5), (14, 0), (-40, 0)), [text("0", 22, "center", INK, True)]),
