@@ -7,7 +7,7 @@ PLUME_PACKAGES=(
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 xvfb xauth
-  fonts-noto-cjk fonts-wqy-microhei
+  fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core
   clang libclang-rt-14-dev python3
   librsvg2-bin vorbis-tools libpcre2-dev
   apache2 rclone syncthing util-linux iproute2

@@ -113,6 +113,10 @@ void FontLibrary::CloseFonts()
         if (font)
             TTF_CloseFont(font);
     m_open.clear();
+    for (auto& [key, font] : m_openSymbols)
+        if (font)
+            TTF_CloseFont(font);
+    m_openSymbols.clear();
     m_files.clear();
 }
 
@@ -161,6 +165,10 @@ bool FontLibrary::Initialize(const FontSettings& settings)
     CloseFonts();
     m_regular.clear();
     m_bold.clear();
+    m_symbolFonts.clear();
+    for (const std::string& path : settings.symbolFonts)
+        if (std::error_code error; std::filesystem::is_regular_file(path, error))
+            m_symbolFonts.push_back(path);
     ++m_generation;
     if (!m_ttfStarted)
     {
@@ -290,6 +298,33 @@ TTF_Font* FontLibrary::GetFont(int pixelSize, bool bold)
     else if (bold && face.syntheticBold)
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     m_open[key] = font;
+    return font;
+}
+
+TTF_Font* FontLibrary::GetFontFor(char32_t c, int pixelSize, bool bold)
+{
+    TTF_Font* font = GetFont(pixelSize, bold);
+    // Controls and spaces are the language face's to lay out.
+    if (!font || c < 0x20 || c == 0x20 || c == 0x3000 || TTF_GlyphIsProvided32(font, Uint32(c)))
+        return font;
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    for (size_t i = 0; i < m_symbolFonts.size(); ++i)
+    {
+        auto key = std::make_tuple(i, pixelSize, bold);
+        auto it = m_openSymbols.find(key);
+        if (it == m_openSymbols.end())
+        {
+            if (!m_files.contains(m_symbolFonts[i]))
+                if (auto file = OpenFile(m_symbolFonts[i]))
+                    m_files[m_symbolFonts[i]] = file;
+            TTF_Font* symbols = OpenFace(m_symbolFonts[i], pixelSize, 0);
+            if (symbols && bold)
+                TTF_SetFontStyle(symbols, TTF_STYLE_BOLD);
+            it = m_openSymbols.emplace(key, symbols).first;
+        }
+        if (it->second && TTF_GlyphIsProvided32(it->second, Uint32(c)))
+            return it->second;
+    }
     return font;
 }
 

@@ -3,6 +3,7 @@
 // Korean, Simplified and Traditional Chinese glyph forms differ); WenQuanYi Micro Hei covers
 // all five when Noto is missing. Paths are settings, checked once at start-up.
 #include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct FontSettings
     /// Fonts that cover every language with one face, used when no collection is found.
     std::vector<std::string> fallbackFonts { "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
                                              "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc" };
+    /// Where a character the language's face has no glyph for is drawn from (symbols, dingbats).
+    std::vector<std::string> symbolFonts { "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                           "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" };
 };
 
 struct FontFace
@@ -63,6 +67,9 @@ public:
     /// The font of the current language at `pixelSize`, opened on first use and owned by the library.
     /// Null (logged once per size) when it cannot be opened.
     TTF_Font* GetFont(int pixelSize, bool bold);
+    /// The font to draw `c` with: the language's, or else the first symbol font that has a
+    /// glyph for it (the language's when none has).
+    TTF_Font* GetFontFor(char32_t c, int pixelSize, bool bold);
 
     /// The face index of each language in a collection, found by family name ("... JP", "... KR").
     /// Found once per file and process.
@@ -89,6 +96,9 @@ private:
     unsigned m_generation { 1 };
     bool m_ttfStarted { false };
     std::map<std::pair<int, bool>, TTF_Font*> m_open;
+    std::vector<std::string> m_symbolFonts;
+    /// Symbol fonts opened so far, by (file, size, bold).
+    std::map<std::tuple<size_t, int, bool>, TTF_Font*> m_openSymbols;
     /// The files the open fonts read from (shared with every other user of the same file).
     std::map<std::string, std::shared_ptr<const FontFile>> m_files;
 };

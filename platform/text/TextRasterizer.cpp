@@ -26,6 +26,9 @@ struct TextRasterizer::Layout
     std::vector<TextRun> runs;
     std::u32string all;
     std::vector<uint16_t> runOf;
+    /// The font each character is drawn with: its run's, or a symbol font that has its glyph.
+    std::vector<TTF_Font*> fontOf;
+    int ascent { 0 };
     std::vector<LineRange> lines;
     std::vector<float> lineWidths;
     TextMetrics metrics;
@@ -48,16 +51,19 @@ bool TextRasterizer::BuildLayout(std::string_view text, const TextStyle& style, 
     {
         layout.all += layout.runs[r].text;
         layout.runOf.insert(layout.runOf.end(), layout.runs[r].text.size(), static_cast<uint16_t>(r));
+        for (char32_t c : layout.runs[r].text)
+            layout.fontOf.push_back(m_fonts.GetFontFor(c, style.pixelSize, layout.runs[r].bold));
     }
-    layout.measure = [this, &layout, &style](size_t begin, size_t end) {
+    layout.ascent = TTF_FontAscent(regular);
+    layout.measure = [&layout](size_t begin, size_t end) {
         float width = 0;
         size_t i = begin;
         while (i < end)
         {
             size_t j = i;
-            while (j < end && layout.runOf[j] == layout.runOf[i])
+            while (j < end && layout.runOf[j] == layout.runOf[i] && layout.fontOf[j] == layout.fontOf[i])
                 ++j;
-            TTF_Font* font = m_fonts.GetFont(style.pixelSize, layout.runs[layout.runOf[i]].bold);
+            TTF_Font* font = layout.fontOf[i];
             std::string utf8 = EncodeUtf8(std::u32string_view(layout.all).substr(i, j - i));
             int w = 0, h = 0;
             if (font && TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0)
@@ -128,10 +134,12 @@ Image TextRasterizer::Rasterize(std::string_view text, const TextStyle& style, T
         while (i < line.end)
         {
             size_t j = i;
-            while (j < line.end && layout.runOf[j] == layout.runOf[i])
+            while (j < line.end && layout.runOf[j] == layout.runOf[i] && layout.fontOf[j] == layout.fontOf[i])
                 ++j;
             const TextRun& run = layout.runs[layout.runOf[i]];
-            TTF_Font* font = m_fonts.GetFont(style.pixelSize, run.bold);
+            TTF_Font* font = layout.fontOf[i];
+            // A symbol font's glyphs stand on the same baseline as the language's.
+            const int lift = font ? layout.ascent - TTF_FontAscent(font) : 0;
             std::string utf8 = EncodeUtf8(std::u32string_view(layout.all).substr(i, j - i));
             int advance = 0, h = 0;
             if (font)
@@ -148,7 +156,7 @@ Image TextRasterizer::Rasterize(std::string_view text, const TextStyle& style, T
                 int x0 = int(std::round(pen));
                 for (int y = 0; y < argb->h; ++y)
                 {
-                    int dy = top + y;
+                    int dy = top + lift + y;
                     if (dy < 0 || dy >= height)
                         continue;
                     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +

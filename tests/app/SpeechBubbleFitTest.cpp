@@ -74,7 +74,9 @@ TEST_F(SpeechBubbleFitTest, TheBubbleGrowsWithItsTextThenTheTextShrinks)
         EXPECT_NEAR(size.x / small.x, size.y / small.y, 1e-3f) << "evenly, keeping its shape";
         EXPECT_LE(size.x, small.x * Plume::ObjectPart::MESSAGE_MAX_GROWTH + 0.5f);
         if (c.atLimit)
+        {
             EXPECT_NEAR(small.x * Plume::ObjectPart::MESSAGE_MAX_GROWTH, size.x, 0.5f);
+        }
         // Whatever its length, the text fits inside the bubble.
         const Engine::Vec2 needed = text->GetPreferredSize(), room = text->GetRect()->GetSize();
         EXPECT_LE(needed.x, room.x + 1.0f);
