@@ -318,7 +318,8 @@ void UIShop::OnClickItem(const PartModelPtr& modelData, int iDyeIndex, bool argP
     if (!argPurchased)
         if (UIDyeMenu* dye = m_uiDyeMenu.Get())
             dye->m_bEnabled = true;
-    view->ApplyModel(EquipData(modelData, { 0, 0 }, ""), iDyeIndex);
+    // A prop or a bubble tried on goes where it would go once bought.
+    view->ApplyModel(EquipData(modelData, UserManager::NewObjectPosition(modelData), ""), iDyeIndex);
 }
 
 void UIShop::OnClickPurchase()

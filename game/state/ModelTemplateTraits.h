@@ -14,6 +14,10 @@ public:
     virtual Engine::Vec2 defaultPosition() const = 0;
     /// A uniform index into the model's dye sets from the engine's random source; 0 without any.
     virtual int randomDyeIndex() const = 0;
+    /// The player moves it freely about the character (props, speech bubbles).
+    virtual bool isRelocatable() const { return false; }
+    /// It carries a message the player types (a speech bubble).
+    virtual bool isMsgEditable() const { return false; }
 };
 
 } // namespace Plume

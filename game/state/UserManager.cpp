@@ -2,6 +2,7 @@
 
 #include "game/state/CharacterViewLink.h"
 #include "game/state/ModelTemplateTraits.h"
+#include "game/state/ObjectSpots.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/core/IntExtensions.h"
 #include "lib/storage/EncryptPrefs.h"
@@ -232,8 +233,25 @@ void UserManager::RequestEquipParts(const PartModelPtr& modelData, DataResponseD
                      modelData);
         return;
     }
-    if (ResponseEquipParts(EquipData(modelData, objectPart->defaultPosition(), std::string()), callback))
+    if (ResponseEquipParts(EquipData(modelData, NewObjectPosition(modelData), std::string()), callback))
         RequestSaveCharacter(0);
+}
+
+Engine::Vec2 UserManager::NewObjectPosition(const PartModelPtr& modelData)
+{
+    const ModelTemplateTraits* traits = modelData ? modelData->templateTraits() : nullptr;
+    if (!traits)
+        return {};
+    if (!traits->isRelocatable())
+        return traits->defaultPosition();
+    // Clear of the props and bubbles the working character already has.
+    std::vector<Engine::Vec2> taken;
+    CharacterDataPtr working = LoadCharacterSlot(0);
+    for (const EquipData& equip : CharacterData::GetPartEquipData(working.get(), s_characterParts))
+        if (const ModelTemplateTraits* other = equip.modelData() ? equip.modelData()->templateTraits() : nullptr)
+            if (other->isRelocatable())
+                taken.push_back(equip.modelPosition());
+    return ChooseObjectSpot(traits->isMsgEditable(), taken);
 }
 
 void UserManager::RequestEquipParts(const PartModelPtr& modelData, Engine::Vec2 position,

@@ -95,6 +95,9 @@ public:
     // ---- equipment -------------------------------------------------------------------
     static void RequestEquipParts(std::string_view modelGUID, DataResponseDelegate<PartModelPtr> callback);
     static void RequestEquipParts(const PartModelPtr& modelData, DataResponseDelegate<PartModelPtr> callback);
+    /// Where a newly equipped object of the model goes: its template's place, or for a prop or
+    /// a bubble a free spot beside the working character (ChooseObjectSpot).
+    static Engine::Vec2 NewObjectPosition(const PartModelPtr& modelData);
     static void RequestEquipParts(const PartModelPtr& modelData, Engine::Vec2 position,
                                   DataResponseDelegate<PartModelPtr> callback);
     static void RequestEquipParts(const EquipData& equipData, DataResponseDelegate<PartModelPtr> callback);

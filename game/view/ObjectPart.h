@@ -46,7 +46,7 @@ public:
     bool isDyeAvailable() const { return !m_isMultiDeployable && !m_listDyeData.empty(); }
     /// A uniform index into the dye sets from the engine's random source; 0 without dye sets.
     int randomDyeIndex() const override;
-    bool isRelocatable() const { return m_isRelocatable; }
+    bool isRelocatable() const override { return m_isRelocatable; }
     bool isMultiDeployable() const { return m_isMultiDeployable; }
     Engine::Vec2 defaultPosition() const override { return m_defaultPosition; }
     bool isOnlyMainView() const { return m_isOnlyMainView; }
@@ -58,7 +58,7 @@ public:
     /// The centre in screen pixels; (0, 0) without a centre rectangle.
     Engine::Vec2 centerPosition() const;
     /// Whether a message text element exists.
-    bool isMsgEditable() const { return static_cast<bool>(m_txtMessage); }
+    bool isMsgEditable() const override { return static_cast<bool>(m_txtMessage); }
     std::string message() const;
     void message(const std::string& text);
     const std::vector<Engine::Weak<ObjectPartSprite>>& listSprites() const { return m_listSprites; }

@@ -526,6 +526,11 @@ def check_08_bag_faults(p):
     # Two taps on the star's cell: two stars.
     props = p.tree("08_two_props.json").worn().get("object", [])
     require(props == ["obj_obj_star", "obj_obj_star"], f"08_two_props: the character holds {props}")
+    two = p.tree("08_two_props.json")
+    stars = [o["rect"] for o in two.objects
+             if re.fullmatch(r"Canvas/Character/PartView_object/obj_obj_star(\[\d+\])?", o["path"])]
+    apart = abs(stars[0][0] - stars[1][0]) + abs(stars[0][1] - stars[1][1])
+    require(apart > 100, f"08_two_props: the second star landed on the first ({stars})")
     cancelled = p.tree("08_unequip_cancelled.json").worn()
     require(cancelled.get("object") == props, f"08_unequip_cancelled: cancelling took things off: {cancelled}")
     unequipped = p.tree("08_unequipped.json").worn()

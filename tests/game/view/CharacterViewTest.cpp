@@ -1,6 +1,7 @@
 #include "game/view/CharacterView.h"
 
 #include "game/state/CharacterData.h"
+#include "game/state/ObjectSpots.h"
 #include "game/view/CharacterViewCompanions.h"
 #include "tests/game/view/ViewFixture.h"
 
@@ -262,7 +263,9 @@ TEST_F(CharacterViewTest, EquipRequestsShowAndSlotZeroKeepsTheWorkingCharacter)
     Plume::UserManager::RequestEquipParts(std::string_view("knit"), nullptr);
     Plume::UserManager::RequestEquipParts(std::string_view("bubble"), nullptr);
     EXPECT_EQ((Strings { "knit" }), Shown("top"));
-    EXPECT_EQ((Engine::Vec2 { 100, 200 }), ViewOf("message")->objectPart()->position());
+    // A bubble goes to the first free spot beside the character, not its template's place.
+    const Engine::Vec2 spot = Plume::ObjectSpots(true).front();
+    EXPECT_EQ(spot, ViewOf("message")->objectPart()->position());
     ViewOf("message")->objectPart()->message("hi");
     Plume::UserManager::RequestSaveCharacter(0);
 
@@ -273,7 +276,7 @@ TEST_F(CharacterViewTest, EquipRequestsShowAndSlotZeroKeepsTheWorkingCharacter)
     EXPECT_EQ((Strings { "knit" }), Shown("top"));
     EXPECT_EQ((Strings { "bubble" }), Shown("message"));
     EXPECT_EQ("hi", ViewOf("message")->objectPart()->message());
-    EXPECT_EQ((Engine::Vec2 { 100, 200 }), ViewOf("message")->objectPart()->position());
+    EXPECT_EQ(spot, ViewOf("message")->objectPart()->position());
 }
 
 } // namespace
