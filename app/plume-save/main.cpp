@@ -652,11 +652,17 @@ bool RestoreEntry(const Json& entry, std::set<std::string>& storeKeys, std::stri
     if (!storeKeys.insert(*encryptedKey).second)
         return (error = "the key '" + key + "' appears twice", false);
     error = "the value of '" + key + "' is not a " + type;
+    // The game reads its counts as whole numbers that are never below zero.
+    const bool isCount = key == "cloudGem" || key == "cloudDye";
+    if (isCount && type != "int")
+        return (error = "the count '" + key + "' must be an int", false);
     if (type == "int")
     {
         int32_t v;
         if (!ReadInteger(value, v))
             return false;
+        if (isCount && v < 0)
+            return (error = "the count '" + key + "' is " + std::to_string(v) + "; a count cannot be below 0", false);
         EncryptPrefs::SetInt(key, v);
     }
     else if (type == "short")

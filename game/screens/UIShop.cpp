@@ -345,7 +345,7 @@ void UIShop::OnClickPurchase()
 
 void UIShop::TryBuyPartItem(int iPrice, int uniqueID, const std::string& modelName, int iDyeIndex)
 {
-    if (UserManager::userGem().Value() >= iPrice)
+    if (UserManager::CanAffordGem(iPrice))
         AskPurchase(uniqueID, modelName, iDyeIndex);
     else
         ScreenLinks::ShowYesNo("YesNo", "NOT_ENOUGH_GEM_TEMPTS_SHOP", {}, {});
@@ -353,7 +353,7 @@ void UIShop::TryBuyPartItem(int iPrice, int uniqueID, const std::string& modelNa
 
 void UIShop::TryBuyShopItem(int iPrice, int iID, const std::string& itemName)
 {
-    if (UserManager::userGem().Value() >= iPrice)
+    if (UserManager::CanAffordGem(iPrice))
         AskPurchaseShopItem(iID, iPrice, itemName);
     else
         ScreenLinks::ShowYesNo("YesNo", "NOT_ENOUGH_GEM_TEMPTS_SHOP", {}, {});
@@ -422,7 +422,7 @@ void UIShop::OnClickReserve() { UserManager::ReserveShopItem(m_iSelectedSlot); }
 
 void UIShop::OnClickRefresh()
 {
-    if (UserManager::userGem().Value() <= 0)
+    if (!UserManager::CanAffordGem(1))
     {
         ScreenLinks::ShowYesNo("YesNo", "NOT_ENOUGH_GEM_TEMPTS_SHOP", {}, {});
         return;
@@ -439,9 +439,9 @@ void UIShop::OnClickRefresh()
 
 void UIShop::OnConfirmRefresh()
 {
-    if (UserManager::userGem().Value() > 0)
+    if (UserManager::SpendUserGem(1))
     {
-        UserManager::AddUserGem(-1, false);
+        UserManager::SaveLocalDevice();
         UserManager::RefreshRandomShopList(m_iShopItemCount, true);
     }
     else

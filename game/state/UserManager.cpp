@@ -165,9 +165,20 @@ Vireo::ObEncInt& UserManager::userGem() { return *TheCounters().gem; }
 Vireo::ObEncInt& UserManager::userDye() { return *TheCounters().dye; }
 Vireo::ObEncInt& UserManager::userPopupCheckNo() { return *TheCounters().popupCheckNo; }
 
+namespace
+{
+int NotBelowZero(int amount, const char* what)
+{
+    if (amount >= 0)
+        return amount;
+    DebugEmpty::LogWarningFormat("{0} cannot go below zero ({1} asked); it is set to 0", what, amount);
+    return 0;
+}
+} // namespace
+
 void UserManager::SetUserGem(int iGemAmount, bool saveToCloud)
 {
-    userGem().Value(iGemAmount);
+    userGem().Value(NotBelowZero(iGemAmount, "The gem count"));
     if (saveToCloud)
         SaveCloudStore();
     else
@@ -181,7 +192,7 @@ void UserManager::AddUserGem(int iAddAmount, bool saveToCloud)
 
 void UserManager::SetUserDye(int iDyeAmout)
 {
-    userDye().Value(iDyeAmout);
+    userDye().Value(NotBelowZero(iDyeAmout, "The dye-item count"));
     SaveLocalDevice();
 }
 
@@ -189,6 +200,21 @@ void UserManager::AddUserDye(int iAddAmount)
 {
     SetUserDye(Vireo::IntExtensions::SaturatingAdd(userDye().Value(), iAddAmount));
 }
+
+bool UserManager::CanAffordGem(int iPrice) { return iPrice >= 0 && userGem().Value() >= iPrice; }
+
+bool UserManager::SpendUserGem(int iPrice)
+{
+    if (!CanAffordGem(iPrice))
+    {
+        DebugEmpty::LogFormat("SpendUserGem({0}) is refused: the balance is {1}", iPrice, userGem().Value());
+        return false;
+    }
+    userGem().Value(userGem().Value() - iPrice);
+    return true;
+}
+
+bool UserManager::IsOwnedModel(const PartModelData& model) { return model.isDefaultModel() || IsInBag(model.uniqueID()); }
 
 void UserManager::OnUserDataLoadComplete()
 {
@@ -355,7 +381,12 @@ bool UserManager::AddBagItem(int uniqueID, int iDyeIndex)
         DebugEmpty::LogFormat("AddBagItem({0}) is failed. not exist model", uniqueID);
         return false;
     }
-    userGem().Value(Vireo::IntExtensions::SaturatingAdd(userGem().Value(), -int64_t(model->price())));
+    if (!SpendUserGem(model->price()))
+    {
+        DebugEmpty::LogFormat("AddBagItem({0}) is failed. {1} gems do not pay its price of {2}", uniqueID, userGem().Value(),
+                              model->price());
+        return false;
+    }
     if (!s_userSaveData->m_listUserBagItemIDs)
         s_userSaveData->m_listUserBagItemIDs.emplace();
     s_userSaveData->m_listUserBagItemIDs->push_back(uniqueID);
@@ -460,6 +491,7 @@ CharacterDataPtr UserManager::LoadCharacterSlot(int iSlot)
     return InSlotRange(iSlot) ? s_arrCharSaveData[iSlot] : nullptr;
 }
 
+// Scripts take gems away with a negative amount too; the count stops at 0 (SetUserGem).
 void UserManager::GiveGems(int amount) { AddUserGem(amount); }
 
 void UserManager::GiveDyeItems(int amount) { AddUserDye(amount); }
@@ -508,7 +540,58 @@ void UserManager::RequestSaveCharacter(int iSlot)
 void UserManager::RequestSaveCharacter(int iSlot, const CharacterViewLink* characterView)
 {
     if (CharacterDataPtr record = CharacterData::CreateSaveData(characterView))
+    {
+        KeepOwnedModels(*record);
         SaveCharacterSlot(iSlot, std::move(record));
+    }
+}
+
+void UserManager::KeepOwnedModels(CharacterData& record)
+{
+    // The view may show a model the player only tries on (the shop's preview): it is not theirs
+    // to keep, so its part keeps what the working character wears there instead.
+    if (!s_characterParts || !record.m_listEquippedModelUIDs)
+        return;
+    std::vector<int> dropped;
+    std::vector<const PartData*> droppedParts;
+    for (int id : *record.m_listEquippedModelUIDs)
+        if (PartModelPtr model = s_characterParts->GetModelData(id); model && !IsOwnedModel(*model))
+        {
+            dropped.push_back(id);
+            droppedParts.push_back(model->partData().get());
+        }
+    if (dropped.empty())
+        return;
+    DebugEmpty::LogFormat("RequestSaveCharacter() - {0} model(s) not owned are left out of the record", dropped.size());
+    auto isDropped = [&](int id) { return std::find(dropped.begin(), dropped.end(), id) != dropped.end(); };
+    std::erase_if(*record.m_listEquippedModelUIDs, isDropped);
+    if (record.m_lstModelPositions)
+        std::erase_if(*record.m_lstModelPositions, [&](const Position& p) { return isDropped(p.uniqueID()); });
+    if (record.m_lstModelMessages)
+        std::erase_if(*record.m_lstModelMessages, [&](const Message& m) { return isDropped(m.m_uID); });
+
+    const CharacterDataPtr& working = s_arrCharSaveData[0];
+    if (!working || working.get() == &record)
+        return;
+    auto& ids = *record.m_listEquippedModelUIDs;
+    std::vector<int> taken;
+    for (int id : working->equippedModelList())
+    {
+        PartModelPtr model = s_characterParts->GetModelData(id);
+        if (!model || !IsOwnedModel(*model) ||
+            std::find(droppedParts.begin(), droppedParts.end(), model->partData().get()) == droppedParts.end() ||
+            std::find(ids.begin(), ids.end(), id) != ids.end())
+            continue;
+        ids.push_back(id);
+        taken.push_back(id);
+    }
+    auto isTaken = [&](int id) { return std::find(taken.begin(), taken.end(), id) != taken.end(); };
+    for (const Position& p : working->modelPositions())
+        if (isTaken(p.uniqueID()))
+            record.m_lstModelPositions->push_back(p);
+    for (const Message& m : working->modelMessages())
+        if (isTaken(m.m_uID))
+            record.m_lstModelMessages->push_back(m);
 }
 
 void UserManager::RequestLoadCharacter(int iSlot)
@@ -544,7 +627,7 @@ void UserManager::RequestChangeParts(int iSlot, const PartViewLink* partView)
         return;
     PartModelPtr model = partView->CurrentModel();
     CharacterDataPtr record = LoadCharacterSlot(iSlot);
-    if (!model || !record)
+    if (!model || !record || !IsOwnedModel(*model))
         return;
     if (!partView->HasCurrentObject())
         record->SetModel(model->uniqueID(), Engine::Vec2 {}, std::string(), false);

@@ -86,10 +86,20 @@ public:
     static Vireo::ObEncInt& userGem();
     static Vireo::ObEncInt& userDye();
     static Vireo::ObEncInt& userPopupCheckNo();
+    /// Sets the gem count (never below 0: a negative amount is stored as 0 and logged), then saves.
     static void SetUserGem(int iGemAmount, bool saveToCloud);
     static void AddUserGem(int iAddAmount, bool saveToCloud = false);
+    /// Sets the dye-item count (never below 0, as gems), then saves on the device.
     static void SetUserDye(int iDyeAmout);
     static void AddUserDye(int iAddAmount);
+    /// Whether the balance covers `iPrice` (a negative price is never affordable).
+    static bool CanAffordGem(int iPrice);
+    /// Every purchase pays through here: takes `iPrice` gems off the balance, or refuses (false,
+    /// nothing changes) a price above the balance or below 0. The count reaches the device with
+    /// the caller's save.
+    static bool SpendUserGem(int iPrice);
+    /// A model the player may wear and keep in a record: in the bag, or its part's default.
+    static bool IsOwnedModel(const PartModelData& model);
     static bool isCloudLoaded() { return s_isCloudLoaded; }
 
     // ---- equipment -------------------------------------------------------------------
@@ -211,6 +221,7 @@ private:
     static bool ResponseUnequipParts(const PartDataPtr& unequipPart, bool bAll, const DataResponseDelegate<PartDataPtr>& callback);
     static bool ResponseUnequipAll(const BasicResponseDelegate& callback);
     static void RequestSaveCharacter(int iSlot, const CharacterViewLink* characterView);
+    static void KeepOwnedModels(CharacterData& record);
     static void InitializeBagItemIDs(const std::vector<int>* listBagItems, const CharacterPartsPtr& partsDB);
     void OnUserDataLoadComplete();
     static void SaveReserve();

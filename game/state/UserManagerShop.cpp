@@ -272,9 +272,11 @@ bool UserManager::PurchaseShopItem(int iSlot, int iPrice)
     if (iSlot < 0 || !s_listRandomShopIDs || iSlot >= static_cast<int>(s_listRandomShopIDs->size()))
         return false;
     int id = (*s_listRandomShopIDs)[iSlot].m_iID;
-    int gems = userGem().Value();
-    if (iPrice > 0 && gems < iPrice)
+    if (!CanAffordGem(iPrice))
+    {
+        DebugEmpty::LogFormat("PurchaseShopItem({0}) is failed. {1} gems do not pay a price of {2}", iSlot, userGem().Value(), iPrice);
         return false;
+    }
     if (id <= SHOP_LIST_GIFT_ID)
     {
         if (!s_openGiftBox || !s_openGiftBox())
@@ -285,7 +287,7 @@ bool UserManager::PurchaseShopItem(int iSlot, int iPrice)
     else
         return false;
     // NOTE: no device save here; the counts reach the device with the next save.
-    userGem().Value(Vireo::IntExtensions::SaturatingAdd(gems, -int64_t(iPrice)));
+    SpendUserGem(iPrice);
     s_listRandomShopBuySlots.push_back(iSlot);
     if (Reservations().Remove(iSlot))
     {

@@ -317,6 +317,12 @@ TEST_F(CharacterSceneTest, ADraggedObjectFollowsThePointerAndGoesOverTheRemoveAr
         if (model->templatePart() && model->templatePart()->isRelocatable() && !model->templatePart()->isMsgEditable())
             standing = model;
     ASSERT_TRUE(standing);
+    // Bought first: the working character keeps only what the player owns.
+    if (!UserManager::IsOwnedModel(*standing))
+    {
+        UserManager::SetUserGem(standing->price(), false);
+        ASSERT_TRUE(UserManager::AddBagItem(standing->uniqueID(), -1));
+    }
     UserManager::RequestEquipParts(standing, Engine::Vec2 { 0, -200 }, nullptr);
     PartView* view = ViewOf(standing->partData().get());
     Engine::Weak<ObjectPart> object = view->objectPart();

@@ -144,9 +144,9 @@ TEST_F(CloudSyncTest, TheAutomaticLoadAfterSignInShowsTheCloudsWorkingCharacter)
 {
     Become(a);
     UserManager::SaveCharacterSlot(0, Wearing(11));
-    UserManager::AddBagItem(11, 0);
+    UserManager::SetUserGem(70, false);
+    ASSERT_TRUE(UserManager::AddBagItem(11, 0));
     UserManager::userPopupCheckNo().Value(1);
-    UserManager::SetUserGem(40, false);
     ASSERT_TRUE(Upload());
 
     // As the main character view does: show slot 0 whenever a load completes.

@@ -73,30 +73,31 @@ TEST(SaturatingAdd, ClampsAtTheIntLimits)
         EXPECT_EQ(Vireo::IntExtensions::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
-TEST_F(GameStateLimitsTest, GemAndDyeCountsSaturateInsteadOfWrapping)
+TEST_F(GameStateLimitsTest, GemAndDyeCountsSaturateAtTheTopAndStopAtZero)
 {
     StartGame(Catalogue());
     UserManager::SetUserGem(INT_MAX, false);
     UserManager::AddUserGem(1);
     EXPECT_EQ(UserManager::userGem().Value(), INT_MAX);
     UserManager::SetUserGem(INT_MIN + 1, false);
-    UserManager::AddUserGem(-5);
-    EXPECT_EQ(UserManager::userGem().Value(), INT_MIN);
-    EXPECT_EQ(EncryptPrefs::GetInt("cloudGem"), INT_MIN);
+    EXPECT_EQ(UserManager::userGem().Value(), 0);
+    UserManager::AddUserGem(INT_MIN);
+    EXPECT_EQ(UserManager::userGem().Value(), 0);
+    EXPECT_EQ(EncryptPrefs::GetInt("cloudGem"), 0);
     UserManager::SetUserDye(INT_MAX);
     UserManager::AddUserDye(INT_MAX);
     EXPECT_EQ(UserManager::userDye().Value(), INT_MAX);
 
-    // A negative price on a special slot credits at most up to the limit.
+    // A negative price on a special slot would credit gems: it is refused.
     int dyeSlot = -1;
     StartGame(Catalogue(3));
     dyeSlot = DrawUntil(UserManager::SHOP_LIST_DYE_ID);
     ASSERT_GE(dyeSlot, 0);
     UserManager::SetUserGem(10, false);
-    UserManager::SetUserDye(INT_MAX);
-    EXPECT_TRUE(UserManager::PurchaseShopItem(dyeSlot, INT_MIN));
-    EXPECT_EQ(UserManager::userGem().Value(), INT_MAX);
-    EXPECT_EQ(UserManager::userDye().Value(), INT_MAX);
+    UserManager::SetUserDye(5);
+    EXPECT_FALSE(UserManager::PurchaseShopItem(dyeSlot, INT_MIN));
+    EXPECT_EQ(UserManager::userGem().Value(), 10);
+    EXPECT_EQ(UserManager::userDye().Value(), 5);
 }
 
 TEST_F(GameStateLimitsTest, ANegativeSlotCountDrawsNothingWithoutThrowing)

@@ -282,7 +282,7 @@ TEST_F(RandomShopTest, BuyingSpecialSlots)
     EXPECT_FALSE(UserManager::PurchaseShopItem(10, 0));
     EXPECT_TRUE(bought.empty());
 
-    UserManager::AddUserGem(-10);
+    UserManager::AddUserGem(-10); // stops at 0
     EXPECT_TRUE(UserManager::PurchaseShopItem(dyeSlot, 0)) << "price 0 succeeds with any balance";
     EXPECT_EQ(1, UserManager::userDye().Value());
     Engine::LogCapture capture;
@@ -294,7 +294,7 @@ TEST_F(RandomShopTest, BuyingSpecialSlots)
     UserManager::s_openGiftBox = [&] { return ++opened > 0; };
     EXPECT_TRUE(UserManager::PurchaseShopItem(giftSlot, 4));
     EXPECT_EQ(1, opened);
-    EXPECT_EQ(11, UserManager::userGem().Value());
+    EXPECT_EQ(16, UserManager::userGem().Value());
     EXPECT_EQ((std::vector<int> { dyeSlot, giftSlot }), bought);
 
     Draw(10);

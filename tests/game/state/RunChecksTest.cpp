@@ -38,11 +38,11 @@ TEST_F(RunChecksTest, CountsBelowZeroAreReported)
 {
     StartGame(Catalogue(), 10, 1);
     EXPECT_EQ("", Plume::CheckCounts());
-    // A purchase above the balance goes through (the shop screen must check first).
-    ASSERT_TRUE(UserManager::AddBagItem(11, -1));
+    // No operation stores a negative count; the check catches one that got there by another way.
+    UserManager::userGem().Value(-20);
     EXPECT_EQ("the gem count is -20", Plume::CheckCounts());
-    UserManager::SetUserGem(0, false);
-    UserManager::SetUserDye(-1);
+    UserManager::userGem().Value(0);
+    UserManager::userDye().Value(-1);
     EXPECT_EQ("the dye item count is -1", Plume::CheckCounts());
 }
 

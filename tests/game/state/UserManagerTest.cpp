@@ -110,12 +110,12 @@ TEST_F(UserManagerTest, SavingBeforeTheFirstLoadIsRefused)
     EXPECT_EQ(0, Cloud().uploadCalls);
 }
 
-TEST_F(UserManagerTest, CountsHaveNoLowerBound)
+TEST_F(UserManagerTest, CountsStopAtZero)
 {
     StartGame(SmallCatalogue());
     UserManager::AddUserGem(-1);
-    EXPECT_EQ(-1, UserManager::userGem().Value());
-    EXPECT_EQ(-1, EncryptPrefs::GetInt("cloudGem"));
+    EXPECT_EQ(0, UserManager::userGem().Value());
+    EXPECT_EQ(0, EncryptPrefs::GetInt("cloudGem"));
 }
 
 TEST_F(UserManagerTest, CatalogueHandlerAddedOnceAndCalledAtOnceOnlyWhenNew)
@@ -140,7 +140,8 @@ TEST_F(UserManagerTest, CatalogueHandlerAddedOnceAndCalledAtOnceOnlyWhenNew)
 
 TEST_F(UserManagerTest, EquipRaisesInOrderThenSavesSlotZero)
 {
-    StartGame(SmallCatalogue());
+    StartGame(SmallCatalogue(), 50);
+    ASSERT_TRUE(UserManager::AddBagItem(20, -1)); // a record keeps only owned models
     std::vector<std::string> order;
     UserManager::onEquippedModel += [&](Plume::EquipData equip) {
         order.push_back("equipped");
@@ -235,17 +236,17 @@ TEST_F(UserManagerTest, UnequipRaisesInOrderAndUnequipAllCarriesEveryPart)
 
 TEST_F(UserManagerTest, AddBagItemBuysIntoTheBag)
 {
-    StartGame(SmallCatalogue(), 10);
+    StartGame(SmallCatalogue(), 100);
     int changes = 0;
     UserManager::onChangedBagItems += [&] { ++changes; };
     EXPECT_TRUE(UserManager::AddBagItem(11, 2));
-    EXPECT_EQ(-20, UserManager::userGem().Value()) << "no balance check here";
+    EXPECT_EQ(70, UserManager::userGem().Value()) << "the price is paid";
     EXPECT_TRUE(UserManager::IsInBag(11));
     EXPECT_EQ(2, UserManager::GetDyeBagItem(11));
     EXPECT_EQ((std::vector<int> { 12, 20 }), UserManager::listShopItemIDs());
     EXPECT_EQ((std::vector<int> { 10, 11 }), Ids(UserManager::GetBagModels(Part(1))));
     EXPECT_EQ(1, changes);
-    EXPECT_EQ(-20, EncryptPrefs::GetInt("cloudGem"));
+    EXPECT_EQ(70, EncryptPrefs::GetInt("cloudGem"));
 
     EXPECT_TRUE(UserManager::AddBagItem(20, -1));
     EXPECT_EQ(-1, UserManager::GetDyeBagItem(20)) << "no dye entry stored";
@@ -396,7 +397,8 @@ public:
 
 TEST_F(UserManagerTest, ChangePartsEditsTheStoredRecordInPlaceOnly)
 {
-    StartGame(SmallCatalogue());
+    StartGame(SmallCatalogue(), 50);
+    ASSERT_TRUE(UserManager::AddBagItem(20, -1));
     auto record = std::make_shared<Plume::CharacterData>();
     record->m_listEquippedModelUIDs = std::vector<int32_t> { 20 };
     UserManager::SaveCharacterSlot(0, record);
