@@ -297,6 +297,27 @@ void UISave::Describe(Engine::TypeBuilder<UISave>& type)
 
 // ---- cloud ----
 
+namespace
+{
+// The notice of a failed transfer names its cause when the service knows it.
+const char* CloudFailureMessage(bool save)
+{
+    switch (Engine::CloudSave::Get().LastFailure())
+    {
+    case Engine::CloudFailure::WrongPassword:
+        return "CLOUD_WRONG_PASSWORD";
+    case Engine::CloudFailure::Unreachable:
+        return "CLOUD_UNREACHABLE";
+    case Engine::CloudFailure::Refused:
+        return "CLOUD_REFUSED";
+    case Engine::CloudFailure::SignedOut:
+        return "FAILED_TO_LOGIN_CLOUD";
+    default:
+        return save ? "FAILED_TO_SAVE_CLOUD" : "FAILED_TO_LOAD_CLOUD";
+    }
+}
+} // namespace
+
 void UICloudSave::ShowLoading(bool bShow)
 {
     // The top layer's busy indicator, as one named wait however many requests are pending.
@@ -350,7 +371,7 @@ void UICloudSave::OnCloudStoreSaveComplete(bool bResult)
         Engine::CloudSave::Get().RemoveHandler(m_saveHandlers.back());
         m_saveHandlers.pop_back();
     }
-    ScreenLinks::ShowOkay("Okay", bResult ? "SUCCESS_TO_SAVE_CLOUD" : "FAILED_TO_SAVE_CLOUD");
+    ScreenLinks::ShowOkay("Okay", bResult ? "SUCCESS_TO_SAVE_CLOUD" : CloudFailureMessage(true));
 }
 
 void UICloudSave::OnCloudStoreLoadComplete(bool bResult)
@@ -361,7 +382,7 @@ void UICloudSave::OnCloudStoreLoadComplete(bool bResult)
         Engine::CloudSave::Get().RemoveHandler(m_loadHandlers.back());
         m_loadHandlers.pop_back();
     }
-    ScreenLinks::ShowOkay("Okay", bResult ? "SUCCESS_TO_LOAD_CLOUD" : "FAILED_TO_LOAD_CLOUD");
+    ScreenLinks::ShowOkay("Okay", bResult ? "SUCCESS_TO_LOAD_CLOUD" : CloudFailureMessage(false));
 }
 
 void UICloudSave::DestructionStep()

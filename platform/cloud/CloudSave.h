@@ -61,6 +61,17 @@ private:
     int32_t m_value;
 };
 
+/// Why a load or an upload failed, as far as the player needs to know.
+enum class CloudFailure
+{
+    None,
+    SignedOut,     ///< no account, or cloud save switched off
+    WrongPassword, ///< the server did not accept the account's user or password
+    Unreachable,   ///< no answer: no connection, unknown host, a server that does not respond
+    Refused,       ///< the server answered with a refusal or an error
+    Other,         ///< anything else (a local file that cannot be written, ...)
+};
+
 using CloudHandlerId = uint64_t;
 
 class CloudSave
@@ -90,6 +101,8 @@ public:
     /// account wrote (the account was in use before this device met it); none when the
     /// service cannot tell.
     virtual std::optional<bool> LoadFoundOtherDevices() const { return std::nullopt; }
+    /// During a failed load's or upload's completion event: why it failed.
+    virtual CloudFailure LastFailure() const { return CloudFailure::Other; }
 
     /// Starts the service: cloud save enabled, sign in automatically, load after sign-in.
     virtual void Initialize(bool cloudSaveEnabled, bool autoSignIn, bool autoCloudLoad) = 0;

@@ -19,11 +19,13 @@ std::string FolderTransport::Describe() const { return "the folder '" + m_root.s
 bool FolderTransport::Prepare(std::string& error)
 {
     std::error_code ec;
+    m_lastFailure = CloudFailure::Other;
     // The sync tool makes the root; a missing root means the folder is not there (unmounted,
     // never set up), which is an unreachable cloud, not a reason to make a new empty one.
     if (!fs::is_directory(m_root, ec))
     {
         error = "the folder '" + m_root.string() + "' does not exist";
+        m_lastFailure = CloudFailure::Unreachable;
         return false;
     }
     fs::create_directories(m_devices, ec);

@@ -21,6 +21,7 @@ public:
     void Upload() override;
     void Download() override;
     bool IsSignedIn() const override { return m_signedIn; }
+    CloudFailure LastFailure() const override { return failure; }
 
     /// The cloud side: what a load delivers and what an upload wrote.
     std::map<std::string, std::string> cloudStrings;
@@ -33,6 +34,8 @@ public:
     void SetSignedIn(bool signedIn) { m_signedIn = signedIn; }
     void RaiseNewValues(const std::vector<std::string>& keys) { RaiseNewCloudValues(keys); }
 
+    /// What a failed completion reports as its cause.
+    CloudFailure failure { CloudFailure::Other };
     int initializeCalls { 0 };
     bool initializeArgs[3] {};
     int uploadCalls { 0 };

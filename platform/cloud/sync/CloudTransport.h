@@ -2,6 +2,8 @@
 // Where device files are shared: a folder a sync tool keeps in step, or a WebDAV server.
 // A transport moves whole files of one account's devices folder and nothing else; it runs on
 // the cloud service's worker thread and may block there.
+#include "platform/cloud/CloudSave.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +65,11 @@ public:
     /// The service is closing: a transfer under way ends as soon as it can and later ones fail,
     /// so quitting never waits on a stalled server. Called from another thread.
     virtual void Abort() {}
+    /// Why the last call that failed did (worker thread only).
+    CloudFailure LastFailure() const { return m_lastFailure; }
+
+protected:
+    CloudFailure m_lastFailure { CloudFailure::Other };
 };
 
 } // namespace Engine

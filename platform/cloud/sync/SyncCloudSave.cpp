@@ -21,10 +21,14 @@ namespace fs = std::filesystem;
 namespace
 {
 
+// Warnings and errors reach stderr and plume.log in every build (a player's cloud problem
+// must leave a trace); plain progress lines only where a sink listens.
 template <typename... Args>
 void Say(LogLevel level, std::string_view pattern, const Args&... args)
 {
-    if (Log::IsEnabled())
+    if (level >= LogLevel::Warning)
+        Log::Report(level, Format(pattern, args...));
+    else if (Log::IsEnabled())
         Log::Write(level, Format(pattern, args...));
 }
 
@@ -71,6 +75,7 @@ struct SyncCloudSave::LoadOutcome
 {
     bool ok { false };
     std::string error;
+    CloudFailure cause { CloudFailure::None };
     std::vector<DeviceRecord> records;
     std::optional<DeviceRecord> ownRemote;
 };
@@ -79,6 +84,7 @@ struct SyncCloudSave::UploadOutcome
 {
     bool ok { false };
     std::string error;
+    CloudFailure cause { CloudFailure::None };
     /// The record as written (another copy's counters folded in, when one was found).
     DeviceRecord written;
     bool anotherCopy { false };
@@ -263,7 +269,8 @@ void SyncCloudSave::Initialize(bool cloudSaveEnabled, bool autoSignIn, bool auto
     else if (!cloudSaveEnabled)
         Say(LogLevel::Log, "CloudSave.Initialize() - cloud save is switched off");
     else
-        Say(LogLevel::Log, "CloudSave.Initialize() - signed out{0}{1}", m_signedOutReason.empty() ? "" : ": ", m_signedOutReason);
+        Say(m_signedOutReason.empty() ? LogLevel::Log : LogLevel::Warning, "CloudSave.Initialize() - signed out{0}{1}",
+            m_signedOutReason.empty() ? "" : ": ", m_signedOutReason);
     RaiseInitializeComplete();
     if (m_signedIn && autoCloudLoad)
         Download();
@@ -345,7 +352,10 @@ void SyncCloudSave::Upload()
     if (!m_signedIn)
     {
         Say(LogLevel::Log, "CloudSave.Upload() - not signed in");
-        Complete([this] { RaiseSaveComplete(false); });
+        Complete([this] {
+            m_lastFailure = CloudFailure::SignedOut;
+            RaiseSaveComplete(false);
+        });
         return;
     }
     StampLocalChanges();
@@ -386,6 +396,8 @@ void SyncCloudSave::Upload()
                                   ++m_uploadsStarted;
                               }
                               auto outcome = std::make_shared<UploadOutcome>(RunUpload(std::move(upload->record), upload->rules));
+                              if (!outcome->ok && outcome->cause == CloudFailure::None)
+                                  outcome->cause = m_transport->LastFailure();
                               Complete([this, outcome, callers = upload->callers] { FinishUpload(std::move(*outcome), callers); });
                           },
                            false });
@@ -398,11 +410,16 @@ void SyncCloudSave::Download()
     if (!m_signedIn)
     {
         Say(LogLevel::Log, "CloudSave.Download() - not signed in");
-        Complete([this] { RaiseLoadComplete(false); });
+        Complete([this] {
+            m_lastFailure = CloudFailure::SignedOut;
+            RaiseLoadComplete(false);
+        });
         return;
     }
     Post([this] {
         auto outcome = std::make_shared<LoadOutcome>(RunLoad());
+        if (!outcome->ok && outcome->cause == CloudFailure::None)
+            outcome->cause = m_transport->LastFailure();
         Complete([this, outcome] { FinishLoad(std::move(*outcome)); });
     },
          false);
@@ -535,7 +552,10 @@ SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record,
     UploadOutcome outcome;
     // Kept on the device first: after a crash the sequence still never goes backwards.
     if (!WriteOwnState(record, outcome.error))
+    {
+        outcome.cause = CloudFailure::Other;
         return outcome;
+    }
     if (!m_transport->Prepare(outcome.error))
         return outcome;
     const std::string name = DeviceFile::FileNameFor(record.device);
@@ -595,6 +615,7 @@ SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record,
         m_lastEtag.clear();
     }
     outcome.error = "this device's file kept changing under it; another copy of this device is writing";
+    outcome.cause = CloudFailure::Other;
     return outcome;
 }
 
@@ -605,6 +626,7 @@ void SyncCloudSave::FinishUpload(UploadOutcome outcome, int callers)
     if (!outcome.ok)
     {
         Say(LogLevel::Warning, "CloudSave: the upload to {0} failed: {1}", m_transport->Describe(), outcome.error);
+        m_lastFailure = outcome.cause;
         for (int i = 0; i < callers; ++i)
             RaiseSaveComplete(false);
         return;
@@ -626,6 +648,7 @@ void SyncCloudSave::FinishLoad(LoadOutcome outcome)
     if (!outcome.ok)
     {
         Say(LogLevel::Warning, "CloudSave: the load from {0} failed: {1}", m_transport->Describe(), outcome.error);
+        m_lastFailure = outcome.cause;
         RaiseLoadComplete(false);
         return;
     }

@@ -320,6 +320,21 @@ WebDavTransport::Response WebDavTransport::Perform(const char* method, const std
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     if (code != CURLE_OK)
     {
+        switch (code)
+        {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SSL_CONNECT_ERROR:
+            m_lastFailure = CloudFailure::Unreachable;
+            break;
+        default:
+            m_lastFailure = CloudFailure::Other;
+        }
         response.tooLarge = sink.tooLarge;
         response.incomplete = code == CURLE_PARTIAL_FILE;
         response.error = sink.tooLarge                  ? "the answer is larger than " + std::to_string(maxBytes) + " bytes"
@@ -331,14 +346,12 @@ WebDavTransport::Response WebDavTransport::Perform(const char* method, const std
     return response;
 }
 
-namespace
+std::string WebDavTransport::StatusError(const char* what, const std::string& url, long status)
 {
-std::string StatusError(const char* what, const std::string& url, long status)
-{
+    m_lastFailure = status == 401 ? CloudFailure::WrongPassword : CloudFailure::Refused;
     std::string reason = status == 401 ? " (the user or password is not accepted)" : status == 403 ? " (refused)" : "";
     return std::string(what) + " " + url + " answered " + std::to_string(status) + reason;
 }
-} // namespace
 
 bool WebDavTransport::Prepare(std::string& error)
 {

@@ -44,6 +44,8 @@ public:
 
 private:
     struct Response;
+    /// The error text of an HTTP status that failed a call; also records its cause.
+    std::string StatusError(const char* what, const std::string& url, long status);
     Response Perform(const char* method, const std::string& url, const std::vector<std::string>& headers,
                      const std::string* body, size_t maxBytes);
 

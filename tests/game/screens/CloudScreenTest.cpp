@@ -139,7 +139,7 @@ TEST_F(CloudScreenTest, SignedOutItShowsTheLoginFailureAndSignedInTheCharacterTr
     cloud->OnClickLoad();
     Finish();
     EXPECT_FALSE(busy->IsActiveSelf());
-    EXPECT_EQ((std::vector<std::string> { "FAILED_TO_LOAD_CLOUD" }), PopupMessages());
+    EXPECT_EQ((std::vector<std::string> { "CLOUD_UNREACHABLE" }), PopupMessages());
     EXPECT_EQ(dressed, MainView()->ShownGuids());
 }
 
