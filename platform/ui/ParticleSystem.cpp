@@ -135,6 +135,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type)
         .Field("m_sizeOverLife", &ParticleSystem::m_sizeOverLife)
         .Field("m_colorOverLife", &ParticleSystem::m_colorOverLife)
         .Field("m_flutter", &ParticleSystem::m_flutter)
+        .Field("m_alignToVelocity", &ParticleSystem::m_alignToVelocity)
         .Field("m_sprite", &ParticleSystem::m_sprite)
         .Field("m_sheetColumns", &ParticleSystem::m_sheetColumns)
         .Field("m_sheetRows", &ParticleSystem::m_sheetRows)
@@ -505,7 +506,9 @@ void ParticleSystem::BuildDraw(DrawList& list, const Affine2D& world, const Rect
         float hx = size * aspect * 0.5f, hy = size * 0.5f;
         if (m_flutter != 0)
             hx *= std::cos((p.phase + p.age * m_flutter) * 2 * kPi);
-        const float angle = p.rotation * kDegrees;
+        float angle = p.rotation * kDegrees;
+        if (m_alignToVelocity && (p.velocity.x != 0 || p.velocity.y != 0))
+            angle += std::atan2(p.velocity.y, p.velocity.x) - kPi * 0.5f;
         const float c = std::cos(angle), s = std::sin(angle);
         const Vec2 ax { c * hx, s * hx }, ay { -s * hy, c * hy };
         const Vec2 corners[4] = { p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay };

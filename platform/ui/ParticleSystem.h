@@ -153,6 +153,8 @@ public:
     float m_drag { 0 };
     std::vector<ParticleCurveKey> m_sizeOverLife;
     ParticleGradient m_colorOverLife;
+    /// Point each particle's top along its flight (drops, streaks); its rotation adds to that.
+    bool m_alignToVelocity { false };
     /// Turns per second of a paper-like flip (the width swings through zero); 0 is none.
     float m_flutter { 0 };
 

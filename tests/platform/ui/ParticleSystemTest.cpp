@@ -342,6 +342,17 @@ TEST_F(ParticleDrawTest, SizeColourRotationAndSheetFramesFollowTheParticlesLife)
     EXPECT_FLOAT_EQ(0.5f, q.uvs[0].x);
     EXPECT_FLOAT_EQ(1.0f, q.uvs[1].x);
     EXPECT_EQ(texture, q.texture);
+    // Aligned to its flight (straight right, its top pointing that way): a further quarter turn back.
+    system->m_alignToVelocity = true;
+    system->Clear();
+    system->m_startRotation = { 0, 0 };
+    system->m_startSpeed = { 10, 10 };
+    system->m_direction = 0;
+    system->Emit(1);
+    const auto& aligned = ui.BuildDrawList().GetQuads()[0];
+    // Born now: size 20 × 0.5; its bottom-left corner turned -90°: at the top-left.
+    EXPECT_NEAR(100 - 5.0f, aligned.corners[0].x, 0.01f);
+    EXPECT_NEAR(50 + 5.0f, aligned.corners[0].y, 0.01f);
 }
 
 TEST_F(ParticleDrawTest, AnOwnSortingOrderDrawsAboveHigherCanvasesAndATapGoesThrough)
