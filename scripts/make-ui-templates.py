@@ -131,7 +131,10 @@ def popup(key, kind, path):
     return obj(key, rect(**STRETCH),
                [comp("Vireo.UIPopupGlobalImage" if image_popup else "Vireo.UIPopupGlobalYesNo", **fields)],
                [obj("Popup", rect(**STRETCH),
-                    [comp("Vireo.UIFocusObject", onEscapeButton=escape)],
+                    # Opening and closing sound through the scene's "popup" sound object.
+                    [comp("Vireo.UIFocusObject", onEscapeButton=escape),
+                     comp("Vireo.UISoundActive", m_szSoundObjectName="popup", m_audioOnActive="sound/popup_open",
+                          m_audioOnInactive="sound/popup_close", m_bPlayOnStart=True)],
                     [obj("Dim", rect(**STRETCH), [image(DIM, raycast=True)]),
                      obj("Shadow", rect(pos=(0, -10), size=(width + 56, height + 56)), [image(SHADOW, 2, 40)]),
                      obj("Panel", rect(size=(width, height)),

@@ -89,6 +89,13 @@ void ScreenLinks::PlaySound(const std::string& name)
         sound->PlayOnce(sound->clip());
 }
 
+void ScreenLinks::PlayEffect(UIEffects::EFFECT effect, const Engine::SceneObject* over, Engine::Color tint)
+{
+    if (playEffect)
+        return playEffect(effect, over, tint);
+    (void)UIEffects::Play(effect, over, tint);
+}
+
 void ScreenLinks::Reset()
 {
     showYesNo = {};
@@ -97,6 +104,7 @@ void ScreenLinks::Reset()
     localize = {};
     processEscape = {};
     playSound = {};
+    playEffect = {};
     ScreenObjectOps::initializeForItem = {};
     ScreenObjectOps::applyDye = {};
     ScreenObjectOps::applyIconSetting = {};

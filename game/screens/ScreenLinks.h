@@ -7,6 +7,7 @@
 #include "game/state/CharacterData.h"
 #include "game/state/CharacterParts.h"
 #include "game/state/EquipData.h"
+#include "game/view/UIEffects.h"
 #include "lib/core/EventEx.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -50,6 +51,9 @@ struct ScreenLinks
     static inline std::function<void()> processEscape;
     /// Replaces playing a feedback sound (tests).
     static inline std::function<void(const std::string& name)> playSound;
+    /// Replaces playing a feedback effect (tests).
+    static inline std::function<void(UIEffects::EFFECT effect, const Engine::SceneObject* over, Engine::Color tint)>
+        playEffect;
 
     /// Opens the global yes/no popup registered under `popupName` with a message key; each
     /// button closes it, taps, then runs its action.
@@ -66,6 +70,10 @@ struct ScreenLinks
     static void ProcessEscape();
     /// Plays the sound object registered under `name` ("tap", "purchase", "dye") once.
     static void PlaySound(const std::string& name);
+    /// Plays a feedback effect over the middle of `over`'s rectangle, its colours times `tint`
+    /// (a dye's colour); nothing when the scene has no effects layer.
+    static void PlayEffect(UIEffects::EFFECT effect, const Engine::SceneObject* over,
+                           Engine::Color tint = Engine::Color::White());
     /// Forgets every hook (tests).
     static void Reset();
 };

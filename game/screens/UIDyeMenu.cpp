@@ -212,6 +212,15 @@ void UIDyeMenu::OnClickDye()
                 ScreenLinks::PlaySound("dye");
             if (!self)
                 return;
+            if (ObjectPart* dyed = self->CurrentObject(); dyed && kept)
+            {
+                // A splash of the new colour over the dyed piece.
+                const auto& dyes = dyed->listDyeData();
+                Engine::Color color = dyeIndex >= 0 && size_t(dyeIndex) < dyes.size() ? dyes[size_t(dyeIndex)].color()
+                                                                                       : Engine::Color::White();
+                color.a = 1;
+                ScreenLinks::PlayEffect(UIEffects::EFFECT::SPLASH, dyed->GetSceneObject(), color);
+            }
             self->m_uiPopup.ClosePopup();
             if (Engine::AnimationPlayer* feedback = self->m_dyeFeedback.Get(); feedback && kept)
                 feedback->PlayClip("pop");

@@ -169,6 +169,9 @@ void UISave::OnClickSave()
         return;
     UserManager::RequestSaveCharacter(slot->slotNo());
     slot->Initialize(slot->slotNo(), m_characterParts, Vireo::EventEx::On<UISaveSlot*>(this, &UISave::OnClickSlot));
+    // Hearts rise from the slot that now holds the character.
+    if (UserManager::LoadCharacterSlot(slot->slotNo()))
+        ScreenLinks::PlayEffect(UIEffects::EFFECT::HEARTS, slot->GetSceneObject());
 }
 
 void UISave::OnClickLoad()

@@ -391,7 +391,11 @@ void UIShop::AskPurchase(int uniqueID, const std::string& modelName, int iDyeInd
         ConfirmPurchaseText(modelName, model ? model->price() : 0),
         [self, uniqueID, iDyeIndex] {
             if (UserManager::PurchasePartItem(uniqueID, iDyeIndex))
+            {
                 ScreenLinks::PlaySound("purchase");
+                if (self)
+                    self->PlayPurchaseEffect(true);
+            }
             if (self)
                 self->m_uiHandlePopup.ClosePopup();
         },
@@ -408,7 +412,11 @@ void UIShop::AskPurchaseShopItem(int slotID, int iPrice, const std::string& mode
         ConfirmPurchaseText(modelName, iPrice),
         [self, slotID, iPrice] {
             if (UserManager::PurchaseShopItem(slotID, iPrice))
+            {
                 ScreenLinks::PlaySound("purchase");
+                if (self)
+                    self->PlayPurchaseEffect(false);
+            }
             if (self)
                 self->m_uiHandlePopup.ClosePopup();
         },
@@ -416,6 +424,19 @@ void UIShop::AskPurchaseShopItem(int slotID, int iPrice, const std::string& mode
             if (self)
                 self->m_uiHandlePopup.ClosePopup();
         });
+}
+
+void UIShop::PlayPurchaseEffect(bool onModel)
+{
+    // A bought model sparkles where it shows on the character; a shop item at the buy button.
+    const Engine::SceneObject* over = nullptr;
+    if (ScreenPartView* part = onModel ? m_selectedPartView.Get() : nullptr)
+        if (ObjectPart* object = part->objectPart())
+            over = object->GetSceneObject();
+    if (!over)
+        if (Engine::Button* button = m_uiHandle.m_btnPurchase.Get())
+            over = button->GetSceneObject();
+    ScreenLinks::PlayEffect(UIEffects::EFFECT::SPARKLE, over);
 }
 
 void UIShop::OnClickReserve() { UserManager::ReserveShopItem(m_iSelectedSlot); }

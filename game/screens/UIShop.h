@@ -141,6 +141,7 @@ protected:
 
 private:
     void ShowPreviewMarker();
+    void PlayPurchaseEffect(bool onModel);
     static std::string ConfirmPurchaseText(const std::string& itemNameKey);
     /// The question with the price and the gems left after it.
     static std::string ConfirmPurchaseText(const std::string& itemNameKey, int iPrice);

@@ -2,6 +2,7 @@
 
 #include "game/state/UserManager.h"
 #include "game/view/CharacterView.h"
+#include "game/view/UIEffects.h"
 #include "game/view/ObjectPart.h"
 #include "game/view/PartView.h"
 #include "lib/core/DebugEmpty.h"
@@ -134,7 +135,12 @@ void UIModelLocater::OnDrop(Engine::PointerEventData&)
     {
         PartView* view = m_selectedPartView.Get();
         if (CheckRemove() && view && view->modelData())
+        {
             UserManager::RequestUnequipParts(view->modelData()->partData(), false, nullptr);
+            // A puff where the object went.
+            if (Engine::UIRect* area = m_rtRemoveArea.Get())
+                (void)UIEffects::Play(UIEffects::EFFECT::PUFF, area->GetSceneObject());
+        }
         else
             UserManager::RequestSaveCharacter(0);
     }

@@ -543,9 +543,27 @@ def check_08_bag_faults(p):
     require("See you soon" in stored, f"08_bubble_kept: the stored messages are {stored}")
 
 
+def check_09_effects(p):
+    # Mid-flight: each effect is one copy under the effects canvas, every object of it on the
+    # effects layer (8); once it ended the copy is back in its pool, so nothing is left there.
+    for name, effect in (("09_sparkle", "Sparkle"), ("09_splash", "Splash"), ("09_hearts", "Hearts")):
+        tree = p.tree(name + ".json")
+        tree.expect_active("Effects/" + effect)
+        parts = [o for o in tree.objects if o["path"].startswith("Effects/")]
+        require(all(o["layer"] == 8 for o in parts), f"{name}: an effect object is off the effects layer")
+        require(not any(o["input"] for o in parts), f"{name}: an effect takes pointer input")
+        pool = [o for o in tree.objects if o["path"].startswith(f"Vireo.ObjectPoolManager/POOL_fx/{effect}/")
+                and o["path"].count("/") == 3]
+        require(len(pool) >= 1, f"{name}: the {effect} pool holds no warm copy beside the one playing")
+    for name in ("09_sparkle_back", "09_hearts_back"):
+        tree = p.tree(name + ".json")
+        left = [o["path"] for o in tree.objects if o["path"].startswith("Effects/")]
+        require(not left, f"{name}: {left} did not go back to the pool")
+
+
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
           "06_restart": check_06_restart, "07_languages": check_07_languages,
-          "08_bag_faults": check_08_bag_faults}
+          "08_bag_faults": check_08_bag_faults, "09_effects": check_09_effects}
 
 
 def main(argv):

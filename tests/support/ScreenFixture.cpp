@@ -27,6 +27,8 @@ void ScreenFixture::SetUp()
         popups.push_back({ "Okay", name, key, "", {}, {} });
     };
     Plume::ScreenLinks::playSound = [this](const std::string& name) { sounds.push_back(name); };
+    Plume::ScreenLinks::playEffect = [this](Plume::UIEffects::EFFECT effect, const Engine::SceneObject* over,
+                                            Engine::Color tint) { effects.push_back({ effect, over, tint }); };
 }
 
 void ScreenFixture::TearDown()

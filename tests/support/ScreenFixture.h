@@ -40,6 +40,14 @@ protected:
     FakeScreenView* MainView() const { return m_mainView; }
     std::vector<PopupCall> popups;
     std::vector<std::string> sounds;
+    /// The feedback effects asked for: which, over what, in which tint.
+    struct EffectCall
+    {
+        Plume::UIEffects::EFFECT effect;
+        const Engine::SceneObject* over;
+        Engine::Color tint;
+    };
+    std::vector<EffectCall> effects;
     int escapeCalls { 0 };
 
     /// The messages of the popups shown so far, in order.

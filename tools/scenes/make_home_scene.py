@@ -22,10 +22,16 @@ CLEAR = [1, 1, 1, 0]
 ORDER_UI = 100
 ORDER_SLOT_CHARACTERS = 150
 ORDER_REMOVE = 200
+# The feedback effects: over the character and every screen, under the popups and the title.
+ORDER_EFFECTS = 300
+LAYER_EFFECTS = 8  # named "Effects" by the game
+# Each effect's pooled template and the copies made ahead of use (UIEffects.EFFECT order).
+EFFECTS = (("Sparkle", 2), ("Splash", 2), ("Puff", 2), ("Hearts", 2), ("Twinkle", 2), ("Confetti", 1))
 ORDER_TITLE = 950
 
 # The feedback sounds: one sound object each on the effects channel, found by name.
-SOUNDS = ("tap", "purchase", "dye")
+SOUNDS = ("tap", "purchase", "dye", "popup")
+SOUND_CLIPS = {"popup": "popup_open"}
 
 
 def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), scale=None):
@@ -80,6 +86,21 @@ def label(name, key, r, size=26, align="center", color=INK, bold=False):
 def tap_sound():
     """A button's press sound (the effects channel's "tap" object)."""
     return comp("Vireo.UISoundButton", m_szSoundObjectName="tap", m_audioOnClick="sound/tap")
+
+
+def popup_sound():
+    """A popup's open and close sounds (the "popup" object; its first showing plays too)."""
+    return comp("Vireo.UISoundActive", m_szSoundObjectName="popup", m_audioOnActive="sound/popup_open",
+                m_audioOnInactive="sound/popup_close", m_bPlayOnStart=True)
+
+
+def effects():
+    """The effects' own canvas and layer; it takes no taps (no hit-tester)."""
+    entries = [{"m_eEffect": i, "m_szTemplate": "fx/" + name, "m_iWarmCount": warm}
+               for i, (name, warm) in enumerate(EFFECTS)]
+    return node("Effects", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_EFFECTS),
+                                comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                                comp("Plume.UIEffects", m_lstEffects=entries)]) | {"layer": LAYER_EFFECTS}
 
 
 def toggle_sound():
@@ -322,7 +343,7 @@ def scene():
 
     dye_menu_root = bag + "/Panel/DyeMenu"
     dye_confirm = confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card") | {"active": False, "components": [
-        back_key(dye_menu_root + "/Confirm/Card/Cancel")]}
+        back_key(dye_menu_root + "/Confirm/Card/Cancel"), popup_sound()]}
     dye_confirm["children"].insert(0, node("Dim", rect(size=(1600, 3200)), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)]))
     dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 250), (184, 470)), [comp(
         "Plume.UIDyeMenu", m_characterView="Canvas/Character", m_isShopPreview=False,
@@ -445,7 +466,7 @@ def scene():
                 label("Text", "SHOP_REFRESHED", stretch(), 26, color=WHITE, bold=True)], active=False),
             shop_dye,
             node("Confirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
-                                        back_key(shop + "/Panel/Confirm/Card/Cancel")],
+                                        back_key(shop + "/Panel/Confirm/Card/Cancel"), popup_sound()],
                  [confirm_card("Card", None, shop + "/Panel/Confirm/Card")], active=False),
         ], active=False),
     ])
@@ -503,7 +524,7 @@ def scene():
             ]),
             top_button("Home", "ui/icon_home", (), 24),
             node("DeleteConfirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
-                                              back_key(wardrobe + "/Panel/DeleteConfirm/Card/Cancel")], [
+                                              back_key(wardrobe + "/Panel/DeleteConfirm/Card/Cancel"), popup_sound()], [
                 confirm_card("Card", "WARDROBE_DELETE_CONFIRM", None,
                              ok=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnConfirmDelete", None),),
                              cancel=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnCancelDelete", None),))], active=False),
@@ -521,7 +542,7 @@ def scene():
     popups = node("Global", {}, [comp("Engine.TemplateInstance", m_template="ui/GlobalPopups")])
 
     sounds = node("Sounds", {}, [], [
-        node(name, {}, [comp("Engine.AudioSource", m_clip="sound/" + name, m_playOnEnable=False),
+        node(name, {}, [comp("Engine.AudioSource", m_clip="sound/" + SOUND_CLIPS.get(name, name), m_playOnEnable=False),
                         comp("Vireo.SoundObject", m_szName=name, m_eType=2)]) for name in SOUNDS])
 
     title = node("Title", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_TITLE),
@@ -553,7 +574,7 @@ def scene():
             {"m_iNo": 3, "m_szTitle": "NOTICE_BUBBLE_TITLE", "m_szMessage": "NOTICE_BUBBLE", "m_spriteImage": "art/ui/notice_bubble"},
         ]),
     ])
-    return {"objects": [world, ui, popups, title, templates, sounds, game]}
+    return {"objects": [world, ui, effects(), popups, title, templates, sounds, game]}
 
 
 # The screens' own questions look like the global popups (ui/GlobalPopups): a warm white rounded

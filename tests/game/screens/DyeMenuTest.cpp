@@ -129,9 +129,16 @@ TEST_F(DyeMenuTest, KeepingADyeSpendsOneItemStoresItAndHidesTheButton)
     Equip(101);
     Pick(w, 3);
     ASSERT_TRUE(w.dyeButton->IsActiveSelf());
+    PartView(101)->object->m_listDyeData[3].m_color = { 0.2f, 0.4f, 0.6f, 0.5f };
     w.menu->OnClickDye();
     ASSERT_TRUE(w.popup->IsActiveSelf());
+    EXPECT_TRUE(effects.empty()); // asking is not keeping
     w.popupOk->Press();
+    // A splash in the kept colour (opaque) over the dyed piece.
+    ASSERT_EQ(1u, effects.size());
+    EXPECT_EQ(UIEffects::EFFECT::SPLASH, effects[0].effect);
+    EXPECT_EQ(PartView(101)->object->GetSceneObject(), effects[0].over);
+    EXPECT_EQ((Engine::Color { 0.2f, 0.4f, 0.6f, 1 }), effects[0].tint);
     EXPECT_FALSE(w.popup->IsActiveSelf());
     EXPECT_EQ(3, UserManager::GetDyeBagItem(101));
     EXPECT_EQ(1, UserManager::userDye().Value());
@@ -143,6 +150,7 @@ TEST_F(DyeMenuTest, KeepingADyeSpendsOneItemStoresItAndHidesTheButton)
     // The same dye again: nothing happens.
     w.menu->OnClickDye();
     EXPECT_FALSE(w.popup->IsActiveSelf());
+    EXPECT_EQ(1u, effects.size());
 }
 
 TEST_F(DyeMenuTest, CancelKeepsEverything)

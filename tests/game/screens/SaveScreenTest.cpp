@@ -110,6 +110,7 @@ TEST_F(SaveScreenTest, PageButtonsReachPageSixteenWhoseTailStoresNothing)
         save->OnClickSlot(widgets[size_t(i)]);
         save->OnClickSave();
         EXPECT_FALSE(UserManager::LoadCharacterSlot(97 + i)) << 97 + i;
+        EXPECT_TRUE(effects.empty()) << "no hearts for a slot that stores nothing";
         EXPECT_TRUE(previews[size_t(i)]->ShownGuids().empty());
     }
     save->OnClickSlot(widgets[1]);
@@ -136,6 +137,10 @@ TEST_F(SaveScreenTest, SaveChangeLoadAndDeleteWithConfirmation)
     EXPECT_TRUE(widgets[2]->m_uiHandle.m_objSelected->IsActiveSelf());
     save->OnClickSave();
     ASSERT_TRUE(UserManager::LoadCharacterSlot(3));
+    // Hearts rise from the slot that was saved.
+    ASSERT_EQ(1u, effects.size());
+    EXPECT_EQ(UIEffects::EFFECT::HEARTS, effects[0].effect);
+    EXPECT_EQ(widgets[2]->GetSceneObject(), effects[0].over);
     EXPECT_EQ((std::vector<std::string> { "blouse", "cap" }), previews[2]->ShownGuids());
     EXPECT_TRUE(widgets[2]->m_uiHandle.m_objSelected->IsActiveSelf());
 

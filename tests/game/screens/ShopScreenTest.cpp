@@ -206,6 +206,10 @@ TEST_F(ShopScreenTest, BuyingAsksFirstThenTheModelIsInTheBagAndMarked)
     EXPECT_TRUE(UserManager::IsInBag(id));
     EXPECT_EQ(5, UserManager::userGem().Value());
     EXPECT_EQ((std::vector<std::string> { "purchase" }), sounds);
+    // A sparkle over the bought model where it shows on the character (the buy button without one).
+    ASSERT_EQ(1u, effects.size());
+    EXPECT_EQ(UIEffects::EFFECT::SPARKLE, effects[0].effect);
+    EXPECT_TRUE(effects[0].over);
     EXPECT_TRUE(CellForSlot(w, slot)->m_uiHandle.m_objDisable->IsActiveSelf());
     EXPECT_FALSE(w.purchase->GetSceneObject()->IsActiveSelf());
 }
