@@ -214,7 +214,7 @@ EFFECTS = {
     "Hearts": system("Hearts", {
         "m_duration": 0.45, "m_maxParticles": 16, "m_bursts": [burst(0, 3, 4, 3, 0.15)], "m_shape": 3,
         "m_shapeSize": [90, 0], "m_direction": 90, "m_spread": 50, "m_startSpeed": [200, 330],
-        "m_gravity": [0, 60], "m_drag": 1.6, "m_startLifetime": [0.9, 1.3], "m_startSize": [26, 44],
+        "m_gravity": [0, 80], "m_drag": 0.9, "m_startLifetime": [0.9, 1.3], "m_startSize": [26, 44],
         "m_startRotation": [-18, 18], "m_startSpin": [-25, 25], "m_colorOverLife": fade(0.65),
         "m_sizeOverLife": pop_size(0.18, 0.8), "m_sprite": "art/ui/fx/heart"}),
     # A reward: twinkles open and close around it.
