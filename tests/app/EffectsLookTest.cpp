@@ -126,6 +126,23 @@ TEST_F(EffectsLookTest, EachEffectPlaysFromItsWarmPoolOverTheScreensAndUnderTheP
         EXPECT_EQ(warm, pool->remainSize());
         EXPECT_EQ(warm, pool->size());
     }
+
+    // Inside a popup (a gift box's card): the copy draws in the popup's own canvas over the card,
+    // and still goes back to its pool.
+    Engine::SceneObject* card = Engine::FindObject("Global/GlobalPopups/Okay/Popup/Panel");
+    ASSERT_TRUE(card);
+    card->GetParent()->SetActive(true);
+    Engine::ParticleSystem* confetti = UIEffects::PlayIn(EFFECT::CONFETTI, card, { 0, 0 });
+    ASSERT_TRUE(confetti);
+    EXPECT_EQ(card, confetti->GetSceneObject()->GetParent());
+    EXPECT_EQ(card->GetChild(card->GetChildCount() - 1), confetti->GetSceneObject()); // over the card's content
+    Frames(20);
+    Keep("confetti_in_popup");
+    while (confetti->IsAlive())
+        m_app->Frame();
+    Frames(1);
+    EXPECT_NE(card, confetti->GetSceneObject()->GetParent());
+    card->GetParent()->SetActive(false);
 }
 
 } // namespace
