@@ -1,6 +1,7 @@
 #include "game/state/CharacterPartsLoader.h"
 
 #include "lib/core/DebugEmpty.h"
+#include "platform/file/FileIO.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Template.h"
 
@@ -306,13 +307,14 @@ CharacterPartsPtr CharacterPartsLoader::LoadFile(const std::filesystem::path& fi
                                                  std::string* error)
 {
     Reader reader(file.string());
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    Engine::FileIO::ReadResult read = Engine::FileIO::ReadWhole(file);
+    if (!read.ok())
     {
-        reader.Fail("file", "", "cannot be opened");
+        reader.Fail("file", "", read.status == Engine::FileIO::ReadStatus::Missing ? std::string("cannot be opened")
+                                                                                  : "cannot be read: " + read.error);
         return Finish(reader, nullptr, error);
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
     if (json.is_discarded())
     {
         reader.Fail("file", "", "is not valid JSON");

@@ -5,6 +5,7 @@
 #include "platform/app/AppFolders.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
+#include "platform/file/FileIO.h"
 
 #include <algorithm>
 #include <array>
@@ -36,13 +37,13 @@ CipherState& State()
 std::string ReadKeySetting()
 {
     auto path = Engine::AppFolders::SettingsPath() / AesEncryptor::KEY_SETTING_FILE;
-    std::ifstream in(path);
-    if (!in)
+    std::string text;
+    if (!Engine::FileIO::ReadText(path, text, nullptr, 64 * 1024))
     {
         DebugEmpty::LogErrorFormat("AesEncryptor: failed load setting file : {0}", path.string());
         return {};
     }
-    auto json = nlohmann::json::parse(in, nullptr, false);
+    auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains(AesEncryptor::KEY_SETTING_FIELD)
         || !json[AesEncryptor::KEY_SETTING_FIELD].is_string())
     {

@@ -1,5 +1,7 @@
 #include "platform/app/AppFolders.h"
 
+#include "platform/file/FileIO.h"
+
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 
@@ -189,16 +191,9 @@ bool AppFolders::ConsumeOption(int& i, int argc, char** argv, std::string& error
 std::optional<std::vector<uint8_t>> AppFolders::LoadBuiltInResource(std::string_view name)
 {
     fs::path path = BuiltInResourcesPath() / fs::path(name);
-    std::error_code ec;
-    std::ifstream in;
-    if (fs::is_regular_file(path, ec))
-        in.open(path, std::ios::binary);
-    if (in.is_open())
-    {
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.bad())
-            return bytes;
-    }
+    FileIO::ReadResult read = FileIO::ReadWhole(path);
+    if (read.ok())
+        return std::move(read.bytes);
     if (Log::IsEnabled())
         Log::Write(LogLevel::Warning, Format("LoadBuiltInResource() is failed. '{0}' cannot be read.", path.string()));
     return std::nullopt;

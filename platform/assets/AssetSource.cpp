@@ -1,5 +1,7 @@
 #include "platform/assets/AssetSource.h"
 
+#include "platform/file/FileIO.h"
+
 #include <fstream>
 #include <system_error>
 
@@ -56,13 +58,10 @@ std::optional<std::vector<uint8_t>> FolderSource::Read(std::string_view path) co
 {
     if (!Exists(path))
         return std::nullopt;
-    std::ifstream in(m_root / std::filesystem::path(path), std::ios::binary);
-    if (!in)
+    FileIO::ReadResult read = FileIO::ReadWhole(m_root / std::filesystem::path(path));
+    if (!read.ok())
         return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return std::move(read.bytes);
 }
 
 std::optional<std::filesystem::path> FolderSource::LocalPath(std::string_view path) const

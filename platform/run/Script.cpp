@@ -1,5 +1,7 @@
 #include "platform/run/Script.h"
 
+#include "platform/file/FileIO.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -320,15 +322,15 @@ bool ParseScript(std::string_view text, std::string name, Script& script, std::s
 
 bool LoadScript(const std::filesystem::path& path, Script& script, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A script is a few thousand lines at most: a FIFO, a device or a folder is refused before
+    // it is opened, and a file past the cap is not read.
+    FileIO::ReadResult read = FileIO::ReadWhole(path, kMaxScriptBytes);
+    if (!read.ok())
     {
-        error = path.string() + ": cannot be opened";
+        error = path.string() + ": " + (read.status == FileIO::ReadStatus::Missing ? std::string("cannot be opened (no such file)") : read.error);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return ParseScript(buffer.str(), path.string(), script, error);
+    return ParseScript(std::string(read.bytes.begin(), read.bytes.end()), path.string(), script, error);
 }
 
 } // namespace Engine

@@ -97,6 +97,8 @@ struct Script
 
 /// Reads a script's text; false with a one-line `error` ("name:3: unknown step 'jump'").
 bool ParseScript(std::string_view text, std::string name, Script& script, std::string& error);
+/// The largest script file read.
+constexpr uint64_t kMaxScriptBytes = uint64_t(16) << 20;
 bool LoadScript(const std::filesystem::path& path, Script& script, std::string& error);
 
 } // namespace Engine

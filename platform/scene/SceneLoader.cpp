@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include "platform/file/FileIO.h"
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
@@ -361,20 +363,13 @@ std::string StemOf(const std::filesystem::path& path)
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::string& reason)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    FileIO::ReadResult read = FileIO::ReadWhole(path);
+    if (!read.ok())
     {
-        reason = "cannot be opened";
+        reason = read.status == FileIO::ReadStatus::Missing ? std::string("cannot be opened") : "cannot be read: " + read.error;
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-    {
-        reason = "cannot be read";
-        return false;
-    }
-    text = buffer.str();
+    text.assign(read.bytes.begin(), read.bytes.end());
     return true;
 }
 
