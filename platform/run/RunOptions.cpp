@@ -1,5 +1,7 @@
 #include "platform/run/RunOptions.h"
 
+#include "platform/cloud/CloudSettings.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -15,6 +17,8 @@ bool ParseInt(const std::string& text, int& out)
     auto result = std::from_chars(text.data(), text.data() + text.size(), out);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
+
+constexpr double kMaxRunSeconds = 7 * 24 * 3600;
 
 bool ParseDouble(const std::string& text, double& out)
 {
@@ -97,9 +101,10 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             double seconds = 0;
             if (!value(i, text))
                 return false;
-            if (!ParseDouble(text, seconds) || seconds <= 0)
+            // A week of game time at most: a run must end.
+            if (!ParseDouble(text, seconds) || seconds <= 0 || seconds > kMaxRunSeconds)
             {
-                error = "--seconds wants a number above 0 (got '" + text + "')";
+                error = "--seconds wants a number above 0, at most 604800 (a week; got '" + text + "')";
                 return false;
             }
             options.seconds = seconds;
@@ -153,7 +158,15 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             else if (arg == "--monkey-log")
                 options.monkeyLog = path;
             else
+            {
+                std::error_code ec;
+                if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec))
+                {
+                    error = "--gallery-dir wants a folder ('" + text + "' is not one)";
+                    return false;
+                }
                 options.galleryDir = path;
+            }
         }
         else if (arg == "--lang")
         {
@@ -173,6 +186,17 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             if (text.empty())
             {
                 error = "option '" + arg + "' needs a value";
+                return false;
+            }
+            std::error_code ec;
+            if (arg == "--cloud-account" && !IsValidCloudAccount(text))
+            {
+                error = "--cloud-account wants 1 to 64 of A-Z a-z 0-9 . _ - not starting with a dot (got '" + text + "')";
+                return false;
+            }
+            if (arg == "--cloud-dir" && !std::filesystem::is_directory(text, ec))
+            {
+                error = "--cloud-dir wants a folder that exists ('" + text + "' is not one)";
                 return false;
             }
             if (arg == "--cloud-account")
