@@ -23,11 +23,6 @@ std::string s_filePath;
 size_t s_fileSize = 0;
 size_t s_fileMax = Log::kLogFileMaxBytes;
 
-int OpenAppend(const std::string& path)
-{
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-}
-
 std::string UtcNow()
 {
     auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -38,6 +33,33 @@ std::string UtcNow()
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(ymd.year()), unsigned(ymd.month()),
                   unsigned(ymd.day()), int(hms.hours().count()), int(hms.minutes().count()), int(hms.seconds().count()));
     return text;
+}
+
+int OpenAppend(const std::string& path)
+{
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(path.c_str(), kFlags, 0600);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink <= 1)
+        return fd;
+    // A log with a second name (a hard link from outside the data folder) would append to a
+    // file that is not the game's: it is set aside and a fresh one begun.
+    ::close(fd);
+    std::string stamp;
+    for (char c : UtcNow())
+        if (c != ':' && c != '-')
+            stamp.push_back(c);
+    std::string aside = path + ".linked-" + stamp;
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return -1;
+    fd = ::open(path.c_str(), kFlags | O_EXCL, 0600);
+    if (fd >= 0)
+    {
+        std::string line = UtcNow() + " warning: '" + path + "' had another name (a hard link); it was set aside as '" + aside + "'\n";
+        ssize_t written = ::write(fd, line.data(), line.size());
+        (void)written;
+    }
+    return fd;
 }
 
 void AppendToFile(LogLevel level, std::string_view text)

@@ -359,9 +359,26 @@ void FolderLock::Unlock()
 bool FolderLock::TryLock(const fs::path& folder, std::string& error, long* ownerPid)
 {
     Unlock();
+    m_note.clear();
     std::error_code ec;
     fs::create_directories(folder, ec);
     fs::path path = folder / kFileName;
+    // Only a plain file of one name is the lock: a symlink, FIFO, folder or a file with a
+    // second name (a hard link from outside, which the PID would be written into) is set aside
+    // like any damaged file, and a fresh lock is made.
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) == 0 && (!S_ISREG(seen.st_mode) || seen.st_nlink > 1))
+    {
+        const std::string what = S_ISREG(seen.st_mode) ? std::string("a file with another name (a hard link)") : DescribeType(seen.st_mode);
+        fs::path aside = AsideName(path, ".damaged-");
+        fs::rename(path, aside, ec);
+        if (ec)
+        {
+            error = Format("'{0}' is {1} and cannot be set aside: {2}", path.string(), what, ec.message());
+            return false;
+        }
+        m_note = Format("'{0}' was {1}; it is set aside as '{2}' and a fresh lock is made", path.string(), what, aside.string());
+    }
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0)
     {
@@ -369,9 +386,9 @@ bool FolderLock::TryLock(const fs::path& folder, std::string& error, long* owner
         return false;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1)
     {
-        error = Format("'{0}' is {1}", path.string(), DescribeType(info.st_mode));
+        error = Format("'{0}' is {1}", path.string(), info.st_nlink > 1 ? std::string("linked elsewhere") : DescribeType(info.st_mode));
         ::close(fd);
         return false;
     }

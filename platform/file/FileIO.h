@@ -98,9 +98,13 @@ public:
     bool TryLock(const std::filesystem::path& folder, std::string& error, long* ownerPid = nullptr);
     bool IsLocked() const { return m_fd >= 0; }
     void Unlock();
+    /// After TryLock: what it had to set aside (a lock file that was not a plain file of one
+    /// name), for the log; empty when nothing.
+    const std::string& Note() const { return m_note; }
 
 private:
     int m_fd { -1 };
+    std::string m_note;
 };
 
 /// The current UTC time for file names: "20261223T141500Z".

@@ -136,6 +136,8 @@ bool GameApp::Start(std::string& error)
         }
         // Warnings and errors reach a file a player can send, in every build.
         Log::OpenFile((data / "plume.log").string());
+        if (!m_dataLock.Note().empty())
+            Log::Report(LogLevel::Warning, m_dataLock.Note());
     }
     InstallCloudSave();
     if (m_options.script)
