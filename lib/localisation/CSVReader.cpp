@@ -1,6 +1,9 @@
 #include "lib/localisation/CSVReader.h"
 
 #include "lib/core/DebugEmpty.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/file/FileIO.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -55,6 +58,32 @@ const CompiledPattern& Pattern()
 {
     static const CompiledPattern s_pattern;
     return s_pattern;
+}
+
+// A quoted field costs the JIT about 24 bytes of its stack per character, so the default
+// 32 KiB ends a match at about 1,360 characters. Each thread gets a stack that grows up to
+// 64 MiB (a field of some 2.5 million characters); past that the interpreter, whose frames are
+// on the heap, takes the line.
+struct MatchSetup
+{
+    pcre2_jit_stack* stack { pcre2_jit_stack_create(32 * 1024, 64 * 1024 * 1024, nullptr) };
+    pcre2_match_context* context { pcre2_match_context_create(nullptr) };
+    MatchSetup()
+    {
+        if (context && stack)
+            pcre2_jit_stack_assign(context, nullptr, stack);
+    }
+    ~MatchSetup()
+    {
+        pcre2_match_context_free(context);
+        pcre2_jit_stack_free(stack);
+    }
+};
+
+MatchSetup& ThreadMatchSetup()
+{
+    thread_local MatchSetup setup;
+    return setup;
 }
 
 std::string UnDoubleQuotes(std::string text)
@@ -119,12 +148,26 @@ std::vector<std::string> CSVReader::SplitFields(std::string_view line)
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
         pcre2_match_data_create_from_pattern(pattern.code, nullptr), &pcre2_match_data_free);
     auto subject = reinterpret_cast<PCRE2_SPTR>(line.data());
+    pcre2_match_context* context = ThreadMatchSetup().context;
     PCRE2_SIZE start = 0;
     while (start <= line.size())
     {
-        int rc = pcre2_match(pattern.code, subject, line.size(), start, 0, match.get(), nullptr);
+        int rc = pcre2_match(pattern.code, subject, line.size(), start, 0, match.get(), context);
+        if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+            rc = pcre2_match(pattern.code, subject, line.size(), start, PCRE2_NO_JIT, match.get(), context);
         if (rc < 0)
+        {
+            if (rc != PCRE2_ERROR_NOMATCH)
+            {
+                PCRE2_UCHAR why[128] = {};
+                pcre2_get_error_message(rc, why, sizeof why);
+                Engine::Log::Report(Engine::LogLevel::Error,
+                                    Engine::Format("CSVReader: a line of {0} bytes cannot be split after {1} fields ({2}); it begins '{3}'",
+                                                   line.size(), fields.size(), reinterpret_cast<const char*>(why),
+                                                   std::string(line.substr(0, 40))));
+            }
             break;
+        }
         PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.get());
         // Only one of the three alternatives takes part in a match; its group x is the field.
         std::string field;
@@ -185,11 +228,8 @@ CSVData::CSVData(const std::string& szTablePath)
 {
     try
     {
-        std::ifstream in(szTablePath, std::ios::binary);
         std::string text;
-        if (in)
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.is_open() || !ParseCSV(text))
+        if (!Engine::FileIO::ReadText(szTablePath, text) || !ParseCSV(text))
         {
             DebugEmpty::LogErrorFormat("Error :{0}", szTablePath);
             return;
