@@ -37,6 +37,11 @@ void UIManager::InitDisposablePopup()
 void UIManager::ShowDisposablePopup(const PopupDisposable& popupData)
 {
     m_iCurrentDisposablePopupNo = popupData.m_iNo;
+    // On a further device of an account the start gift was not given: the account's counts
+    // came along, and the welcome says so.
+    const std::string& message = popupData.m_szMessage == WELCOME_MESSAGE && UserManager::firstRunGrantVoided()
+                                     ? std::string(ACCOUNT_WELCOME_MESSAGE)
+                                     : popupData.m_szMessage;
     Engine::Weak<UIManager> self(this);
     auto confirm = [self] {
         if (self)
@@ -44,8 +49,7 @@ void UIManager::ShowDisposablePopup(const PopupDisposable& popupData)
     };
     // The notice has one answer: closing it (its cross or the back key) confirms it too, so
     // the notices after it still follow and it is not shown again.
-    ScreenLinks::ShowImage(DISPOSABLE_POPUP_NAME, popupData.m_szTitle, popupData.m_szMessage, popupData.m_spriteImage,
-                           confirm, confirm);
+    ScreenLinks::ShowImage(DISPOSABLE_POPUP_NAME, popupData.m_szTitle, message, popupData.m_spriteImage, confirm, confirm);
 }
 
 void UIManager::OnLoadComplete() { InitDisposablePopup(); }

@@ -35,6 +35,10 @@ class UIManager : public Engine::Component
 {
 public:
     static constexpr const char* DISPOSABLE_POPUP_NAME = "Disposable";
+    /// The first-run notice's message, and the one it gives way to when the account's counts
+    /// came along instead of the start gift.
+    static constexpr const char* WELCOME_MESSAGE = "NOTICE_WELCOME";
+    static constexpr const char* ACCOUNT_WELCOME_MESSAGE = "NOTICE_WELCOME_ACCOUNT";
 
     Engine::Weak<Engine::SceneObject> m_fakeTitle;
     std::vector<PopupDisposable> m_lstPopupDisposableData;

@@ -101,6 +101,9 @@ public:
     /// A model the player may wear and keep in a record: in the bag, or its part's default.
     static bool IsOwnedModel(const PartModelData& model);
     static bool isCloudLoaded() { return s_isCloudLoaded; }
+    /// A cloud load found the account in use elsewhere and voided this device's first-run
+    /// grant: the account's counts came along instead.
+    static bool firstRunGrantVoided() { return s_grantVoided; }
 
     // ---- equipment -------------------------------------------------------------------
     static void RequestEquipParts(std::string_view modelGUID, DataResponseDelegate<PartModelPtr> callback);

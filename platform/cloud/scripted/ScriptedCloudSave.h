@@ -22,6 +22,7 @@ public:
     void Download() override;
     bool IsSignedIn() const override { return m_signedIn; }
     CloudFailure LastFailure() const override { return failure; }
+    std::optional<bool> LoadFoundOtherDevices() const override { return foundOtherDevices; }
 
     /// The cloud side: what a load delivers and what an upload wrote.
     std::map<std::string, std::string> cloudStrings;
@@ -34,6 +35,8 @@ public:
     void SetSignedIn(bool signedIn) { m_signedIn = signedIn; }
     void RaiseNewValues(const std::vector<std::string>& keys) { RaiseNewCloudValues(keys); }
 
+    /// What a load reports about other devices of the account (none: it cannot tell).
+    std::optional<bool> foundOtherDevices;
     /// What a failed completion reports as its cause.
     CloudFailure failure { CloudFailure::Other };
     int initializeCalls { 0 };
