@@ -19,6 +19,7 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/file/FileIO.h"
+#include "game/state/ReserveFile.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 
@@ -339,7 +340,8 @@ Json ReservationsJson()
     if (!read.ok())
         return Json { { "error", "cannot read: " + read.error } };
     std::string error;
-    auto json = RecordToJson(RecordType::Reservations, read.bytes, error);
+    auto record = Plume::ReserveFile::Record(read.bytes, &error);
+    auto json = record ? RecordToJson(RecordType::Reservations, *record, error) : std::nullopt;
     if (!json)
         return Json { { "error", "Reservations does not decode: " + error },
                       { "base64", Engine::Base64::Encode(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size())) } };
@@ -402,8 +404,8 @@ int CommandDump()
         Json list = Json::array();
         for (const auto& file : kept)
         {
-            std::ifstream in(file, std::ios::binary);
-            std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+            std::string text;
+            Engine::FileIO::ReadText(file, text);
             list.push_back({ { "file", file.filename().string() },
                              { "text", IsUtf8(text) ? Json(text) : Json { { "base64", Engine::Base64::Encode(text) } } } });
         }
@@ -531,6 +533,11 @@ int CommandExport(const Arguments& args)
 {
     if (args.positional.size() != 1)
         return Fail(kBadUsage, "export needs one FILE");
+    // Only into a folder that is there: a mistyped path is reported, never made.
+    const std::filesystem::path target = args.positional[0];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path(), ec))
+        return Fail(kBadUsage, "the folder of '" + target.string() + "' does not exist");
     std::string error;
     if (!PrepareKeys(error))
         return Fail(kFailed, error);
@@ -551,7 +558,7 @@ int CommandExport(const Arguments& args)
     }
     std::string text = backup.dump(2) + "\n";
     Engine::FileIO::WriteError failure;
-    if (!Engine::FileIO::WriteAtomic(args.positional[0], text, &failure, { .mode = 0600 }))
+    if (!Engine::FileIO::WriteAtomic(target, text, &failure, { .mode = 0600, .createFolder = false }))
         return Fail(kFailed, failure.text);
     return 0;
 }
@@ -767,6 +774,8 @@ int CommandImport(const Arguments& args)
         else if (!reservations.is_null())
         {
             reserveBytes = RecordFromJson(RecordType::Reservations, reservations, error);
+            if (reserveBytes)
+                reserveBytes = Plume::ReserveFile::Seal(std::move(*reserveBytes));
             if (!reserveBytes)
                 return Fail(kBadUsage, "'" + args.positional[0] + "' does not validate: reservations: " + error);
         }

@@ -1,5 +1,6 @@
 // The user manager's random shop: the draw, reservations and their file, the purchases.
 #include "game/state/UserManager.h"
+#include "game/state/ReserveFile.h"
 #include "game/state/ModelTemplateTraits.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/core/EnumerableExtensions.h"
@@ -44,7 +45,11 @@ ShopReservations& UserManager::Reservations()
     {
         s_reserveFileKept = false;
         const std::filesystem::path path = szReserveSavePath();
-        auto stored = Vireo::Serializer::DeSerialize<ShopReservations>(path.string());
+        Engine::FileIO::ReadResult read = Engine::FileIO::ReadWhole(path);
+        std::string why = read.error;
+        std::optional<ShopReservations> stored;
+        if (read.ok())
+            stored = ReserveFile::Decode(read.bytes, &why);
         s_dicReservedIDs = stored ? std::move(*stored) : ShopReservations {};
         std::error_code error;
         if (!stored && std::filesystem::exists(std::filesystem::symlink_status(path, error)))
@@ -63,8 +68,8 @@ ShopReservations& UserManager::Reservations()
             }
             else
                 Engine::Log::Report(Engine::LogLevel::Warning,
-                                    Engine::Format("'{0}' cannot be read; it is kept as '{1}' and the reservations start empty.",
-                                                   path.string(), aside.string()));
+                                    Engine::Format("'{0}' cannot be read; it is kept as '{1}' and the reservations start empty ({2}).",
+                                                   path.string(), aside.string(), why));
         }
     }
     return *s_dicReservedIDs;
@@ -84,9 +89,12 @@ void UserManager::SaveReserve()
     }
     try
     {
-        std::error_code error;
-        std::filesystem::create_directories(szReserveSavePath().parent_path(), error);
-        Vireo::Serializer::Serialize(szReserveSavePath().string(), Reservations());
+        auto bytes = ReserveFile::Encode(Reservations());
+        Engine::FileIO::WriteError failure;
+        if (!bytes)
+            DebugEmpty::Log("SaveReserve() is failed. The reservations could not be encoded.");
+        else if (!Engine::FileIO::WriteAtomic(szReserveSavePath(), *bytes, &failure))
+            Engine::Log::Report(Engine::LogLevel::Warning, "SaveReserve() is failed: " + failure.text);
     }
     catch (const std::exception& exception)
     {

@@ -109,6 +109,7 @@ TEST(PlumeSave, BadUsageIsOneLineAndStatusTwo)
         { { "encode", "CharacterData", "{\"m_iSkinIndex\": \"two\"}" }, "the JSON is not a CharacterData" },
         { { "encode", "UserSaveData", "--file", "/nonexistent/f.json" }, "no such file" },
         { { "export" }, "export needs one FILE" },
+        { { "export", "/nonexistent/plume-backup/x.json", "--data-dir", folder.Path().string() }, "does not exist" },
         { { "import", "/nonexistent/backup.json", "--data-dir", folder.Path().string() }, "no such file" },
         { { "import", (folder / "bad.json").string(), "--data-dir", folder.Path().string() }, "does not validate" },
     };
@@ -122,6 +123,7 @@ TEST(PlumeSave, BadUsageIsOneLineAndStatusTwo)
         EXPECT_TRUE(result.out.empty()) << shown;
     }
     EXPECT_EQ(PlumeTest::RunProgram(PlumeTest::BuiltProgram("plume-save"), {}).exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent/plume-backup")) << "export makes no folder";
 }
 
 // Every reference stream decodes from both stored forms to the fixture's values, and the
