@@ -171,18 +171,40 @@ bool FilePrefsStore::WriteJob(const Job& job)
 void FilePrefsStore::WriterLoop()
 {
     std::unique_lock lock(m_writeMutex);
+    // A write that failed (a full disk) is tried again on a timer, waiting longer each time,
+    // so the state is lasting soon after space returns even when the player changes nothing.
+    std::optional<Job> retry;
+    auto backoff = kFirstRetryDelay;
     for (;;)
     {
-        m_writeChanged.wait(lock, [&] { return m_stop || m_pending; });
+        if (retry)
+        {
+            // Nothing newer came meanwhile (a save on the main thread settles newer changes).
+            if (!m_writeChanged.wait_for(lock, backoff, [&] { return m_stop || m_pending; }))
+            {
+                m_writeChanged.wait(lock, [&] { return !m_writing; });
+                if (!m_pending && retry->changes >= m_settledChanges)
+                    m_pending = std::move(retry);
+                backoff = std::min(backoff * 2, kLongestRetryDelay);
+            }
+            retry.reset();
+        }
+        else
+            m_writeChanged.wait(lock, [&] { return m_stop || m_pending; });
         if (!m_pending)
             return; // stopping with nothing left to write
         Job job = std::move(*m_pending);
         m_pending.reset();
         m_writing = true;
         lock.unlock();
-        WriteJob(job);
+        bool ok = WriteJob(job);
         lock.lock();
         m_writing = false;
+        std::string refusal;
+        if (!ok && !m_pending && !m_stop && !Refused(refusal))
+            retry = std::move(job);
+        if (ok)
+            backoff = kFirstRetryDelay;
         m_writeChanged.notify_all();
     }
 }
@@ -203,8 +225,14 @@ bool FilePrefsStore::Save()
         std::unique_lock lock(m_writeMutex);
         m_pending.reset();
         m_writeChanged.wait(lock, [&] { return !m_writing; });
+        m_writing = true; // the writer's retry waits for this one
     }
     bool ok = WriteJob(job);
+    {
+        std::lock_guard lock(m_writeMutex);
+        m_writing = false;
+    }
+    m_writeChanged.notify_all();
     m_dirty = !ok;
     return ok;
 }

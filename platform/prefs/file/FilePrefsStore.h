@@ -4,6 +4,7 @@
 #include "platform/prefs/MapPrefsStore.h"
 #include "platform/prefs/file/PrefsFileFormat.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -18,6 +19,9 @@ class FilePrefsStore final : public MapPrefsStore
 public:
     /// The store file's name inside the persistent data folder.
     static constexpr const char* kFileName = "preferences.dat";
+    /// After a failed write the writer tries again after this, doubling up to the longest.
+    static constexpr std::chrono::milliseconds kFirstRetryDelay { 250 };
+    static constexpr std::chrono::milliseconds kLongestRetryDelay { 30000 };
     /// A store file larger than this is set aside unread.
     static constexpr uint64_t kMaxFileBytes = uint64_t(64) << 20;
 
