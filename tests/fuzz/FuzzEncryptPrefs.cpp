@@ -1,19 +1,67 @@
 // The encrypted-preference getters on arbitrary stored text: the first byte picks the
 // getter, the rest is the stored value. With the reference vectors' key, so the seeds
-// decrypt and mutations reach the value decoding.
+// decrypt and mutations reach the value decoding. A value that does not decode is kept aside
+// as a damaged entry: those go to a scratch data folder of this run, never the player's.
 #include "lib/storage/AesEncryptor.h"
+#include "lib/storage/DamagedEntries.h"
 #include "lib/storage/EncryptPrefs.h"
+#include "platform/app/AppFolders.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <stdlib.h>
 
 namespace
 {
 
+namespace fs = std::filesystem;
+
+// Memory-backed where the system has such a folder: every kept entry is a durable write, and
+// waiting on a disk for tens of thousands of them is what made this target slow.
+class ScratchDataFolder
+{
+public:
+    ScratchDataFolder()
+    {
+        std::error_code ec;
+        fs::path parent = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (parent / "plume-fuzz-encrypt-prefs-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        m_path = pattern;
+    }
+    ~ScratchDataFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& Path() const { return m_path; }
+    /// Removes the kept entries, so the folder stays small however long the run.
+    void Empty() const
+    {
+        std::error_code ec;
+        fs::remove_all(m_path / Vireo::DamagedEntries::FOLDER_NAME, ec);
+    }
+
+private:
+    fs::path m_path;
+};
+
+const ScratchDataFolder& Scratch()
+{
+    static ScratchDataFolder s_folder;
+    return s_folder;
+}
+
 void Setup()
 {
     static bool s_done = [] {
+        Engine::AppFolders::SetPersistentDataPath(Scratch().Path());
         Engine::Log::SetSink([](Engine::LogLevel, std::string_view) {});
         Vireo::AesEncryptor::SetKeyString("TestKey-16chars!");
         std::vector<uint8_t> iv(16);
@@ -66,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         }
     }
+    Scratch().Empty();
     return 0;
 }
