@@ -29,6 +29,22 @@ inline Engine::RunOptions GameRunOptions(const std::filesystem::path& dataDir, c
     return options;
 }
 
+/// A fresh data folder for one run of a benchmark function (the calibrating run and every
+/// repetition alike), so no run starts from what an earlier one stored. The store is let go
+/// before the folder is removed.
+class RunDataFolder
+{
+public:
+    explicit RunDataFolder(const std::string& prefix) : m_folder(prefix) {}
+    ~RunDataFolder() { Engine::Prefs::SetStore(nullptr); }
+    RunDataFolder(const RunDataFolder&) = delete;
+    RunDataFolder& operator=(const RunDataFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_folder.Path(); }
+
+private:
+    TempFolder m_folder;
+};
+
 /// Runs the registered benchmarks (after Plume::RegisterGameTypes: the scenes name the game's
 /// component types); the store is let go before the data folder is removed.
 inline int RunGameBenchmarks(int argc, char** argv)

@@ -37,8 +37,6 @@
 namespace
 {
 
-const std::filesystem::path* s_dataDir = nullptr;
-
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 double ThreadCpu()
@@ -60,7 +58,7 @@ bool StartGame(Engine::GameApp& app, benchmark::State& state)
     return true;
 }
 
-Engine::RunOptions Options() { return PlumeBench::GameRunOptions(*s_dataDir, ""); }
+Engine::RunOptions Options(const std::filesystem::path& data) { return PlumeBench::GameRunOptions(data, ""); }
 
 /// One model of every part on the character, then 10 placed objects and 3 bubbles with text.
 void DressFully()
@@ -96,7 +94,8 @@ void DressFully()
 
 void BM_CharacterFrame(benchmark::State& state)
 {
-    Engine::GameApp app(Options());
+    PlumeBench::RunDataFolder data("plume-bench-character");
+    Engine::GameApp app(Options(data.Path()));
     if (!StartGame(app, state))
         return;
     DressFully();
@@ -133,7 +132,8 @@ void BM_CharacterFrame(benchmark::State& state)
 
 void BM_EquipToDrawnFrame(benchmark::State& state)
 {
-    Engine::GameApp app(Options());
+    PlumeBench::RunDataFolder data("plume-bench-character");
+    Engine::GameApp app(Options(data.Path()));
     if (!StartGame(app, state))
         return;
     DressFully();
@@ -194,7 +194,8 @@ Plume::PartModelPtr FirstOf(const std::string& part, const std::string& except =
 int Lookbook(const std::filesystem::path& dir)
 {
     std::filesystem::create_directories(dir);
-    Engine::RunOptions options = Options();
+    PlumeBench::RunDataFolder data("plume-bench-lookbook");
+    Engine::RunOptions options = Options(data.Path());
     Engine::GameApp app(options);
     std::string error;
     if (!app.Start(error))
@@ -258,8 +259,6 @@ BENCHMARK(BM_EquipToDrawnFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    PlumeBench::TempFolder data("plume-bench-character");
-    s_dataDir = &data.Path();
     Plume::RegisterGameTypes();
     if (argc == 3 && std::string(argv[1]) == "--lookbook")
     {

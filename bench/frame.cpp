@@ -34,11 +34,12 @@ constexpr int kSprites = 300;
 constexpr int kTexts = 40;
 
 /// The benchmark's data folder; made in main, removed when the program ends.
-const std::filesystem::path* s_dataDir = nullptr;
-
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-Engine::RunOptions Options(bool headless) { return PlumeBench::GameRunOptions(*s_dataDir, "demo", headless); }
+Engine::RunOptions Options(const std::filesystem::path& data, bool headless)
+{
+    return PlumeBench::GameRunOptions(data, "demo", headless);
+}
 
 /// Adds sprites and labels under the demo's canvas until it holds kSprites and kTexts, spread
 /// over the screen behind the cards.
@@ -81,7 +82,8 @@ void GrowScene()
 
 void Frames(benchmark::State& state, bool headless)
 {
-    Engine::GameApp app(Options(headless));
+    PlumeBench::RunDataFolder data("plume-bench-frame");
+    Engine::GameApp app(Options(data.Path(), headless));
     std::string error;
     if (!app.Start(error))
     {
@@ -147,10 +149,11 @@ void BM_FrameWindowed(benchmark::State& state)
 
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
+    PlumeBench::RunDataFolder data("plume-bench-frame");
     double total = 0, renderer = 0, audio = 0, fonts = 0, scene = 0, frame = 0;
     for (auto _ : state)
     {
-        Engine::GameApp app(Options(true));
+        Engine::GameApp app(Options(data.Path(), true));
         std::string error;
         if (!app.Start(error))
         {
@@ -188,8 +191,6 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 int main(int argc, char** argv)
 {
-    PlumeBench::TempFolder data("plume-bench-frame");
-    s_dataDir = &data.Path();
     Plume::RegisterGameTypes();
     return PlumeBench::RunGameBenchmarks(argc, argv);
 }

@@ -22,11 +22,9 @@
 namespace
 {
 
-const std::filesystem::path* s_dataDir = nullptr;
-
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-Engine::RunOptions Options() { return PlumeBench::GameRunOptions(*s_dataDir, "home"); }
+Engine::RunOptions Options(const std::filesystem::path& data) { return PlumeBench::GameRunOptions(data, "home"); }
 
 /// Owns every model and wears one of each part, so the character and the bag are full.
 void DressFully()
@@ -48,7 +46,8 @@ void DressFully()
 
 void Panel(benchmark::State& state, Plume::UIHome::STATE panel)
 {
-    Engine::GameApp app(Options());
+    PlumeBench::RunDataFolder data("plume-bench-home");
+    Engine::GameApp app(Options(data.Path()));
     std::string error;
     if (!app.Start(error))
     {
@@ -98,10 +97,11 @@ void BM_WardrobePanel(benchmark::State& state) { Panel(state, Plume::UIHome::STA
 
 void BM_StartupToFirstHomeFrame(benchmark::State& state)
 {
+    PlumeBench::RunDataFolder data("plume-bench-home");
     double total = 0;
     for (auto _ : state)
     {
-        Engine::GameApp app(Options());
+        Engine::GameApp app(Options(data.Path()));
         std::string error;
         if (!app.Start(error))
         {
@@ -128,8 +128,6 @@ BENCHMARK(BM_StartupToFirstHomeFrame)->Unit(benchmark::kMillisecond)->UseManualT
 
 int main(int argc, char** argv)
 {
-    PlumeBench::TempFolder data("plume-bench-home");
-    s_dataDir = &data.Path();
     Plume::RegisterGameTypes();
     return PlumeBench::RunGameBenchmarks(argc, argv);
 }

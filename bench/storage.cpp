@@ -6,6 +6,7 @@
 #include "game/state/UserSaveData.h"
 #include "lib/core/Serializer.h"
 #include "lib/storage/EncryptPrefs.h"
+#include "platform/app/AppFolders.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 
@@ -67,6 +68,8 @@ public:
         if (!::mkdtemp(pattern.data()))
             std::abort();
         m_path = pattern;
+        // Anything the store or the preferences keep beside the store (a damaged entry) stays here too.
+        Engine::AppFolders::SetPersistentDataPath(m_path);
         auto store = std::make_unique<Engine::FilePrefsStore>(m_path / Engine::FilePrefsStore::kFileName);
         m_store = store.get();
         Engine::Prefs::SetStore(std::move(store));
@@ -74,6 +77,7 @@ public:
     ~StoreFolder()
     {
         Engine::Prefs::SetStore(nullptr);
+        Engine::AppFolders::Reset();
         std::filesystem::remove_all(m_path);
     }
     Engine::FilePrefsStore& Store() { return *m_store; }
