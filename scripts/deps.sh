@@ -2,7 +2,7 @@
 # Installs the Debian packages Plume needs, only those that are missing.
 # Sourced by run.sh and test.sh; quiet when nothing is missing.
 PLUME_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config mold
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -26,6 +26,9 @@ foreach(_src IN LISTS _fuzz_sources)
   endif()
   # Every target links the whole game library; a fuzz build compiles all of it with clang.
   target_link_libraries(${_exe} PRIVATE plume_game plume_warnings)
+  if(NOT PLUME_FUZZ)
+    target_link_libraries(${_exe} PRIVATE plume_test_flags)
+  endif()
   set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/fuzz")
 
   set(_inputs "${PLUME_FUZZ_CORPUS_DIR}/${_name}")
