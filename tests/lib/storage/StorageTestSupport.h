@@ -3,8 +3,10 @@
 // and key-name IV, and restores everything afterwards.
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/EncryptPrefs.h"
+#include "platform/app/AppFolders.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -47,9 +49,12 @@ protected:
         auto store = std::make_unique<Engine::MemoryPrefsStore>();
         m_store = store.get();
         m_previous = Engine::Prefs::SetStore(std::move(store));
+        // A value that does not decode is kept aside in the data folder: this test's own.
+        Engine::AppFolders::SetPersistentDataPath(m_data.Path());
     }
     void TearDown() override
     {
+        Engine::AppFolders::Reset();
         Engine::Prefs::SetStore(std::move(m_previous));
         Vireo::AesEncryptor::SetKeyString("");
         Vireo::EncryptPrefs::SetVector(std::nullopt);
@@ -57,7 +62,10 @@ protected:
 
     Engine::MemoryPrefsStore& Store() { return *m_store; }
 
+    const std::filesystem::path& DataFolder() const { return m_data.Path(); }
+
 private:
+    TempFolder m_data { "plume-encrypted-prefs" };
     Engine::MemoryPrefsStore* m_store { nullptr };
     std::unique_ptr<Engine::PrefsStore> m_previous;
 };
