@@ -3,6 +3,8 @@
 #include "lib/assets/AssetManager.h"
 #include "support/DemoAppFixture.h"
 
+#include <chrono>
+
 namespace
 {
 
@@ -25,7 +27,11 @@ TEST_F(StartupProgressSceneTest, TheIndicatorIsWiredAndStaysOutOfTheWayOfAnOffli
     Engine::SceneObject* panel = progress->m_view.Get()->GetSceneObject();
 
     bool everShown = false;
-    for (int i = 0; i < 200 && !Vireo::AssetManager::isInitialized() && !Vireo::AssetManager::isError(); ++i)
+    // The bundles load on other threads: on a busy machine that takes more frames, so the bound
+    // is time, and a generous one.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Vireo::AssetManager::isInitialized() && !Vireo::AssetManager::isError() &&
+           std::chrono::steady_clock::now() < deadline)
     {
         m_app->Frame();
         everShown = everShown || panel->IsActiveInHierarchy();
