@@ -48,6 +48,9 @@ public:
     virtual std::vector<SavedObject> SavedObjects() const = 0;
     /// Shows a record.
     virtual void SetCharacterData(const std::shared_ptr<CharacterData>& record, const CharacterPartsPtr& parts) = 0;
+    /// Whether the character is shown mirrored, and mirroring it (the record does not keep it).
+    virtual bool isReverse() const { return false; }
+    virtual void SetReverse(bool) {}
 };
 
 } // namespace Plume

@@ -1,4 +1,5 @@
 #include "game/state/UserManager.h"
+#include "platform/app/AppFolders.h"
 
 #include "game/state/CharacterViewLink.h"
 #include "game/state/ModelTemplateTraits.h"
@@ -95,6 +96,10 @@ void UserManager::ResetClassState()
     s_viewToSave.Reset();
     s_showGlobalPopup = nullptr;
     s_openGiftBox = nullptr;
+    onCharacterHistory = {};
+    s_history = {};
+    s_historyReady = false;
+    s_historySettle = 0;
 }
 
 // ---- life cycle ------------------------------------------------------------------------
@@ -542,7 +547,8 @@ void UserManager::RequestSaveCharacter(int iSlot, const CharacterViewLink* chara
     if (CharacterDataPtr record = CharacterData::CreateSaveData(characterView))
     {
         KeepOwnedModels(*record);
-        SaveCharacterSlot(iSlot, std::move(record));
+        if (SaveCharacterSlot(iSlot, std::move(record)) && iSlot >= 1)
+            CopyHistory(0, iSlot);
     }
 }
 
@@ -613,12 +619,19 @@ void UserManager::RequestLoadCharacter(int iSlot)
     {
         SaveCharacterSlot(0, record);
         selectedSkinIndex(record->skinIndex());
+        // The loaded character goes on with its own history.
+        CopyHistory(iSlot, 0);
+        s_historyReady = false;
+        EnsureHistory();
+        if (!onCharacterHistory.IsEmpty())
+            onCharacterHistory.Invoke();
     }
 }
 
 void UserManager::RequestDeleteCharacter(int iSlot)
 {
-    SaveCharacterSlot(iSlot, nullptr);
+    if (SaveCharacterSlot(iSlot, nullptr) && iSlot >= 1)
+        CharacterHistory::Remove(Engine::AppFolders::PersistentDataPath(), iSlot);
 }
 
 void UserManager::RequestChangeParts(int iSlot, const PartViewLink* partView)

@@ -5,6 +5,7 @@
 // The component instance only receives the engine's life-cycle calls and carries the
 // settings made in the scene.
 #include "game/state/CharacterData.h"
+#include "game/state/CharacterHistory.h"
 #include "game/state/CharacterParts.h"
 #include "game/state/EquipData.h"
 #include "game/state/ShopItem.h"
@@ -140,6 +141,19 @@ public:
     static void RequestDeleteCharacter(int iSlot);
     static void RequestChangeParts(int iSlot, const PartViewLink* partView);
 
+    // ---- undo and redo of the working character ----------------------------------------
+    // Every change of the working character (slot 0) is a step, recorded at the end of the
+    // frame it settled in (a drag or a text being typed is one step, recorded once it ends).
+    /// Shows the working character as it was before its last step; false when there is none.
+    /// Never refunds or charges: a bought model stays bought, a spent dye item stays spent.
+    static bool RequestUndo();
+    /// Shows the step an undo went back from; false when there is none.
+    static bool RequestRedo();
+    static bool CanUndo();
+    static bool CanRedo();
+    /// The working character's history (read from its file once the user data is loaded).
+    static const CharacterHistory& characterHistory() { return s_history; }
+
     // ---- random shop -----------------------------------------------------------------
     static float shopRefreshTime() { return s_fShopRefreshTime; }
     static const std::optional<std::vector<ShopRandomItem>>& listRandomShopIDs() { return s_listRandomShopIDs; }
@@ -191,6 +205,8 @@ public:
     static inline On<std::vector<ShopRandomItem>> onRefreshRandomShopList;
     static inline On<int> onReserveRandomShopItem;
     static inline On<int> onPurchasedRandomShopSlot;
+    /// Raised when a step was recorded, undone or redone (the undo and redo buttons follow it).
+    static inline On<> onCharacterHistory;
 
     /// Replaces the global popup that shows "DYE_FINISHED" (tests).
     static inline std::function<void(const std::string& popupName, const std::string& messageKey)> s_showGlobalPopup;
@@ -216,6 +232,7 @@ public:
 protected:
     void CreationStep() override;
     void StartStep() override;
+    void LateStep() override;
     void QuitStep() override;
     void DestructionStep() override;
 
@@ -236,6 +253,15 @@ private:
     template <typename T>
     static std::optional<T> DecodeStored(const std::string& key, const std::string& text, bool fromDevice);
     static void KeepRecovered(const std::string& key, const CharacterDataPtr& record);
+    /// The working character as its history keeps it.
+    static CharacterSnapshot WorkingSnapshot();
+    /// Shows a state of the history on the main view and stores it in slot 0.
+    static void ShowSnapshot(const CharacterSnapshot& state);
+    /// Reads slot 0's history when it was not read yet (once the user data is loaded).
+    static void EnsureHistory();
+    static void SaveHistory();
+    /// A save into slot `iSlot` takes the working history along; a load takes the slot's.
+    static void CopyHistory(int fromSlot, int toSlot);
     static void ReadRecovered();
 
     static inline CharacterPartsPtr s_characterParts;
@@ -262,6 +288,10 @@ private:
     /// The reserve file could not be read nor moved aside: it is never written over.
     static inline bool s_reserveFileKept { false };
     static inline Engine::Weak<Engine::Component> s_viewToSave;
+    static inline CharacterHistory s_history;
+    static inline bool s_historyReady { false };
+    /// Frames in which a shown step may still settle (the view re-saves what it was given).
+    static inline int s_historySettle { 0 };
 
     std::vector<Engine::CloudHandlerId> m_cloudHandlers;
     Engine::CloudHandlerId m_initializeHandler { 0 };

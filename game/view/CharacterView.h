@@ -40,7 +40,7 @@ public:
     /// The part views in the order they were first made.
     const PartViewMap& partViews() const { return m_dicPartRootTransforms; }
     const SkinData& skinData() const { return m_skinData; }
-    bool isReverse() const { return m_bReverse; }
+    bool isReverse() const override { return m_bReverse; }
     bool isJump() const { return m_bJump; }
 
     void SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
@@ -60,7 +60,7 @@ public:
     float GetDistance(const ObjectPart* objectPart, Engine::Vec3 point) const;
 
     void ToggleReverse();
-    void SetReverse(bool argReverse);
+    void SetReverse(bool argReverse) override;
     void ApplyReverse();
     void CharacterViewJump();
     void CharacterViewFlat();

@@ -22,7 +22,11 @@ public:
     std::shared_ptr<Plume::CharacterData> lastRecord;
     int setCharacterDataCalls { 0 };
 
+    bool reverse { false };
+
     int skinIndex() const override { return skin; }
+    bool isReverse() const override { return reverse; }
+    void SetReverse(bool value) override { reverse = value; }
     std::vector<SavedObject> SavedObjects() const override { return shown; }
     void SetCharacterData(const std::shared_ptr<Plume::CharacterData>& record, const Plume::CharacterPartsPtr& parts) override;
 

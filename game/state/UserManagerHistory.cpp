@@ -1,0 +1,190 @@
+// The working character's undo history: recorded at the end of every frame in which the
+// working character changed, shown again on undo and redo, kept per wardrobe slot.
+#include "game/state/CharacterViewLink.h"
+#include "game/state/UserManager.h"
+#include "platform/app/AppFolders.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace Plume
+{
+
+namespace
+{
+
+/// Whether the player is in the middle of a change: a finger or button held (a drag) or a
+/// text being typed. Such a change becomes one step once it ends.
+bool ChangeInProgress()
+{
+    if (Engine::TouchKeyboard::GetActive())
+        return true;
+    Engine::UISystem* ui = Engine::UISystem::Get();
+    return ui && ui->GetPointer().IsPressed();
+}
+
+} // namespace
+
+CharacterSnapshot UserManager::WorkingSnapshot()
+{
+    CharacterSnapshot state;
+    if (const CharacterDataPtr& record = s_arrCharSaveData[0])
+        state.record = *record;
+    state.record.m_iSkinIndex = 0;
+    state.skin = std::max(0, selectedSkinIndex());
+    if (const CharacterViewLink* view = ViewToSave())
+        state.reverse = view->isReverse();
+    if (s_userSaveData && s_userSaveData->m_dicUserDyeIDs)
+    {
+        std::set<int> models(state.record.equippedModelList().begin(), state.record.equippedModelList().end());
+        for (int model : models)
+            if (const auto* dye = std::as_const(*s_userSaveData->m_dicUserDyeIDs).Find(model))
+                state.dyes.emplace_back(model, *dye);
+    }
+    return state;
+}
+
+void UserManager::ShowSnapshot(const CharacterSnapshot& state)
+{
+    auto record = std::make_shared<CharacterData>(state.record);
+    // A history file is outside input: only what the player owns (or a part's default) is shown.
+    auto owned = [](int model) {
+        if (IsInBag(model))
+            return true;
+        PartModelPtr data = s_characterParts ? s_characterParts->GetModelData(model) : nullptr;
+        return data && data->isDefaultModel();
+    };
+    if (record->m_listEquippedModelUIDs)
+        std::erase_if(*record->m_listEquippedModelUIDs, [&](int model) { return !owned(model); });
+    if (record->m_lstModelPositions)
+        std::erase_if(*record->m_lstModelPositions, [&](const Position& p) { return !owned(p.m_uID); });
+    if (record->m_lstModelMessages)
+        std::erase_if(*record->m_lstModelMessages, [&](const Message& m) { return !owned(m.m_uID); });
+    const int skinCount = s_characterParts ? int(s_characterParts->arrSkinData().size()) : 0;
+    record->m_iSkinIndex = skinCount > 0 ? std::clamp(state.skin, 0, skinCount - 1) : 0;
+
+    // The dye choices the step had, set without a charge: the dye item was paid when it was chosen.
+    if (s_userSaveData)
+    {
+        if (!s_userSaveData->m_dicUserDyeIDs)
+            s_userSaveData->m_dicUserDyeIDs.emplace();
+        for (int model : record->equippedModelList())
+        {
+            if (!IsInBag(model))
+                continue;
+            auto it = std::find_if(state.dyes.begin(), state.dyes.end(), [&](const auto& d) { return d.first == model; });
+            if (it != state.dyes.end())
+                s_userSaveData->m_dicUserDyeIDs->Set(model, it->second);
+            else
+                s_userSaveData->m_dicUserDyeIDs->Remove(model);
+        }
+    }
+    selectedSkinIndex(record->m_iSkinIndex);
+    if (CharacterViewLink* view = ViewToSave())
+    {
+        view->SetReverse(state.reverse);
+        view->SetCharacterData(record, s_characterParts);
+    }
+    SaveCharacterSlot(0, record);
+    s_historySettle = 2;
+}
+
+void UserManager::EnsureHistory()
+{
+    if (s_historyReady || !s_isCloudLoaded)
+        return;
+    s_historyReady = true;
+    std::string diagnostic;
+    if (s_history.Load(Engine::AppFolders::PersistentDataPath(), 0, &diagnostic) == CharacterHistory::LoadResult::Damaged)
+        Engine::Log::Report(Engine::LogLevel::Warning, diagnostic + "; the undo history starts again from the character as it is");
+    // The character as stored is the truth; a history that ends elsewhere (an older build, a
+    // cloud load) goes on from it.
+    if (s_history.Record(WorkingSnapshot()))
+        SaveHistory();
+}
+
+void UserManager::SaveHistory()
+{
+    std::string error;
+    if (!s_history.Save(Engine::AppFolders::PersistentDataPath(), 0, &error))
+        Engine::Log::Report(Engine::LogLevel::Warning, "The undo history could not be written: " + error);
+    if (!onCharacterHistory.IsEmpty())
+        onCharacterHistory.Invoke();
+}
+
+void UserManager::CopyHistory(int fromSlot, int toSlot)
+{
+    const std::filesystem::path folder = Engine::AppFolders::PersistentDataPath();
+    CharacterHistory history;
+    if (fromSlot == 0)
+    {
+        EnsureHistory();
+        history = s_history;
+    }
+    else if (history.Load(folder, fromSlot) != CharacterHistory::LoadResult::Loaded)
+    {
+        CharacterHistory::Remove(folder, toSlot);
+        return;
+    }
+    std::string error;
+    if (!history.Save(folder, toSlot, &error))
+        Engine::Log::Report(Engine::LogLevel::Warning, "The undo history could not be written: " + error);
+}
+
+void UserManager::LateStep()
+{
+    if (!s_isCloudLoaded)
+        return;
+    EnsureHistory();
+    if (ChangeInProgress())
+        return;
+    CharacterSnapshot now = WorkingSnapshot();
+    if (s_historySettle > 0)
+    {
+        --s_historySettle;
+        if (const CharacterSnapshot* current = s_history.Current(); current && !(*current == now))
+        {
+            s_history.ReplaceCurrent(now);
+            SaveHistory();
+        }
+        return;
+    }
+    if (s_history.Record(now))
+        SaveHistory();
+}
+
+bool UserManager::CanUndo() { return s_historyReady && s_history.CanUndo(); }
+
+bool UserManager::CanRedo() { return s_historyReady && s_history.CanRedo(); }
+
+bool UserManager::RequestUndo()
+{
+    EnsureHistory();
+    // A change still being made becomes its step first, so undo takes back exactly it.
+    if (s_historySettle == 0 && s_history.Record(WorkingSnapshot()))
+        SaveHistory();
+    const CharacterSnapshot* state = s_history.Undo();
+    if (!state)
+        return false;
+    ShowSnapshot(CharacterSnapshot(*state));
+    SaveHistory();
+    return true;
+}
+
+bool UserManager::RequestRedo()
+{
+    EnsureHistory();
+    const CharacterSnapshot* state = s_history.Redo();
+    if (!state)
+        return false;
+    ShowSnapshot(CharacterSnapshot(*state));
+    SaveHistory();
+    return true;
+}
+
+} // namespace Plume
