@@ -5,6 +5,7 @@
 #include "game/screens/UIInventory.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UISafeArea.h"
+#include "game/screens/UIHistoryButtons.h"
 #include "game/screens/UISave.h"
 #include "game/screens/UIShop.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -34,6 +35,7 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UISaveSlot>();
     ComponentRegistry::Register<UICloudSave>();
     ComponentRegistry::Register<UISafeArea>();
+    ComponentRegistry::Register<UIHistoryButtons>();
 }
 
 } // namespace Plume

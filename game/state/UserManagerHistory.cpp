@@ -92,6 +92,9 @@ void UserManager::ShowSnapshot(const CharacterSnapshot& state)
     }
     SaveCharacterSlot(0, record);
     s_historySettle = 2;
+    // The bag's cells show what is worn and each model's dye: list them again.
+    if (!onChangedBagItems.IsEmpty())
+        onChangedBagItems.Invoke();
 }
 
 void UserManager::EnsureHistory()

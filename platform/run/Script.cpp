@@ -182,6 +182,12 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
         step.kind = ScriptStep::Kind::Back;
         return r.Keys({});
     }
+    if (kind == "key")
+    {
+        // A key with its modifiers, as a keyboard gives it: "ctrl+z", "ctrl+shift+z", "f11".
+        step.kind = ScriptStep::Kind::Key;
+        return r.Keys({ "key" }) && r.String("key", step.text);
+    }
     if (kind == "type")
     {
         step.kind = ScriptStep::Kind::Type;

@@ -53,6 +53,7 @@ struct ScriptStep
         Tap,
         Drag,
         Back,
+        Key,
         Type,
         Wait,
         Screenshot,

@@ -229,6 +229,28 @@ Routine ScriptPlayer::CoPlay()
             co_await WaitFrame {};
             co_await WaitFrame {};
             break;
+        case ScriptStep::Kind::Key:
+        {
+            Uint16 mod = KMOD_NONE;
+            std::string rest = step.text;
+            for (auto [prefix, flag] : { std::pair<const char*, Uint16> { "ctrl+", KMOD_CTRL },
+                                         { "shift+", KMOD_SHIFT }, { "alt+", KMOD_ALT } })
+                for (size_t at; (at = rest.find(prefix)) == 0;)
+                {
+                    mod = Uint16(mod | flag);
+                    rest.erase(0, std::string_view(prefix).size());
+                }
+            SDL_Keycode key = SDL_GetKeyFromName(rest.c_str());
+            if (key == SDLK_UNKNOWN)
+            {
+                Fail(step, "no key is called '" + rest + "'");
+                break;
+            }
+            PushKeyPress(key, mod);
+            co_await WaitFrame {};
+            co_await WaitFrame {};
+            break;
+        }
         case ScriptStep::Kind::Type:
         {
             if (!TouchKeyboard::GetActive())

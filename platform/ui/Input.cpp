@@ -35,6 +35,35 @@ std::string CutToLimit(const std::string& text, int limit)
 
 bool TouchKeyboard::s_showEditingField = true;
 
+namespace
+{
+int s_editPending[2] {};
+bool s_editThisFrame[2] {};
+} // namespace
+
+bool EditKeys::WasPressedThisFrame(EditShortcut shortcut) { return s_editThisFrame[int(shortcut)]; }
+
+void EditKeys::Inject(EditShortcut shortcut) { ++s_editPending[int(shortcut)]; }
+
+void EditKeys::BeginFrame()
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        s_editThisFrame[i] = s_editPending[i] > 0;
+        if (s_editPending[i] > 0)
+            --s_editPending[i];
+    }
+}
+
+void EditKeys::Reset()
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        s_editPending[i] = 0;
+        s_editThisFrame[i] = false;
+    }
+}
+
 bool BackKey::WasPressedThisFrame() { return s_backThisFrame; }
 
 void BackKey::Inject() { ++s_backPending; }
@@ -267,6 +296,14 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
         }
         else if (event.key.keysym.sym == SDLK_BACKSPACE && TouchKeyboard::GetActive())
             TouchKeyboard::InjectBackspace();
+        else if ((event.key.keysym.mod & KMOD_CTRL) && !TouchKeyboard::GetActive())
+        {
+            const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            if (event.key.keysym.sym == SDLK_z)
+                EditKeys::Inject(shift ? EditShortcut::Redo : EditShortcut::Undo);
+            else if (event.key.keysym.sym == SDLK_y)
+                EditKeys::Inject(EditShortcut::Redo);
+        }
         break;
     case SDL_TEXTINPUT:
         TouchKeyboard::InjectText(event.text.text);

@@ -24,6 +24,25 @@ public:
     static void Reset();
 };
 
+/// Editing shortcuts of a keyboard: Ctrl+Z undoes, Ctrl+Shift+Z or Ctrl+Y redoes. Not while a
+/// keyboard is open: there the keys belong to the text being typed.
+enum class EditShortcut
+{
+    Undo,
+    Redo,
+};
+
+class EditKeys
+{
+public:
+    /// Whether the shortcut went down this frame (one frame per press, key repeat ignored).
+    static bool WasPressedThisFrame(EditShortcut shortcut);
+    /// Queues one press; several presses in one frame show on consecutive frames.
+    static void Inject(EditShortcut shortcut);
+    static void BeginFrame();
+    static void Reset();
+};
+
 /// The Return (Enter) key: whether it went down this frame. Set as its press is handled in the
 /// event stage, so frame steps of the same frame see it; cleared when the next frame begins. A
 /// press made between frames (injected by a test) counts for the next frame.

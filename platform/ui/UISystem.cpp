@@ -179,6 +179,7 @@ UISystem::UISystem(Renderer* renderer, FontLibrary* fonts) : m_renderer(renderer
         SDL_StopTextInput();
     m_hooks.push_back(AddStageHook(FrameStage::Events, [this] {
         BackKey::BeginFrame();
+        EditKeys::BeginFrame();
         ReturnKey::BeginFrame();
         if (m_eventSource)
             m_eventSource();

@@ -561,9 +561,20 @@ def check_09_effects(p):
         require(not left, f"{name}: {left} did not go back to the pool")
 
 
+def check_09_undo(p):
+    def worn(name):
+        return dressed(p.tree(name + ".json"), "Canvas/Character")
+    start, one, two = worn("09_start"), worn("09_one"), worn("09_two")
+    require(start != one and one != two, f"the taps changed nothing: {start} / {one} / {two}")
+    for name, wanted in (("09_undo_1", one), ("09_undo_2", start), ("09_redo", one), ("09_key_undo", start),
+                         ("09_key_redo", one), ("09_restart", one), ("09_restart_redo", two),
+                         ("09_restart_undo", one)):
+        require(worn(name) == wanted, f"{name}: wears {worn(name)}, wanted {wanted}")
+
+
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
           "06_restart": check_06_restart, "07_languages": check_07_languages,
-          "08_bag_faults": check_08_bag_faults, "09_effects": check_09_effects}
+          "08_bag_faults": check_08_bag_faults, "09_effects": check_09_effects, "09_undo": check_09_undo}
 
 
 def main(argv):

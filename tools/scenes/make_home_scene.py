@@ -155,6 +155,20 @@ def sheet(name, height, children, extra=None):
     ] + children)
 
 
+def history_buttons(panel, x, y, anchor_right=False):
+    """Undo above redo in a column under the top row: they take back and give again the working
+    character's last changes (the user manager keeps the history)."""
+    amin = (1, 1) if anchor_right else (0, 1)
+    root = panel + "/History"
+    return node("History", rect(amin, amin, amin, (x, y), (88, 188)), [
+        comp("Plume.UIHistoryButtons", m_btnUndo=root + "/Undo", m_btnRedo=root + "/Redo")], [
+        button("Undo", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, 0), (88, 88)), "ui/button_cream", "ui/icon_undo_ink", None,
+               ((root, "Plume.UIHistoryButtons.OnClickUndo", None),), 56),
+        button("Redo", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (88, 88)), "ui/button_cream", "ui/icon_redo_ink", None,
+               ((root, "Plume.UIHistoryButtons.OnClickRedo", None),), 56),
+    ])
+
+
 def top_button(name, icon, on_click, x, sprite="ui/button", anchor_right=False):
     amin = (1, 1) if anchor_right else (0, 1)
     pivot = (1, 1) if anchor_right else (0, 1)
@@ -312,6 +326,7 @@ def scene():
                 node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (10, 0), (68, 68)), [image("ui/gem", aspect=True), pop_clip()]),
                 node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (34, 0), (-90, 0)), [text("0", 36, "center", INK, True)]),
             ]),
+            history_buttons(home + "/Panel", -28, -28, anchor_right=True),
             node("Dock", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 28), (688, 176)), [], [
                 node("Shadow", rect(pos=(0, -4), size=(724, 212)), [image("ui/shadow")]),
                 node("Back", stretch(), [image("ui/panel", raycast=True)]),
@@ -403,6 +418,7 @@ def scene():
                                      "m_templatePartInitButton": "Templates/CellReset", "m_templateEtcItem": "Templates/CellEtc"},
                     m_uiDyeMenu=bag + "/Panel/DyeMenu")]) | {"rect": rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, -640), (704, 520))}]),
             top_button("Home", "ui/icon_home", (), 24),
+            history_buttons(bag + "/Panel", 28, -132),
             dye_menu,
             skin_menu,
         ], active=False),
