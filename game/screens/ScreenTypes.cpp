@@ -6,6 +6,7 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UISafeArea.h"
 #include "game/screens/UIHistoryButtons.h"
+#include "game/screens/UISurpriseButtons.h"
 #include "game/screens/UISave.h"
 #include "game/screens/UIShop.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -36,6 +37,7 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UICloudSave>();
     ComponentRegistry::Register<UISafeArea>();
     ComponentRegistry::Register<UIHistoryButtons>();
+    ComponentRegistry::Register<UISurpriseButtons>();
 }
 
 } // namespace Plume

@@ -3,6 +3,8 @@
 // root implements it (the character view's object part), so the state never includes the view.
 #include "platform/render/Math2D.h"
 
+#include <vector>
+
 namespace Plume
 {
 
@@ -18,6 +20,12 @@ public:
     virtual bool isRelocatable() const { return false; }
     /// It carries a message the player types (a speech bubble).
     virtual bool isMsgEditable() const { return false; }
+    /// The colours of the model's dye sets, in their order (empty without any).
+    virtual std::vector<Engine::Color> dyeColors() const { return {}; }
+    /// The dye set shown until the player picks one (-1: the first).
+    virtual int defaultDyeIndex() const { return -1; }
+    /// Whether a part shows several objects of the model at once (props, bubbles).
+    virtual bool isMultiDeployable() const { return false; }
 };
 
 } // namespace Plume

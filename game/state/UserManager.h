@@ -154,6 +154,20 @@ public:
     /// The working character's history (read from its file once the user data is loaded).
     static const CharacterHistory& characterHistory() { return s_history; }
 
+    // ---- surprise me --------------------------------------------------------------------
+    /// Dresses the working character at random from what the player owns: one model per part
+    /// (props and bubbles are left as they are, a locked part keeps what it wears), preferring
+    /// pieces whose kept colours go together. Dye choices are not changed (they cost a dye
+    /// item each). One undoable step; false when nothing could change.
+    static bool RequestSurpriseCharacter();
+    static bool IsPartLocked(const PartData* part);
+    /// Locks or frees a part for the surprise (kept across runs).
+    static void SetPartLocked(const PartData* part, bool locked);
+    /// How well a colour goes with a base hue in [0, 1): high for the same family or its
+    /// opposite, a little lower for soft neutrals, low for a clash.
+    static float HarmonyWeight(Engine::Color color, float baseHue);
+    static constexpr const char* PREFS_KEY_LOCKED_PARTS = "PREFS_KEY_LOCKED_PARTS";
+
     // ---- random shop -----------------------------------------------------------------
     static float shopRefreshTime() { return s_fShopRefreshTime; }
     static const std::optional<std::vector<ShopRandomItem>>& listRandomShopIDs() { return s_listRandomShopIDs; }

@@ -16,6 +16,14 @@ namespace Plume
 
 using Vireo::DebugEmpty;
 
+std::vector<Engine::Color> ObjectPart::dyeColors() const
+{
+    std::vector<Engine::Color> colors;
+    for (const DyeData& dye : m_listDyeData)
+        colors.push_back(dye.color());
+    return colors;
+}
+
 int ObjectPart::randomDyeIndex() const
 {
     if (m_listDyeData.empty())

@@ -47,7 +47,9 @@ public:
     /// A uniform index into the dye sets from the engine's random source; 0 without dye sets.
     int randomDyeIndex() const override;
     bool isRelocatable() const override { return m_isRelocatable; }
-    bool isMultiDeployable() const { return m_isMultiDeployable; }
+    bool isMultiDeployable() const override { return m_isMultiDeployable; }
+    std::vector<Engine::Color> dyeColors() const override;
+    int defaultDyeIndex() const override { return m_iDefaultDyeIndex; }
     Engine::Vec2 defaultPosition() const override { return m_defaultPosition; }
     bool isOnlyMainView() const { return m_isOnlyMainView; }
     /// The rectangle's anchored position; (0, 0) without a rectangle.

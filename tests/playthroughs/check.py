@@ -571,6 +571,19 @@ def check_09_undo(p):
                          ("09_restart_undo", one)):
         require(worn(name) == wanted, f"{name}: wears {worn(name)}, wanted {wanted}")
 
+    before, surprise, again = worn("09_before_surprise"), worn("09_surprise"), worn("09_surprise_2")
+    require(surprise != before or again != before, "two surprises changed nothing")
+    for name, outfit in (("09_surprise", surprise), ("09_surprise_2", again)):
+        require(outfit.get("hair_back") == before.get("hair_back"), f"{name}: the locked hairstyle changed")
+        require(outfit.get("object") == before.get("object") and outfit.get("message") == before.get("message"),
+                f"{name}: a prop or bubble was placed")
+    store = p.session_store(3)
+    bag = set(store["userData"]["m_listUserBagItemIDs"])
+    for uid in store["saveData000"]["m_listEquippedModelUIDs"]:
+        model = p.models[uid]
+        require(uid in bag or model.get("getType") == "BEGINNING", f"the surprise wears {uid}, which is not owned")
+    require(worn("09_surprise_undone") == before, "two undos did not take both surprises back")
+
 
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
           "06_restart": check_06_restart, "07_languages": check_07_languages,

@@ -419,6 +419,14 @@ def scene():
                     m_uiDyeMenu=bag + "/Panel/DyeMenu")]) | {"rect": rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, -640), (704, 520))}]),
             top_button("Home", "ui/icon_home", (), 24),
             history_buttons(bag + "/Panel", 28, -132),
+            node("Surprise", rect((0, 1), (0, 1), (0, 1), (28, -340), (88, 188)), [comp(
+                "Plume.UISurpriseButtons", m_inventory=bag + "/Panel/Drawer/Sheet", m_imgLock=bag + "/Panel/Surprise/Lock/Icon",
+                m_spriteLocked="art/ui/icon_lock_ink", m_spriteUnlocked="art/ui/icon_unlock_ink")], [
+                button("Dice", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, 0), (88, 88)), "ui/button_cream", "ui/icon_dice_ink", None,
+                       ((bag + "/Panel/Surprise", "Plume.UISurpriseButtons.OnClickSurprise", None),), 56),
+                button("Lock", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (88, 88)), "ui/button_cream", "ui/icon_unlock_ink", None,
+                       ((bag + "/Panel/Surprise", "Plume.UISurpriseButtons.OnClickLock", None),), 56),
+            ]),
             dye_menu,
             skin_menu,
         ], active=False),

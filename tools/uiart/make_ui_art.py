@@ -89,6 +89,9 @@ GLYPHS = {
     "person": '<circle cx="48" cy="30" r="12" {s}/><path d="M28 80 v-14 a20 20 0 0 1 40 0 v14" {s}/>',
     "star": '<path d="M48 16 l9 20 l22 2 l-17 14 l5 22 l-19 -12 l-19 12 l5 -22 l-17 -14 l22 -2 z" {s}/>',
     "undo": '<path d="M30 40 h26 a18 18 0 0 1 0 36 h-14" {s}/><path d="M42 26 l-14 14 l14 14" {s}/>',
+    "dice": '<rect x="20" y="20" width="56" height="56" rx="14" {s}/><path d="M36 36 h0.1 M60 36 h0.1 M48 48 h0.1 M36 60 h0.1 M60 60 h0.1" {s}/>',
+    "lock": '<rect x="24" y="44" width="48" height="34" rx="8" {s}/><path d="M34 44 v-10 a14 14 0 0 1 28 0 v10" {s}/>',
+    "unlock": '<rect x="24" y="44" width="48" height="34" rx="8" {s}/><path d="M34 44 v-10 a14 14 0 0 1 27 -5" {s}/>',
     "redo": '<path d="M66 40 h-26 a18 18 0 0 0 0 36 h14" {s}/><path d="M54 26 l14 14 l-14 14" {s}/>',
 }
 
