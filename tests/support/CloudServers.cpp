@@ -82,6 +82,9 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const fs::path& l
     if (pid == 0)
     {
         ::setpgid(0, 0);
+        // A server left behind by a test that died must not hold its runner's open files: a
+        // lock taken by whoever started the suite stays held while any child keeps it open.
+        ::close_range(3, ~0u, 0);
         int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         int null = ::open("/dev/null", O_RDONLY);
         if (log >= 0)
