@@ -2,6 +2,7 @@
 
 #include "game/screens/ScreenLinks.h"
 #include "game/state/UserManager.h"
+#include "platform/app/AppFolders.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -82,6 +83,9 @@ void UIManager::CreationStep()
 
 void UIManager::StartStep()
 {
+    // Said once, at start: the game plays on, but nothing it changes can be kept.
+    if (Engine::AppFolders::IsPersistentDataReadOnly())
+        ScreenLinks::ShowOkay("Okay", DATA_READ_ONLY_MESSAGE);
     m_loadHandler = Vireo::EventEx::On<>(this, &UIManager::OnLoadComplete);
     Vireo::EventEx::Combine(UserManager::onCloudLoadComplete, m_loadHandler);
     if (UserManager::isCloudLoaded())

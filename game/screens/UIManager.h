@@ -38,6 +38,8 @@ public:
     /// The first-run notice's message, and the one it gives way to when the account's counts
     /// came along instead of the start gift.
     static constexpr const char* WELCOME_MESSAGE = "NOTICE_WELCOME";
+    /// Shown once at start when the data folder cannot be written.
+    static constexpr const char* DATA_READ_ONLY_MESSAGE = "DATA_READ_ONLY";
     static constexpr const char* ACCOUNT_WELCOME_MESSAGE = "NOTICE_WELCOME_ACCOUNT";
 
     Engine::Weak<Engine::SceneObject> m_fakeTitle;

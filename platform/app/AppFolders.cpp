@@ -36,6 +36,7 @@ struct Overrides
     std::optional<fs::path> content;
     std::optional<fs::path> gallery;
     std::optional<fs::path> resolvedContent;
+    bool dataReadOnly { false };
 };
 
 Overrides& State()
@@ -199,10 +200,25 @@ std::optional<std::vector<uint8_t>> AppFolders::LoadBuiltInResource(std::string_
     return std::nullopt;
 }
 
+bool AppFolders::IsPersistentDataReadOnly()
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.dataReadOnly;
+}
+
+void AppFolders::SetPersistentDataReadOnly(bool readOnly)
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.dataReadOnly = readOnly;
+}
+
 void AppFolders::Reset()
 {
     auto& s = State();
     std::lock_guard lock(s.mutex);
+    s.dataReadOnly = false;
     s.data.reset();
     s.content.reset();
     s.gallery.reset();

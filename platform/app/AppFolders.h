@@ -25,6 +25,11 @@ public:
     static std::filesystem::path PersistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path path);
 
+    /// The persistent data folder cannot be written (a read-only mount): the game plays on and
+    /// nothing it changes can be kept. Set at start-up by the game application.
+    static bool IsPersistentDataReadOnly();
+    static void SetPersistentDataReadOnly(bool readOnly);
+
     /// Root of the application's shipped content.
     static std::filesystem::path ContentPath();
     static void SetContentPath(std::filesystem::path path);

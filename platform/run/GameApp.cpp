@@ -1,5 +1,8 @@
 #include "platform/run/GameApp.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 #include "platform/app/AppInfo.h"
 #include "platform/services/ServiceHost.h"
 
@@ -127,17 +130,31 @@ bool GameApp::Start(std::string& error)
         const std::filesystem::path data = AppFolders::PersistentDataPath();
         std::string lockError;
         long owner = 0;
-        if (!m_dataLock.TryLock(data, lockError, &owner))
+        std::error_code ec;
+        const bool readOnly = !m_dataLock.TryLock(data, lockError, &owner) && owner <= 0 && std::filesystem::is_directory(data, ec) &&
+                              ::access(data.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES);
+        if (readOnly)
+        {
+            // Nothing written here could be kept, and no other game can write here either: the
+            // game plays on from what is stored and says once that nothing is saved.
+            AppFolders::SetPersistentDataReadOnly(true);
+            Log::Report(LogLevel::Warning, Format("the data folder '{0}' cannot be written ({1}); the game plays on and saves nothing",
+                                                  data.string(), lockError));
+        }
+        else if (!m_dataLock.IsLocked())
         {
             error = owner > 0 ? Format("another game (process {0}) is using the data folder '{1}'; this one exits",
                                        owner, data.string())
                               : Format("the data folder '{0}' cannot be used: {1}", data.string(), lockError);
             return false;
         }
-        // Warnings and errors reach a file a player can send, in every build.
-        Log::OpenFile((data / "plume.log").string());
-        if (!m_dataLock.Note().empty())
-            Log::Report(LogLevel::Warning, m_dataLock.Note());
+        else
+        {
+            // Warnings and errors reach a file a player can send, in every build.
+            Log::OpenFile((data / "plume.log").string());
+            if (!m_dataLock.Note().empty())
+                Log::Report(LogLevel::Warning, m_dataLock.Note());
+        }
     }
     InstallCloudSave();
     if (m_options.script)
