@@ -1,6 +1,7 @@
 #include "game/state/CharacterPartsLoader.h"
 
 #include "lib/core/DebugEmpty.h"
+#include "platform/engine/Log.h"
 #include "platform/file/FileIO.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Template.h"
@@ -203,10 +204,17 @@ CharacterPartsPtr Parse(Reader& reader, const nlohmann::json& root, const Templa
             !reader.String(item, entry, "icon", part->m_spriteIcon) ||
             !reader.String(item, entry, "defaultModel", part->m_defaultModelGUID))
             return nullptr;
+        // The base body is what every character stands on: it is never left empty.
+        if (asset == "_def_body" && part->m_defaultModelGUID.empty())
+        {
+            reader.Fail(entry, "defaultModel", "the base body needs a default model");
+            return nullptr;
+        }
         partsByName[asset] = part;
         catalogue->m_listPartData.push_back(part);
     }
 
+    std::unordered_map<int, std::string> idEntries;
     for (size_t i = 0; i < models->size(); ++i)
     {
         const nlohmann::json& item = (*models)[i];
@@ -230,6 +238,18 @@ CharacterPartsPtr Parse(Reader& reader, const nlohmann::json& root, const Templa
         if (model->m_guid.empty())
         {
             reader.Fail(entry, "guid", "is empty");
+            return nullptr;
+        }
+        // Stored records name models by identifier: one identifier, one model. A price below 0
+        // would pay the player for buying.
+        if (auto [seen, added] = idEntries.emplace(model->m_uniqueID, entry); !added)
+        {
+            reader.Fail(entry, "uniqueID", Engine::Format("{0} is also the identifier of {1}", model->m_uniqueID, seen->second));
+            return nullptr;
+        }
+        if (model->m_iPrice < 0)
+        {
+            reader.Fail(entry, "price", Engine::Format("{0} is below 0", model->m_iPrice));
             return nullptr;
         }
         if (getType == "BEGINNING")
@@ -285,7 +305,8 @@ CharacterPartsPtr Finish(Reader& reader, CharacterPartsPtr catalogue, std::strin
 {
     if (reader.Failed())
     {
-        Vireo::DebugEmpty::LogErrorFormat("CharacterPartsLoader.Load() is failed. {0}", reader.Message());
+        // Content with errors is reported in every build, never taken silently.
+        Engine::Log::Report(Engine::LogLevel::Error, "CharacterPartsLoader.Load() is failed. " + reader.Message());
         if (error)
             *error = reader.Message();
         return nullptr;

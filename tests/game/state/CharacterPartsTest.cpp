@@ -176,6 +176,9 @@ TEST(CharacterPartsLoaderTest, BadEntriesNameFileEntryAndFieldAndLoadNothing)
         { "/skins/0/color", "red", "'test.json' skins[0], field 'color'" },
         { "/models/1/uniqueID", 4294967296LL, "field 'uniqueID': is out of the 32-bit range" },
         { "/skins", nlohmann::json::object(), "'test.json' catalogue, field 'skins': expected an array" },
+        { "/models/1/uniqueID", 10, "'test.json' models[1], field 'uniqueID': 10 is also the identifier of models[0]" },
+        { "/models/1/price", -1000000, "'test.json' models[1], field 'price': -1000000 is below 0" },
+        { "/parts/0/defaultModel", "", "'test.json' parts[0], field 'defaultModel': the base body needs a default model" },
     };
     auto tmpl = std::make_shared<Engine::Template>("obj_body");
     auto resolver = [&](const std::string& name) { return name == "obj_body" ? tmpl : nullptr; };
