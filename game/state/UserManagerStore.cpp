@@ -396,8 +396,9 @@ void UserManager::OnCloudStoreLoadComplete(bool bResult)
 void UserManager::OnCloudStoreSaveComplete(bool bResult)
 {
     DebugEmpty::LogFormat("OnCloudStoreSaveComplete({0})", bResult);
-    // The grant is in the cloud now, as this device's own.
-    if (bResult)
+    // The grant is in the cloud now, as this device's own, unless the account was in use on
+    // another device: then the next load voids it.
+    if (bResult && !Engine::CloudSave::Get().UploadFoundOtherDevices().value_or(false))
         EncryptPrefs::DeleteKey(LOCAL_SAVE_KEY_GRANT_PENDING);
 }
 

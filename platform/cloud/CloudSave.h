@@ -101,6 +101,9 @@ public:
     /// account wrote (the account was in use before this device met it); none when the
     /// service cannot tell.
     virtual std::optional<bool> LoadFoundOtherDevices() const { return std::nullopt; }
+    /// During a successful upload's completion event: whether another device of the account
+    /// had written to the cloud; none when the service cannot tell.
+    virtual std::optional<bool> UploadFoundOtherDevices() const { return std::nullopt; }
     /// During a failed load's or upload's completion event: why it failed.
     virtual CloudFailure LastFailure() const { return CloudFailure::Other; }
 

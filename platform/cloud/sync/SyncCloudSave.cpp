@@ -88,6 +88,7 @@ struct SyncCloudSave::UploadOutcome
     /// The record as written (another copy's counters folded in, when one was found).
     DeviceRecord written;
     bool anotherCopy { false };
+    bool othersSeen { false };
 };
 
 SyncCloudSave::SyncCloudSave(SyncCloudSaveConfig config)
@@ -213,6 +214,13 @@ std::optional<int32_t> SyncCloudSave::CurrencyBeforeLoad(std::string_view key) c
         return std::nullopt;
     auto it = m_currencyBeforeLoad.find(key);
     return it == m_currencyBeforeLoad.end() ? 0 : it->second;
+}
+
+std::optional<bool> SyncCloudSave::UploadFoundOtherDevices() const
+{
+    if (!m_inSaveEvent)
+        return std::nullopt;
+    return m_uploadFoundOthers;
 }
 
 std::optional<bool> SyncCloudSave::LoadFoundOtherDevices() const
@@ -559,6 +567,15 @@ SyncCloudSave::UploadOutcome SyncCloudSave::RunUpload(DeviceRecord record,
     if (!m_transport->Prepare(outcome.error))
         return outcome;
     const std::string name = DeviceFile::FileNameFor(record.device);
+    // Whether another device of the account has written: the game's first-run grant needs it.
+    {
+        std::vector<RemoteEntry> entries;
+        std::string ignored;
+        if (m_transport->List(entries, ignored))
+            for (const RemoteEntry& entry : entries)
+                if (auto id = DeviceFile::DeviceIdOfFileName(entry.name); id && *id != record.device)
+                    outcome.othersSeen = true;
+    }
     for (int attempt = 0; attempt < kPutAttempts; ++attempt)
     {
         // Read this device's file first: a sequence at or above ours, or an ETag other than the
@@ -639,8 +656,11 @@ void SyncCloudSave::FinishUpload(UploadOutcome outcome, int callers)
         m_clock.Observe(HighestStamp(outcome.written));
         PersistOwn();
     }
+    m_inSaveEvent = true;
+    m_uploadFoundOthers = outcome.othersSeen;
     for (int i = 0; i < callers; ++i)
         RaiseSaveComplete(true);
+    m_inSaveEvent = false;
 }
 
 void SyncCloudSave::FinishLoad(LoadOutcome outcome)

@@ -61,6 +61,7 @@ public:
     void DeclareCurrency(std::string key, int32_t defaultValue, bool allowNegative) override;
     std::optional<int32_t> CurrencyBeforeLoad(std::string_view key) const override;
     std::optional<bool> LoadFoundOtherDevices() const override;
+    std::optional<bool> UploadFoundOtherDevices() const override;
     CloudFailure LastFailure() const override { return m_lastFailure; }
 
     void Initialize(bool cloudSaveEnabled, bool autoSignIn, bool autoCloudLoad) override;
@@ -128,6 +129,8 @@ private:
     std::map<std::string, int32_t, std::less<>> m_currencyBeforeLoad;
     bool m_inLoadEvent { false };
     bool m_loadFoundOthers { false };
+    bool m_inSaveEvent { false };
+    bool m_uploadFoundOthers { false };
     CloudFailure m_lastFailure { CloudFailure::None };
     /// An upload of an earlier run never reached the cloud: sent after the next good load.
     bool m_retryUpload { false };

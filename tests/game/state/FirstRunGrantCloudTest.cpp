@@ -259,6 +259,25 @@ TEST_P(FirstRunGrantCloudTest, ASecondDeviceThatSpentItsGrantOfflineKeepsWhatItS
     EXPECT_TRUE(UserManager::IsInBag(11));
 }
 
+TEST_P(FirstRunGrantCloudTest, ASecondDeviceThatUploadsBeforeItEverLoadsBringsNoSecondGrant)
+{
+    Become(a);
+    ConfirmWelcome();
+    ASSERT_TRUE(Upload());
+
+    CutOff();
+    Become(b); // its own grant while the cloud is away
+    ConfirmWelcome();
+    ASSERT_TRUE(Buy(11));
+    Reconnect();
+    ASSERT_TRUE(Upload()); // before any load
+    Become(b);
+    EXPECT_EQ(kStartGems - 30, Gems()) << "the account's grant, less what B spent";
+    ASSERT_TRUE(Upload());
+    Become(a);
+    EXPECT_EQ(kStartGems - 30, Gems());
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, FirstRunGrantCloudTest, ::testing::Values(Where::Folder, Where::Apache),
                          [](const auto& info) { return info.param == Where::Folder ? "Folder" : "Apache"; });
 
