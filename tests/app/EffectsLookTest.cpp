@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace
 {
 
@@ -61,13 +63,11 @@ TEST_F(EffectsLookTest, EachEffectPlaysFromItsWarmPoolOverTheScreensAndUnderTheP
     Frames(150); // the title fades, the first notice shows
     for (int i = 0; i < 3; ++i)
         Click("Global/GlobalPopups/Disposable/Popup/Panel/Ok");
-    // The pools warm up after the start, one copy a frame each.
-    int frames = 0;
-    while (!UIEffects::IsWarm() && frames < 120)
-    {
+    // The pools warm up once the asset layer is up (its files come from a worker thread, so
+    // the wait is by real time), one copy a frame each.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!UIEffects::IsWarm() && std::chrono::steady_clock::now() < deadline)
         m_app->Frame();
-        ++frames;
-    }
     ASSERT_TRUE(UIEffects::IsWarm());
     // Over the screens, under the popups and the title.
     EXPECT_GT(Order("Effects"), Order("UI"));
