@@ -4,6 +4,7 @@
 #include "lib/display/FrameRateManager.h"
 #include "lib/localisation/StringLocalizer.h"
 #include "lib/services/ServiceManager.h"
+#include "lib/services/UIScreenShot.h"
 #include "lib/sound/SoundObject.h"
 #include "lib/localisation/UILocalizedText.h"
 #include "lib/ui/UIAsyncSprite.h"
@@ -49,6 +50,7 @@ void RegisterLibraryComponentTypes()
     // Pooled effect templates carry these.
     ComponentRegistry::Register<ManagedObject>();
     ComponentRegistry::Register<ManagedParticle>();
+    ComponentRegistry::Register<UIScreenShot>();
 }
 
 } // namespace Vireo

@@ -4,12 +4,14 @@
 
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/file/FileIO.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 
 #ifndef PLUME_CONTENT_SOURCE_DIR
 #define PLUME_CONTENT_SOURCE_DIR ""
@@ -62,6 +64,43 @@ fs::path HomePath()
     if (auto home = EnvPath("HOME"))
         return *home;
     return fs::temp_directory_path();
+}
+
+// The pictures folder as the desktop's user-dirs.dirs names it: a line
+// XDG_PICTURES_DIR="$HOME/Pictures" or an absolute path; anything else is ignored.
+std::optional<fs::path> UserDirsPictures()
+{
+    fs::path config = EnvPath("XDG_CONFIG_HOME").value_or(HomePath() / ".config");
+    std::string text;
+    if (!FileIO::ReadText(config / "user-dirs.dirs", text, nullptr, 64 * 1024))
+        return std::nullopt;
+    std::istringstream lines(text);
+    std::string line;
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+    while (std::getline(lines, line))
+    {
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, kKey.size(), kKey) != 0)
+            continue;
+        std::string value = line.substr(start + kKey.size());
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
+            value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"')
+            continue;
+        value = value.substr(1, value.size() - 2);
+        fs::path path;
+        if (value.rfind("$HOME/", 0) == 0)
+            path = HomePath() / value.substr(6);
+        else if (!value.empty() && value.front() == '/')
+            path = value;
+        else
+            continue;
+        // The desktop's way of saying "no such folder": it points at the home folder itself.
+        if (path.lexically_normal() == HomePath().lexically_normal())
+            continue;
+        return path;
+    }
+    return std::nullopt;
 }
 
 fs::path ExecutableFolder()
@@ -158,6 +197,8 @@ fs::path AppFolders::GalleryPath()
         return *s.gallery;
     if (auto xdg = EnvPath("XDG_PICTURES_DIR"))
         return *xdg / "Plume";
+    if (auto pictures = UserDirsPictures())
+        return *pictures / "Plume";
     return HomePath() / "Pictures" / "Plume";
 }
 

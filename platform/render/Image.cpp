@@ -107,12 +107,8 @@ bool Image::SavePng(const std::string& path) const
         return false;
     }
     // Encoded in memory, then written in one durable replace: a reader never sees half a file.
-    std::vector<uint8_t> png;
-    auto append = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    };
-    if (!stbi_write_png_to_func(append, &png, m_width, m_height, 4, m_pixels.data(), m_width * 4))
+    std::vector<uint8_t> png = EncodePng();
+    if (png.empty())
     {
         LogError(Format("Image::SavePng() is failed. '{0}' cannot be encoded.", path));
         return false;
@@ -124,6 +120,20 @@ bool Image::SavePng(const std::string& path) const
         return false;
     }
     return true;
+}
+
+std::vector<uint8_t> Image::EncodePng() const
+{
+    std::vector<uint8_t> png;
+    if (IsEmpty())
+        return png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, m_width, m_height, 4, m_pixels.data(), m_width * 4))
+        png.clear();
+    return png;
 }
 
 bool ColorNear(std::array<uint8_t, 4> actual, std::array<uint8_t, 4> expected, int tolerance)

@@ -37,6 +37,8 @@ public:
     static std::optional<Image> LoadMemory(const void* data, size_t size, const std::string& what);
     /// Writes the picture as a PNG file; logs the reason and returns false on failure.
     bool SavePng(const std::string& path) const;
+    /// The picture encoded as PNG bytes; empty (logged) for an empty picture or a failed encode.
+    std::vector<uint8_t> EncodePng() const;
 
 private:
     int m_width { 0 };

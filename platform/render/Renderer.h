@@ -65,6 +65,9 @@ public:
     virtual DrawStats Submit(const DrawList& list) = 0;
     /// The frame drawn so far (call before Present); nothing (logged) when the device refuses.
     virtual std::optional<Image> ReadPixels() = 0;
+    /// Draws `list` into a picture of `size` pixels beside the frame (the frame and what the window
+    /// shows stay as they are); nothing (logged) when the device cannot make a target that large.
+    virtual std::optional<Image> DrawOffscreen(const DrawList& list, Vec2I size, Color clear) = 0;
     /// Shows the frame (windowed) or hands it to the device (headless; at most one frame
     /// stays queued behind it).
     virtual void Present() = 0;

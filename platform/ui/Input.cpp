@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <utility>
+#include <vector>
 
 namespace Engine
 {
@@ -167,6 +168,38 @@ void TouchKeyboard::InjectConfirm()
 
 void TouchKeyboard::InjectCancel() { CloseActive(KeyboardStatus::Canceled); }
 
+namespace
+{
+struct DropState
+{
+    std::vector<std::string> queued;
+    FileDrops::Listener listener;
+};
+DropState& Drops()
+{
+    static DropState s_state;
+    return s_state;
+}
+} // namespace
+
+void FileDrops::Post(std::string path) { Drops().queued.push_back(std::move(path)); }
+
+void FileDrops::Listen(Listener listener) { Drops().listener = std::move(listener); }
+
+void FileDrops::Deliver()
+{
+    auto& drops = Drops();
+    if (!drops.listener || drops.queued.empty())
+        return;
+    auto queued = std::move(drops.queued);
+    drops.queued.clear();
+    auto listener = drops.listener;
+    for (const auto& path : queued)
+        listener(path);
+}
+
+void FileDrops::Reset() { Drops() = {}; }
+
 void PlatformInput::PollEvents()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
@@ -213,6 +246,13 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
     {
     case SDL_QUIT:
         RequestQuit();
+        break;
+    case SDL_DROPFILE:
+        if (event.drop.file)
+        {
+            FileDrops::Post(event.drop.file);
+            SDL_free(event.drop.file);
+        }
         break;
     // A phone may end a game in the background at any moment; a desktop may lose power.
     case SDL_APP_WILLENTERBACKGROUND:

@@ -4,6 +4,7 @@
 // field). Platform events come from SDL once per frame; tests and scripts inject the same events.
 #include "platform/render/Math2D.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,21 @@ public:
     /// The event stage begins (the UI system calls it first) and ends.
     static void BeginFrame();
     static void EndEventStage();
+};
+
+/// Files the player dropped on the window (or named on the command line to open). They wait
+/// until someone listens; the listener hears each path once, on the main thread.
+class FileDrops
+{
+public:
+    using Listener = std::function<void(const std::string& path)>;
+    /// Queues a path (the platform's drop event, a command-line option, a test).
+    static void Post(std::string path);
+    /// Sets the one listener (empty to stop listening); queued paths reach it from the next event stage.
+    static void Listen(Listener listener);
+    /// Hands the queued paths to the listener (the event stage calls it).
+    static void Deliver();
+    static void Reset();
 };
 
 enum class KeyboardType

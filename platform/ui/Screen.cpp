@@ -35,6 +35,13 @@ void Screen::SetSafeArea(Rect area)
     s_safeArea = area;
 }
 
+std::optional<Rect> Screen::GetSafeAreaOverride()
+{
+    if (!s_safeAreaSet)
+        return std::nullopt;
+    return s_safeArea;
+}
+
 ScreenOrientation Screen::GetOrientation()
 {
     return s_height >= s_width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;

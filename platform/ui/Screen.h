@@ -4,6 +4,8 @@
 // every frame; tests set it directly.
 #include "platform/render/Math2D.h"
 
+#include <optional>
+
 namespace Engine
 {
 
@@ -26,6 +28,8 @@ public:
     static Rect GetSafeArea();
     /// Overrides the safe area (a device's notch, or a test); an empty rectangle restores "whole screen".
     static void SetSafeArea(Rect area);
+    /// The safe area set by SetSafeArea, or nothing when it follows the screen.
+    static std::optional<Rect> GetSafeAreaOverride();
     /// Portrait while the screen is at least as tall as it is wide.
     static ScreenOrientation GetOrientation();
     /// Back to 720 × 1280 with no safe-area override.

@@ -187,6 +187,7 @@ UISystem::UISystem(Renderer* renderer, FontLibrary* fonts) : m_renderer(renderer
             PlatformInput::PollEvents();
         ReturnKey::EndEventStage();
         m_pointer.Process(*this);
+        FileDrops::Deliver();
     }));
     m_hooks.push_back(AddStageHook(FrameStage::Layout, [] { LayoutGroup::LayoutAll(); }));
     m_hooks.push_back(AddStageHook(FrameStage::Draw, [this] { Draw(); }));
@@ -329,7 +330,7 @@ void UISystem::Visit(SceneObject& object, const VisitState& parent)
             Visit(*child, state);
 }
 
-const DrawList& UISystem::BuildDrawList()
+const DrawList& UISystem::BuildDrawList(bool withOverlays)
 {
     m_drawList.Clear();
     Collect();
@@ -354,6 +355,8 @@ const DrawList& UISystem::BuildDrawList()
     }
     if (currentClip >= 0)
         m_drawList.PopClip();
+    if (!withOverlays)
+        return m_drawList;
     AddEditingField();
     // Immediate-mode labels go over everything (a frame counter).
     if (!m_guiPasses.empty())
@@ -433,6 +436,30 @@ void UISystem::RequestScreenshot(std::string path, std::function<void(bool)> don
 void UISystem::RequestCapture(std::function<void(std::optional<Image>)> receive)
 {
     m_captures.push_back(std::move(receive));
+}
+
+std::optional<Image> UISystem::DrawOffscreen(Vec2I size)
+{
+    if (!m_renderer)
+    {
+        if (Log::IsEnabled())
+            Log::Write(LogLevel::Error, "UISystem::DrawOffscreen() is failed. Nothing draws.");
+        return std::nullopt;
+    }
+    const int width = Screen::GetWidth(), height = Screen::GetHeight();
+    const std::optional<Rect> safeArea = Screen::GetSafeAreaOverride();
+    Screen::SetSize(size.x, size.y);
+    Screen::SetSafeArea({});
+    LayoutGroup::LayoutAll();
+    BuildDrawList(false);
+    std::optional<Image> image = m_renderer->DrawOffscreen(m_drawList, size, m_clearColor);
+    Screen::SetSize(width, height);
+    Screen::SetSafeArea(safeArea.value_or(Rect {}));
+    LayoutGroup::LayoutAll();
+    BuildDrawList(true);
+    // The next frame is drawn anew (texts rasterised for the picture's scale are replaced).
+    m_redrawRequested = true;
+    return image;
 }
 
 void UISystem::Draw()

@@ -62,7 +62,7 @@ public:
     Color m_clearColor { 0.1f, 0.1f, 0.12f, 1 };
 
     /// Builds the frame's draw list from the live canvases (the draw stage calls it).
-    const DrawList& BuildDrawList();
+    const DrawList& BuildDrawList() { return BuildDrawList(true); }
     const DrawList& GetDrawList() const { return m_drawList; }
     /// The draw stage: screen size from the renderer, build, submit, pending captures, present.
     void Draw();
@@ -95,6 +95,11 @@ public:
     /// Hands the next drawn frame to `receive` as a picture (empty on failure).
     void RequestCapture(std::function<void(std::optional<Image>)> receive);
 
+    /// Lays out and draws the live scene at `size` pixels (a whole screen, no safe-area insets)
+    /// into a picture apart from the frame, then lays it out for the screen again; what the
+    /// window shows is untouched. Nothing (logged) without a renderer or when the device refuses.
+    std::optional<Image> DrawOffscreen(Vec2I size);
+
     /// Runs a function when the frame's events are handled (the input layer feeds the pointer here).
     void SetEventSource(std::function<void()> source) { m_eventSource = std::move(source); }
 
@@ -117,6 +122,7 @@ private:
 
     /// A batch for this frame at `order`, reusing last frame's storage; its index.
     size_t OpenBatch(int order);
+    const DrawList& BuildDrawList(bool withOverlays);
     void Collect();
     void AddEditingField();
     void Visit(SceneObject& object, const struct VisitState& state);

@@ -152,6 +152,8 @@ bool SdlRenderer::CreateTarget(int width, int height)
 
 Vec2I SdlRenderer::GetOutputSize() const
 {
+    if (m_offscreenSize)
+        return *m_offscreenSize;
     if (m_mode == RenderMode::Headless)
         return m_targetSize;
     Vec2I size;
@@ -348,6 +350,33 @@ std::optional<Image> SdlRenderer::ReadPixels()
         Write(LogLevel::Error, Format("Renderer::ReadPixels() is failed. {0}", SDL_GetError()));
         return std::nullopt;
     }
+    return image;
+}
+
+std::optional<Image> SdlRenderer::DrawOffscreen(const DrawList& list, Vec2I size, Color clear)
+{
+    if (!m_renderer || size.x <= 0 || size.y <= 0)
+        return std::nullopt;
+    SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!target)
+    {
+        Write(LogLevel::Error,
+              Format("Renderer::DrawOffscreen() is failed. A {0}x{1} target cannot be made: {2}", size.x, size.y,
+                     SDL_GetError()));
+        return std::nullopt;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, target);
+    m_offscreenSize = size;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+    Submit(list);
+    std::optional<Image> image = ReadPixels();
+    m_offscreenSize.reset();
+    SDL_SetRenderTarget(m_renderer, previous);
+    SDL_DestroyTexture(target);
     return image;
 }
 

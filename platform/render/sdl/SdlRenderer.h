@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 namespace Engine
@@ -33,6 +34,7 @@ public:
     void BeginFrame(Color clear) override;
     DrawStats Submit(const DrawList& list) override;
     std::optional<Image> ReadPixels() override;
+    std::optional<Image> DrawOffscreen(const DrawList& list, Vec2I size, Color clear) override;
     void Present() override;
     bool SetVSync(bool on) override;
     bool GetVSync() const override { return m_vsync; }
@@ -53,6 +55,8 @@ private:
     // Headless frames go into this texture, so the size can change freely and no window is shown.
     SDL_Texture* m_target { nullptr };
     Vec2I m_targetSize;
+    // Set while DrawOffscreen draws: the size the drawing and the read use instead of the output's.
+    std::optional<Vec2I> m_offscreenSize;
     std::shared_ptr<RenderContext> m_context;
     std::shared_ptr<Texture> m_white;
     /// Headless GL: the previous frame's fence, so at most one frame is queued in the driver.

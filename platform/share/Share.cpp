@@ -1,0 +1,165 @@
+#include "platform/share/Share.h"
+
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace Engine
+{
+
+namespace
+{
+
+enum class ToolRun
+{
+    Done,
+    Missing,
+    Failed,
+};
+
+// Runs `argv` with `input` on its standard input and the outputs discarded; waits for it to
+// exit (the clipboard tools fork a keeper of the selection and return at once).
+ToolRun RunTool(const std::vector<std::string>& argv, const std::filesystem::path& input, std::string& error)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+    {
+        error = Format("{0}: {1}", argv[0], std::strerror(rc));
+        return rc == ENOENT ? ToolRun::Missing : ToolRun::Failed;
+    }
+    // A tool that hangs (a display that never answers) is not waited on for long.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int status = 0;
+    while (true)
+    {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+        {
+            error = Format("{0}: {1}", argv[0], std::strerror(errno));
+            return ToolRun::Failed;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            error = Format("{0} did not finish", argv[0]);
+            return ToolRun::Failed;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return ToolRun::Done;
+    // posix_spawnp may report a missing program as the child's exit status 127.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    {
+        error = Format("{0}: not found", argv[0]);
+        return ToolRun::Missing;
+    }
+    error = Format("{0} failed (status {1})", argv[0], WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return ToolRun::Failed;
+}
+
+bool HasEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+std::string FileUrl(const std::filesystem::path& path)
+{
+    std::string url = "file://";
+    for (unsigned char c : path.string())
+    {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            url += char(c);
+        else
+        {
+            static const char* kHex = "0123456789ABCDEF";
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+} // namespace
+
+bool Share::CopyImageToClipboard(const std::filesystem::path& picture, std::string& error)
+{
+    std::vector<std::vector<std::string>> tools;
+    if (HasEnv("WAYLAND_DISPLAY"))
+        tools.push_back({ "wl-copy", "--type", "image/png" });
+    if (HasEnv("DISPLAY"))
+        tools.push_back({ "xclip", "-selection", "clipboard", "-t", "image/png", "-i" });
+    if (tools.empty())
+    {
+        error = "no desktop session (neither WAYLAND_DISPLAY nor DISPLAY is set)";
+        return false;
+    }
+    std::vector<std::string> reasons;
+    for (const auto& tool : tools)
+    {
+        std::string reason;
+        if (RunTool(tool, picture, reason) == ToolRun::Done)
+            return true;
+        reasons.push_back(reason);
+    }
+    error.clear();
+    for (const auto& reason : reasons)
+        error += (error.empty() ? "" : "; ") + reason;
+    return false;
+}
+
+bool Share::OpenFolder(const std::filesystem::path& folder)
+{
+    if (SDL_OpenURL(FileUrl(folder).c_str()) == 0)
+        return true;
+    if (Log::IsEnabled())
+        Log::Write(LogLevel::Warning, Format("Share: the folder '{0}' cannot be opened: {1}", folder.string(),
+                                             SDL_GetError()));
+    return false;
+}
+
+ShareResult Share::ShareImage(const std::filesystem::path& picture, const std::filesystem::path& folder)
+{
+    if (s_override)
+        return s_override(picture, folder);
+    ShareResult result;
+    result.copied = CopyImageToClipboard(picture, result.clipboardError);
+    if (!result.copied && Log::IsEnabled())
+        Log::Write(LogLevel::Warning, Format("Share: the picture is not on the clipboard: {0}", result.clipboardError));
+    result.folderOpened = OpenFolder(folder);
+    return result;
+}
+
+} // namespace Engine
