@@ -9,6 +9,7 @@
 #include "game/screens/UISurpriseButtons.h"
 #include "game/screens/UISave.h"
 #include "game/screens/UIShop.h"
+#include "game/screens/UITryLook.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Plume
@@ -38,6 +39,8 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UISafeArea>();
     ComponentRegistry::Register<UIHistoryButtons>();
     ComponentRegistry::Register<UISurpriseButtons>();
+    ComponentRegistry::Register<UITryLook>();
+    ComponentRegistry::Register<UITryLookItem>();
 }
 
 } // namespace Plume

@@ -39,9 +39,14 @@ public:
     /// The first skin with that name, or SkinData::none.
     const SkinData& GetSkinData(std::string_view name) const;
 
+    /// The catalogue's edition: raised whenever models are added, so a record from a newer
+    /// catalogue can say why it holds models this one does not know (1 when the file says none).
+    int version() const { return m_iVersion; }
+
     std::vector<PartDataPtr> m_listPartData;
     std::vector<PartModelPtr> m_listPartModels;
     std::vector<SkinData> m_arrSkinData;
+    int m_iVersion { 1 };
 
 private:
     std::unordered_map<int, PartModelPtr> m_dicModels;

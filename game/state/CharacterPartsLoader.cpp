@@ -163,7 +163,10 @@ CharacterPartsPtr Parse(Reader& reader, const nlohmann::json& root, const Templa
         reader.Fail("catalogue", "", "expected an object with 'parts', 'models' and 'skins'");
         return nullptr;
     }
-    if (!reader.KnownFields(root, "catalogue", { "parts", "models", "skins" }))
+    if (!reader.KnownFields(root, "catalogue", { "version", "parts", "models", "skins" }))
+        return nullptr;
+    int version = 1;
+    if (!reader.Int(root, "catalogue", "version", version))
         return nullptr;
     const nlohmann::json* parts = Array(reader, root, "parts");
     const nlohmann::json* models = parts ? Array(reader, root, "models") : nullptr;
@@ -172,6 +175,7 @@ CharacterPartsPtr Parse(Reader& reader, const nlohmann::json& root, const Templa
         return nullptr;
 
     auto catalogue = std::make_shared<CharacterParts>();
+    catalogue->m_iVersion = version;
     std::unordered_map<std::string, PartDataPtr> partsByName;
     for (size_t i = 0; i < parts->size(); ++i)
     {

@@ -628,6 +628,27 @@ void UserManager::RequestLoadCharacter(int iSlot)
     }
 }
 
+void UserManager::RequestWearCharacter(const CharacterDataPtr& record)
+{
+    if (!record)
+        return;
+    auto worn = std::make_shared<CharacterData>(*record);
+    if (auto* view = ViewToSave())
+        view->SetCharacterData(worn, s_characterParts);
+    SaveCharacterSlot(0, worn);
+    selectedSkinIndex(worn->skinIndex());
+}
+
+int UserManager::KeepCharacterInFreeSlot(const CharacterDataPtr& record)
+{
+    if (!record)
+        return -1;
+    for (int iSlot = 1; iSlot < MAX_CLOUD_SAVE_SLOT; ++iSlot)
+        if (!LoadCharacterSlot(iSlot))
+            return SaveCharacterSlot(iSlot, std::make_shared<CharacterData>(*record)) ? iSlot : -1;
+    return -1;
+}
+
 void UserManager::RequestDeleteCharacter(int iSlot)
 {
     if (SaveCharacterSlot(iSlot, nullptr) && iSlot >= 1)

@@ -139,6 +139,10 @@ public:
     static void RequestSaveCharacter(int iSlot);
     static void RequestLoadCharacter(int iSlot);
     static void RequestDeleteCharacter(int iSlot);
+    /// Shows a copy of `record` on the main character and keeps it as the working character.
+    static void RequestWearCharacter(const CharacterDataPtr& record);
+    /// Saves a copy of `record` into the first empty slot (1 to 98); that slot, or -1 when all are taken.
+    static int KeepCharacterInFreeSlot(const CharacterDataPtr& record);
     static void RequestChangeParts(int iSlot, const PartViewLink* partView);
 
     // ---- undo and redo of the working character ----------------------------------------
@@ -182,6 +186,9 @@ public:
     static bool IsSlotPurchased(int iSlot);
     static bool PurchasePartItem(int uniqueID, int iDyeIndex = -1);
     static bool PurchaseShopItem(int iSlot, int iPrice);
+    /// Buys a model seen in a picture's look, whether or not the shop offers it now: refused for an
+    /// unknown or owned model and when its price is above the gems; through its slot when offered.
+    static bool PurchaseLookItem(int uniqueID);
     static std::filesystem::path szReserveSavePath();
 
     // ---- device and cloud ------------------------------------------------------------

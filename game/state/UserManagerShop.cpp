@@ -270,6 +270,29 @@ bool UserManager::PurchasePartItem(int uniqueID, int iDyeIndex)
     return true;
 }
 
+bool UserManager::PurchaseLookItem(int uniqueID)
+{
+    PartModelPtr model = s_characterParts ? s_characterParts->GetModelData(uniqueID) : nullptr;
+    if (!model || !s_isCloudLoaded)
+        return false;
+    if (IsInBag(uniqueID))
+    {
+        DebugEmpty::LogFormat("PurchaseLookItem({0}) is failed. already exist item", uniqueID);
+        return false;
+    }
+    // Never below zero: a look bought from a picture costs what the shop would ask.
+    if (model->price() > userGem().Value())
+    {
+        DebugEmpty::LogFormat("PurchaseLookItem({0}) is failed. {1} gems are not enough for {2}.", uniqueID,
+                              userGem().Value(), model->price());
+        return false;
+    }
+    // A model on offer right now is bought through its slot, so the shop marks it sold.
+    if (IndexRandomShopID(uniqueID) >= 0)
+        return PurchasePartItem(uniqueID);
+    return AddBagItem(uniqueID, -1);
+}
+
 bool UserManager::PurchaseShopItem(int iSlot, int iPrice)
 {
     if (IsSlotPurchased(iSlot))

@@ -20,6 +20,7 @@
 #include "platform/run/FixedStepTimeSource.h"
 #include "platform/run/RunChecks.h"
 #include "platform/run/SceneTree.h"
+#include "platform/share/Share.h"
 #include "platform/run/ScriptPlayer.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/Input.h"
@@ -222,6 +223,20 @@ bool GameApp::Start(std::string& error)
     // Headless runs step a fixed 1/60 s per frame: the same run gives the same frames anywhere.
     if (m_renderer->GetMode() == RenderMode::Headless)
         GetClock().SetSource(std::make_unique<FixedStepTimeSource>(1.0 / 60.0));
+    if (m_renderer->GetMode() == RenderMode::Headless)
+    {
+        // A headless run is a test or a benchmark: its pictures stay in its own data folder and
+        // it never reaches the desktop's clipboard or file manager.
+        if (!m_options.galleryDir)
+            AppFolders::SetGalleryPath(AppFolders::PersistentDataPath() / "gallery");
+        if (!Share::s_override)
+        {
+            Share::s_override = [](const std::filesystem::path&, const std::filesystem::path&) {
+                return ShareResult { false, false, "a headless run has no desktop" };
+            };
+            m_shareOverridden = true;
+        }
+    }
 
     // A headless run is a test or a benchmark: no sound device is probed unless asked for
     // (SDL_AUDIODRIVER=disk lets a test hear what played).
@@ -262,6 +277,8 @@ bool GameApp::Start(std::string& error)
                 }
             return false;
         }
+        if (m_options.openPicture)
+            FileDrops::Post(m_options.openPicture->string());
         // Errors reported while the scene came up (a damaged store opened by a scene
         // component) still reach the player's terminal; the log file has them already.
         for (const auto& entry : capture.Entries())
@@ -464,6 +481,9 @@ void GameApp::Stop()
         m_cloudInstalled = false;
     }
     m_ui.reset();
+    if (m_shareOverridden)
+        Share::s_override = {};
+    m_shareOverridden = false;
     GetAssets().UnloadAll();
     m_fonts.reset();
     if (m_audioOpen)

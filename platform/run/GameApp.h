@@ -94,6 +94,7 @@ private:
     bool m_stopped { false };
     bool m_audioOpen { false };
     bool m_cloudInstalled { false };
+    bool m_shareOverridden { false };
     int m_frames { 0 };
     StartupTimings m_startup;
     double m_startSeconds { 0 };

@@ -135,7 +135,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             options.seed = seed;
         }
         else if (arg == "--script" || arg == "--screenshot" || arg == "--data-dir" || arg == "--content-dir" ||
-                 arg == "--gallery-dir" || arg == "--dump-tree" || arg == "--monkey-log")
+                 arg == "--gallery-dir" || arg == "--dump-tree" || arg == "--monkey-log" || arg == "--open-picture")
         {
             if (!value(i, text))
                 return false;
@@ -157,6 +157,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 options.dumpTree = path;
             else if (arg == "--monkey-log")
                 options.monkeyLog = path;
+            else if (arg == "--open-picture")
+                options.openPicture = path;
             else
             {
                 std::error_code ec;
@@ -253,7 +255,8 @@ std::string RunOptionsHelp()
            "  --scene NAME         the scene to start (default home; the character alone is main, the widget demo is demo)\n"
            "  --data-dir DIR       persistent data folder (default the XDG data folder)\n"
            "  --content-dir DIR    the content folder (built-in resources, settings)\n"
-           "  --gallery-dir DIR    where saved pictures go\n"
+           "  --gallery-dir DIR    where saved pictures go (default the pictures folder's Plume/)\n"
+           "  --open-picture FILE  open a picture someone took: try on the look it carries\n"
            "  --cloud-account NAME sign in to this cloud save account (see the data folder's cloud.json)\n"
            "  --cloud-dir DIR      share the cloud save through this synced folder\n"
            "  --config-url URL     the remote configuration document (default: the services setting)\n"

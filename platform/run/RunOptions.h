@@ -28,6 +28,8 @@ struct RunOptions
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::filesystem::path> galleryDir;
+    /// A picture to open as if dropped on the window.
+    std::optional<std::filesystem::path> openPicture;
     /// The signed-in cloud account and the shared folder, in place of the cloud settings file's.
     std::string cloudAccount;
     std::optional<std::filesystem::path> cloudDir;

@@ -199,6 +199,8 @@ UISystem::~UISystem()
         RemoveStageHook(id);
     if (s_instance == this)
         s_instance = nullptr;
+    // Drops waiting for this system's game go with it.
+    FileDrops::Reset();
 }
 
 UISystem* UISystem::Get() { return s_instance; }

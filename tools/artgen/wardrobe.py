@@ -11,6 +11,8 @@ import body, face, hair, clothes, extras
 from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS, DEFAULT_DYE
 from pngbox import visible_bounds
 
+# The catalogue's edition (CharacterParts.json "version").
+CATALOGUE_VERSION = 1
 CELL = 120.0   # icon form: the piece's larger side in canvas units inside an inventory cell
 
 
@@ -171,7 +173,8 @@ def main(content):
         if default:
             p['defaultModel'] = default
         parts_json.append(p)
-    cat = {'parts': parts_json, 'models': models_json,
+    # Raise the edition whenever models are added (pictures name the edition they were taken with).
+    cat = {'version': CATALOGUE_VERSION, 'parts': parts_json, 'models': models_json,
            'skins': [{'name': n, 'color': color(c)} for n, c, _ in SKINS]}
     write(os.path.join(content, 'resources', 'catalogue', 'CharacterParts.json'),
           json.dumps(cat, indent=1, ensure_ascii=False) + '\n')

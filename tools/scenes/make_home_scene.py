@@ -27,6 +27,12 @@ ORDER_EFFECTS = 300
 LAYER_EFFECTS = 8  # named "Effects" by the game
 # Each effect's pooled template and the copies made ahead of use (UIEffects.EFFECT order).
 EFFECTS = (("Sparkle", 2), ("Splash", 2), ("Puff", 2), ("Hearts", 2), ("Twinkle", 2), ("Confetti", 1))
+# "Try this look" over the home screen, its preview character above its card, its notice above
+# that; the photo preview over everything but the global popups and the title.
+ORDER_LOOK = 800
+ORDER_LOOK_CHARACTER = 810
+ORDER_LOOK_NOTICE = 880
+ORDER_PHOTO = 860
 ORDER_TITLE = 950
 
 # The feedback sounds: one sound object each on the effects channel, found by name.
@@ -327,6 +333,10 @@ def scene():
                 node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (34, 0), (-90, 0)), [text("0", 36, "center", INK, True)]),
             ]),
             history_buttons(home + "/Panel", -28, -28, anchor_right=True),
+            # Photo mode, under undo and redo in their column: hidden with the rest of the panel while
+            # the picture is taken.
+            button("Camera", rect((1, 1), (1, 1), (1, 1), (-28, -232), (88, 88)), "ui/button_cream", "ui/icon_camera_ink",
+                   None, (("Photo", "Vireo.UIScreenShot.ToggleScreenShot", None),), 56),
             node("Dock", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 28), (688, 176)), [], [
                 node("Shadow", rect(pos=(0, -4), size=(724, 212)), [image("ui/shadow")]),
                 node("Back", stretch(), [image("ui/panel", raycast=True)]),
@@ -598,7 +608,144 @@ def scene():
             {"m_iNo": 3, "m_szTitle": "NOTICE_BUBBLE_TITLE", "m_szMessage": "NOTICE_BUBBLE", "m_spriteImage": "art/ui/notice_bubble"},
         ]),
     ])
-    return {"objects": [world, ui, effects(), popups, title, templates, sounds, game]}
+    return {"objects": [world, ui, effects(), look_layer(), photo_layer(), popups, title, templates, sounds, game]}
+
+
+# ---- photo mode and "Try this look" ------------------------------------------------------------
+
+DIM = [0.2, 0.12, 0.1, 0.55]
+
+
+def screen_canvas(name, order, children, comps=()):
+    return node(name, {}, [comp("Engine.Canvas", m_sortingOrder=order),
+                           comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                           comp("Engine.PointerHitTester")] + list(comps), children)
+
+
+def toast(name, key_or_none, r, order=None):
+    comps = [image("ui/button"), comp("Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=False,
+                                       m_animateAlpha=True, m_playOnEnable=True, m_clips=[{"name": "toast", "keys": [
+                                           {"time": 0, "alpha": 0}, {"time": 0.15, "alpha": 1}]}])]
+    if order is not None:
+        comps.insert(0, comp("Engine.Canvas", m_overrideSorting=True, m_sortingOrder=order))
+    return node(name, r, comps, [node("Text", stretch(12), [text("", 24, "center", WHITE, True)])], active=False)
+
+
+def labelled_button(name, r, sprite, icon, key, on_click=(), label_color=INK, label_size=18):
+    return button(name, r, sprite, icon, key, on_click, 52, label_color=label_color, label_size=label_size)
+
+
+def photo_layer():
+    base = "Photo"
+    preview = base + "/Preview"
+    card = preview + "/Card"
+    buttons = node("Buttons", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 24), (620, 112)), [], [
+        labelled_button("Cancel", rect(pos=(-231, 0), size=(146, 112)), "ui/button_cream", "ui/icon_close_ink", "CANCEL"),
+        labelled_button("Large", rect(pos=(-77, 0), size=(146, 112)), "ui/button_cream", "ui/icon_expand_ink",
+                        "PHOTO_SAVE_LARGE"),
+        labelled_button("Share", rect(pos=(77, 0), size=(146, 112)), "ui/button", "ui/icon_share", "PHOTO_SHARE",
+                        label_color=WHITE),
+        labelled_button("Save", rect(pos=(231, 0), size=(146, 112)), "ui/button", "ui/icon_save", "PHOTO_SAVE",
+                        label_color=WHITE),
+    ])
+    handle = {
+        "m_objScreenShot": preview, "m_imgScreenShot": card + "/Box/Shot", "m_imgFrame": card + "/Box/Frame",
+        "m_pivot": [0.5, 0.5], "m_fFrameSize": 1.04, "m_transBG": card + "/Box/Shot",
+        "m_btnSave": card + "/Buttons/Save", "m_btnShare": card + "/Buttons/Share",
+        "m_btnCancel": card + "/Buttons/Cancel", "m_btnSaveLarge": card + "/Buttons/Large",
+        "m_arrHideObjects": ["UI/SafeArea/Home/Panel"],
+        "m_objNotice": base + "/Notice", "m_txtNotice": base + "/Notice/Text",
+    }
+    return screen_canvas("Photo", ORDER_PHOTO, [
+        node("Preview", stretch(), [image(None, DIM, raycast=True), back_key(card + "/Buttons/Cancel")], [
+            node("Card", rect(size=(660, 1080)), [], [
+                node("Shadow", rect(pos=(0, -8), size=(700, 1120)), [image("ui/shadow")]),
+                node("Back", stretch(), [image("ui/panel", raycast=True)]),
+                node("Box", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (560, 860)), [], [
+                    node("Frame", rect(size=(560, 860)), [shape(WHITE, 1, 14)]),
+                    node("Shot", rect(size=(540, 840)), [image(None, WHITE)]),
+                ]),
+                buttons,
+            ]),
+        ], active=False),
+        # Over the character's knees, clear of the face and the dock.
+        toast("Notice", None, rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 240), (560, 96))),
+    ], [comp("Vireo.UIScreenShot", m_uiHandle=handle, m_fNoticeSeconds=3.0)])
+
+
+def look_item_template():
+    base = "Look/Templates/LookItem"
+    return node("LookItem", rect(size=(312, 120)), [comp("Plume.UITryLookItem", m_uiHandle={
+        "m_imgIcon": base + "/Icon", "m_txtName": base + "/Name", "m_txtPrice": base + "/Price/Value",
+        "m_btnBuy": base + "/Buy"})], [
+        node("Back", stretch(), [image("ui/cell")]),
+        node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (8, 0), (100, 100)), [image(None, WHITE, aspect=True)]),
+        node("Name", rect((0, 1), (1, 1), (0, 1), (114, -8), (-122, 52)),
+             [text("", 19, "upper_left", INK, True) | {"fields": text("", 19, "upper_left", INK, True)["fields"] | {"m_lineSpacing": 0.9}}]),
+        node("Price", rect((0, 0), (0, 0), (0, 0), (112, 12), (90, 44)), [], [
+            node("Gem", rect((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (34, 34)), [image("ui/gem", aspect=True)]),
+            node("Value", rect((0, 0), (1, 1), (0, 0.5), (38, 0), (-38, 0)), [text("0", 24, "left", INK, True)]),
+        ]),
+        small_pill("Buy", rect((1, 0), (1, 0), (1, 0), (-10, 10), (104, 54)), "LOOK_BUY"),
+    ])
+
+
+def small_pill(name, r, key):
+    pill = pill_button(name, r, key, True)
+    pill["children"][0]["components"][0]["fields"]["m_fontSize"] = 22
+    return pill
+
+
+def look_layer():
+    base = "Look"
+    panel = base + "/SafeArea/Panel"
+    card = panel + "/Card"
+    column = node("Column", rect((1, 1), (1, 1), (1, 1), (-20, -104), (312, 826)), [], [
+        node("Owned", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 64)), [text("", 24, "upper_left", INK, True)]),
+        node("Unknown", rect((0, 1), (1, 1), (0.5, 1), (0, -66), (0, 84)), [text("", 19, "upper_left", INK_SOFT)],
+             active=False),
+        node("List", rect((0, 0), (1, 1), (0.5, 0), (0, 0), (0, -160)), [
+            image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=card + "/Column/List/Content",
+                                                   m_horizontal=False, m_vertical=True)], [
+            node("Content", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)), [comp(
+                "Engine.GridLayout", m_cellSize=[312, 120], m_spacing=[0, 10], m_paddingTop=2, m_paddingBottom=12,
+                m_constraint=1, m_constraintCount=1, m_fitHeight=True)])]),
+    ])
+    card_node = node("Card", stretch(14), [], [
+        node("Shadow", rect((0, 0), (1, 1), (0.5, 0.5), (0, -6), (36, 36)), [image("ui/shadow")]),
+        node("Back", stretch(), [image("ui/panel", raycast=True)]),
+        label("Title", "LOOK_TITLE", rect((0, 1), (1, 1), (0.5, 1), (-40, -30), (-140, 56)), 38, "left", INK, True),
+        top_button("Close", "ui/icon_close_ink", (), -18, sprite="ui/button_cream", anchor_right=True)
+        | {"rect": rect((1, 1), (1, 1), (1, 1), (-18, -14), (88, 88))},
+        node("Stage", rect((0, 1), (0, 1), (0, 1), (20, -104), (322, 826)), [image("ui/cell")], [
+            node("Character", rect(pos=(0, -40), size=(720, 1280), scale=0.6), [
+                comp("Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=False,
+                     m_iBaseSortingOrder=ORDER_LOOK_CHARACTER)]),
+        ]),
+        column,
+        node("Gem", rect((0, 0), (0, 0), (0, 0), (20, 40), (180, 84)), [image("ui/pill")], [
+            node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (10, 0), (60, 60)), [image("ui/gem", aspect=True)]),
+            node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (30, 0), (-80, 0)), [text("0", 32, "center", INK, True)]),
+        ]),
+        labelled_button("Keep", rect((1, 0), (1, 0), (1, 0), (-264, 32), (230, 104)), "ui/button_cream",
+                        "ui/icon_wardrobe_ink", "LOOK_KEEP", label_size=20),
+        labelled_button("Wear", rect((1, 0), (1, 0), (1, 0), (-20, 32), (230, 104)), "ui/button", "ui/icon_person",
+                        "LOOK_WEAR", label_color=WHITE, label_size=20),
+        toast("Notice", None, rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 160), (600, 90)), ORDER_LOOK_NOTICE),
+    ])
+    handle = {
+        "m_objPanel": panel, "m_characterView": card + "/Stage/Character",
+        "m_txtOwned": card + "/Column/Owned", "m_txtUnknown": card + "/Column/Unknown", "m_txtGem": card + "/Gem/Text",
+        "m_childItems": {"m_root": card + "/Column/List/Content", "m_template": base + "/Templates/LookItem"},
+        "m_btnWear": card + "/Wear", "m_btnKeep": card + "/Keep", "m_btnClose": card + "/Close",
+        "m_objNotice": card + "/Notice", "m_txtNotice": card + "/Notice/Text",
+    }
+    return screen_canvas("Look", ORDER_LOOK, [
+        node("SafeArea", stretch(), [comp("Plume.UISafeArea")], [
+            node("Panel", stretch(), [image(None, DIM, raycast=True), show_clip(40), back_key(card + "/Close")],
+                 [card_node], active=False)]),
+        node("Templates", rect(size=(0, 0)), [], [look_item_template()], active=False),
+    ], [comp("Plume.UITryLook", m_uiHandle=handle)])
 
 
 # The screens' own questions look like the global popups (ui/GlobalPopups): a warm white rounded
