@@ -96,7 +96,7 @@ std::optional<fs::path> UserDirsPictures()
         else
             continue;
         // The desktop's way of saying "no such folder": it points at the home folder itself.
-        if (path.lexically_normal() == HomePath().lexically_normal())
+        if ((path / "").lexically_normal() == (HomePath() / "").lexically_normal())
             continue;
         return path;
     }
