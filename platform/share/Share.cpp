@@ -3,8 +3,6 @@
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 
-#include <SDL.h>
-
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -31,15 +29,36 @@ enum class ToolRun
     Done,
     Missing,
     Failed,
+    StillRunning, // past the wait; left running (a file manager some desktops start in the foreground)
 };
 
-// Runs `argv` with `input` on its standard input and the outputs discarded; waits for it to
-// exit (the clipboard tools fork a keeper of the selection and return at once).
-ToolRun RunTool(const std::vector<std::string>& argv, const std::filesystem::path& input, std::string& error)
+// Tools left running are collected later, so none stays a zombie for long.
+std::vector<pid_t>& LeftRunning()
 {
+    static std::vector<pid_t> s_pids;
+    return s_pids;
+}
+
+void CollectLeftRunning()
+{
+    auto& pids = LeftRunning();
+    std::erase_if(pids, [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+// Runs `argv` with `input` on its standard input and the outputs discarded; waits for it to
+// exit (the clipboard tools fork a keeper of the selection and return at once). Past the wait
+// it is killed, or with `leaveRunning` left to run.
+ToolRun RunTool(const std::vector<std::string>& argv, const std::filesystem::path& input, std::string& error,
+                bool leaveRunning = false)
+{
+    CollectLeftRunning();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    // NOTE: no O_CLOEXEC here: the descriptor is the child's standard input across its exec.
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
@@ -69,6 +88,11 @@ ToolRun RunTool(const std::vector<std::string>& argv, const std::filesystem::pat
         }
         if (std::chrono::steady_clock::now() > deadline)
         {
+            if (leaveRunning)
+            {
+                LeftRunning().push_back(pid);
+                return ToolRun::StillRunning;
+            }
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             error = Format("{0} did not finish", argv[0]);
@@ -142,11 +166,14 @@ bool Share::CopyImageToClipboard(const std::filesystem::path& picture, std::stri
 
 bool Share::OpenFolder(const std::filesystem::path& folder)
 {
-    if (SDL_OpenURL(FileUrl(folder).c_str()) == 0)
+    // The desktop's opener, which says whether it found a file manager (SDL's opener reports
+    // success as soon as it could start a process, even one that is not installed).
+    std::string error;
+    ToolRun run = RunTool({ "xdg-open", FileUrl(folder) }, "/dev/null", error, true);
+    if (run == ToolRun::Done || run == ToolRun::StillRunning)
         return true;
     if (Log::IsEnabled())
-        Log::Write(LogLevel::Warning, Format("Share: the folder '{0}' cannot be opened: {1}", folder.string(),
-                                             SDL_GetError()));
+        Log::Write(LogLevel::Warning, Format("Share: the folder '{0}' cannot be opened: {1}", folder.string(), error));
     return false;
 }
 
