@@ -89,6 +89,8 @@ float CanvasScaler::ComputeScaleFactor(int width, int height) const
         return m_scaleFactor > 0 ? m_scaleFactor : 1.0f;
     if (m_referenceResolution.x <= 0 || m_referenceResolution.y <= 0 || width <= 0 || height <= 0)
         return 1.0f;
+    if (m_scaleMode == CanvasScaleMode::Expand)
+        return std::min(float(width) / m_referenceResolution.x, float(height) / m_referenceResolution.y);
     // Blending in log space keeps a 2x-wide, 0.5x-tall screen at scale 1 for a match of 0.5.
     float match = std::clamp(m_matchWidthOrHeight, 0.0f, 1.0f);
     float logWidth = std::log2(float(width) / m_referenceResolution.x);

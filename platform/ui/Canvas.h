@@ -42,6 +42,9 @@ enum class CanvasScaleMode
 {
     ConstantPixelSize,
     ScaleWithScreenSize,
+    /// The whole reference resolution fits the screen: the smaller of the width and height
+    /// scales (a portrait card stays whole in a landscape window).
+    Expand,
 };
 
 /// Maps the reference resolution onto the screen: by width (match 0), by height (match 1) or a

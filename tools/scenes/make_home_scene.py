@@ -617,8 +617,9 @@ DIM = [0.2, 0.12, 0.1, 0.55]
 
 
 def screen_canvas(name, order, children, comps=()):
+    # Expand (2): the whole 720 x 1280 card fits any window, a landscape one too.
     return node(name, {}, [comp("Engine.Canvas", m_sortingOrder=order),
-                           comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                           comp("Engine.CanvasScaler", m_scaleMode=2, m_referenceResolution=[720, 1280]),
                            comp("Engine.PointerHitTester")] + list(comps), children)
 
 
@@ -700,25 +701,26 @@ def look_layer():
     base = "Look"
     panel = base + "/SafeArea/Panel"
     card = panel + "/Card"
-    column = node("Column", rect((1, 1), (1, 1), (1, 1), (-20, -104), (312, 826)), [], [
+    # Both columns run from under the title down to the buttons, on screens of any height.
+    column = node("Column", rect((1, 0), (1, 1), (1, 1), (-20, -104), (312, -254)), [], [
         node("Owned", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 64)), [text("", 24, "upper_left", INK, True)]),
-        node("Unknown", rect((0, 1), (1, 1), (0.5, 1), (0, -66), (0, 84)), [text("", 19, "upper_left", INK_SOFT)],
+        node("Unknown", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 84)), [text("", 19, "upper_left", INK_SOFT)],
              active=False),
-        node("List", rect((0, 0), (1, 1), (0.5, 0), (0, 0), (0, -160)), [
+        node("List", rect((0, 0), (1, 1), (0.5, 0), (0, 90), (0, -164)), [
             image(None, CLEAR, raycast=True), comp("Engine.ScrollView", m_content=card + "/Column/List/Content",
                                                    m_horizontal=False, m_vertical=True)], [
             node("Content", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)), [comp(
                 "Engine.GridLayout", m_cellSize=[312, 120], m_spacing=[0, 10], m_paddingTop=2, m_paddingBottom=12,
                 m_constraint=1, m_constraintCount=1, m_fitHeight=True)])]),
     ])
-    card_node = node("Card", stretch(14), [], [
+    card_node = node("Card", rect((0.5, 0), (0.5, 1), (0.5, 0.5), (0, 0), (692, -28)), [], [
         node("Shadow", rect((0, 0), (1, 1), (0.5, 0.5), (0, -6), (36, 36)), [image("ui/shadow")]),
         node("Back", stretch(), [image("ui/panel", raycast=True)]),
         label("Title", "LOOK_TITLE", rect((0, 1), (1, 1), (0.5, 1), (-40, -30), (-140, 56)), 38, "left", INK, True),
         top_button("Close", "ui/icon_close_ink", (), -18, sprite="ui/button_cream", anchor_right=True)
         | {"rect": rect((1, 1), (1, 1), (1, 1), (-18, -14), (88, 88))},
-        node("Stage", rect((0, 1), (0, 1), (0, 1), (20, -104), (322, 826)), [image("ui/cell")], [
-            node("Character", rect(pos=(0, -40), size=(720, 1280), scale=0.6), [
+        node("Stage", rect((0, 0), (0, 1), (0, 1), (20, -104), (322, -254)), [image("ui/cell")], [
+            node("Character", rect(pos=(0, -30), size=(720, 1280), scale=0.6), [
                 comp("Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=False,
                      m_iBaseSortingOrder=ORDER_LOOK_CHARACTER)]),
         ]),
