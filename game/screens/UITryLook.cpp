@@ -137,7 +137,10 @@ void UITryLook::ShowLook(const PictureLook& look)
     {
         std::string ids;
         for (int id : m_look.unknownModelIDs)
-            ids += (ids.empty() ? "#" : ", #") + std::to_string(id);
+        {
+            ids.append(ids.empty() ? "#" : ", #");
+            ids.append(std::to_string(id));
+        }
         unknown->GetSceneObject()->SetActive(!m_look.unknownModelIDs.empty());
         unknown->SetText(m_look.unknownModelIDs.empty()
                              ? std::string()

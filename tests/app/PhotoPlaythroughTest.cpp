@@ -33,7 +33,13 @@ std::string ReadAll(const fs::path& path)
 
 bool Has(const char* program) { return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0; }
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quote(const fs::path& path)
+{
+    std::string quoted(1, '\'');
+    quoted.append(path.string());
+    quoted.push_back('\'');
+    return quoted;
+}
 
 std::vector<fs::path> Pictures(const fs::path& folder)
 {
