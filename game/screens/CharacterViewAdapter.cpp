@@ -56,6 +56,14 @@ void CharacterViewScreenAdapter::SetCharacterData(const std::shared_ptr<Characte
         view->SetCharacterData(characterData, characterParts);
 }
 
+void CharacterViewScreenAdapter::SetCharacterDataDyed(const std::shared_ptr<CharacterData>& characterData,
+                                                      const CharacterPartsPtr& characterParts,
+                                                      const std::map<int, int>& dyes)
+{
+    if (CharacterView* view = m_characterView.Get())
+        view->SetCharacterData(characterData, characterParts, dyes);
+}
+
 void CharacterViewScreenAdapter::ClearPartViews()
 {
     if (CharacterView* view = m_characterView.Get())

@@ -34,6 +34,8 @@ public:
     void SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
                           const CharacterPartsPtr& characterParts) override;
     void ClearPartViews() override;
+    void SetCharacterDataDyed(const std::shared_ptr<CharacterData>& characterData, const CharacterPartsPtr& characterParts,
+                              const std::map<int, int>& dyes) override;
     Vireo::EventEx::On<ScreenPartView*>& onLoadObjectPart() override { return m_onLoadObjectPart; }
 
     /// The adapter of the character view on `node` (made on first ask); null without a view.

@@ -13,6 +13,7 @@
 #include "platform/engine/Object.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,13 @@ public:
     virtual void SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
                                   const CharacterPartsPtr& characterParts) = 0;
     virtual void ClearPartViews() = 0;
+    /// Shows a record with these dye sets (model identifier to dye index) over the player's own.
+    virtual void SetCharacterDataDyed(const std::shared_ptr<CharacterData>& characterData,
+                                      const CharacterPartsPtr& characterParts, const std::map<int, int>& dyes)
+    {
+        (void)dyes;
+        SetCharacterData(characterData, characterParts);
+    }
     /// Raised whenever a part view's content changed or a part was touched (none allowed).
     virtual Vireo::EventEx::On<ScreenPartView*>& onLoadObjectPart() = 0;
 

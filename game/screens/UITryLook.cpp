@@ -68,7 +68,11 @@ std::vector<std::pair<std::string, std::string>> UITryLook::PictureTexts()
     }
     if (!record)
         return {};
-    return { { PictureLook::KEYWORD, PictureLook::ToPictureText(*record, parts->version()) } };
+    std::map<int, int> dyes;
+    for (int id : record->equippedModelList())
+        if (int dye = UserManager::GetDyeBagItem(id); dye >= 0)
+            dyes[id] = dye;
+    return { { PictureLook::KEYWORD, PictureLook::ToPictureText(*record, parts->version(), dyes) } };
 }
 
 void UITryLook::StartStep()
@@ -132,7 +136,7 @@ void UITryLook::ShowLook(const PictureLook& look)
     if (Engine::SceneObject* panel = m_uiHandle.m_objPanel.Get())
         panel->SetActive(true);
     if (ScreenCharacterView* view = ScreenCharacterView::Of(m_uiHandle.m_characterView.Get()))
-        view->SetCharacterData(m_look.record, UserManager::characterParts());
+        view->SetCharacterDataDyed(m_look.record, UserManager::characterParts(), m_look.dyes);
     if (Engine::UIText* unknown = m_uiHandle.m_txtUnknown.Get())
     {
         std::string ids;
@@ -188,7 +192,7 @@ void UITryLook::OnClickBuy(int uniqueID)
         UITryLook* look = self.Get();
         if (!look)
             return;
-        if (!UserManager::PurchaseLookItem(uniqueID))
+        if (!UserManager::PurchaseLookItem(uniqueID, look->m_look.DyeOf(uniqueID)))
         {
             look->ShowNotice(Text("LOOK_NOT_ENOUGH_GEMS"));
             return;

@@ -1,5 +1,6 @@
 #include "game/state/PictureLook.h"
 
+#include "game/state/ModelTemplateTraits.h"
 #include "game/state/UserManager.h"
 #include "lib/core/DebugEmpty.h"
 #include "platform/capture/PngText.h"
@@ -87,10 +88,22 @@ PictureLook Fail(PictureLook::STATUS status, std::string error)
 
 } // namespace
 
-std::string PictureLook::ToPictureText(const CharacterData& record, int catalogueVersion)
+std::string PictureLook::ToPictureText(const CharacterData& record, int catalogueVersion,
+                                       const std::map<int, int>& dyes)
 {
     nlohmann::json text { { "catalogue", catalogueVersion }, { "character", CustomCloudData::ToCloudString(record) } };
+    nlohmann::json worn = nlohmann::json::array();
+    for (const auto& [id, dye] : dyes)
+        worn.push_back({ id, dye });
+    if (!worn.empty())
+        text["dyes"] = std::move(worn);
     return text.dump();
+}
+
+int PictureLook::DyeOf(int uniqueID) const
+{
+    auto it = dyes.find(uniqueID);
+    return it == dyes.end() ? -1 : it->second;
 }
 
 PictureLook PictureLook::FromPictureText(std::string_view text, const CharacterPartsPtr& characterParts)
@@ -110,6 +123,25 @@ PictureLook PictureLook::FromPictureText(std::string_view text, const CharacterP
     if (!record)
         return Fail(STATUS::DAMAGED, "the character's record does not read");
     look.record = Sanitise(*record, characterParts, look.unknownModelIDs);
+    // Dye sets: pairs [model, index] for models of the look, within the model's own sets.
+    if (auto it = root.find("dyes"); it != root.end() && it->is_array())
+    {
+        const auto& worn = look.record->equippedModelList();
+        for (const auto& pair : *it)
+        {
+            if (look.dyes.size() >= MAX_MODELS)
+                break;
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
+                continue;
+            int64_t id = pair[0].get<int64_t>(), dye = pair[1].get<int64_t>();
+            if (std::find(worn.begin(), worn.end(), id) == worn.end())
+                continue;
+            PartModelPtr model = characterParts->GetModelData(int(id));
+            const ModelTemplateTraits* traits = model ? model->templateTraits() : nullptr;
+            if (traits && dye >= 0 && dye < static_cast<int>(traits->dyeColors().size()))
+                look.dyes[int(id)] = int(dye);
+        }
+    }
     look.status = STATUS::OK;
     return look;
 }

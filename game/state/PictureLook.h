@@ -7,6 +7,7 @@
 #include "game/state/CharacterParts.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,9 +46,12 @@ struct PictureLook
     std::vector<int> unknownModelIDs;
     /// The catalogue edition the picture names (0 when it names none).
     int catalogueVersion { 0 };
+    /// The dye set each model of the look was worn in (model identifier to a valid dye index).
+    std::map<int, int> dyes;
 
-    /// The text a picture of `record` carries.
-    static std::string ToPictureText(const CharacterData& record, int catalogueVersion);
+    /// The text a picture of `record` carries, with the dye sets its models are worn in.
+    static std::string ToPictureText(const CharacterData& record, int catalogueVersion,
+                                     const std::map<int, int>& dyes = {});
     static PictureLook FromPictureText(std::string_view text, const CharacterPartsPtr& characterParts);
     /// Reads the picture at `path` (a bounded read of a regular file).
     static PictureLook FromPictureFile(const std::filesystem::path& path, const CharacterPartsPtr& characterParts);
@@ -56,6 +60,8 @@ struct PictureLook
     std::vector<PartModelPtr> Models(const CharacterPartsPtr& characterParts) const;
     /// The look's models the player does not own yet (the bag decides), each once.
     std::vector<PartModelPtr> ModelsToBuy(const CharacterPartsPtr& characterParts) const;
+    /// The dye set the look wears `uniqueID` in; -1 when it says none.
+    int DyeOf(int uniqueID) const;
     /// The look with what the player does not own left out (their defaults show instead).
     std::shared_ptr<CharacterData> WearableRecord() const;
 };

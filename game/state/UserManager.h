@@ -188,7 +188,8 @@ public:
     static bool PurchaseShopItem(int iSlot, int iPrice);
     /// Buys a model seen in a picture's look, whether or not the shop offers it now: refused for an
     /// unknown or owned model and when its price is above the gems; through its slot when offered.
-    static bool PurchaseLookItem(int uniqueID);
+    /// `iDyeIndex` (when one of the model's sets) becomes the player's dye choice for it.
+    static bool PurchaseLookItem(int uniqueID, int iDyeIndex = -1);
     static std::filesystem::path szReserveSavePath();
 
     // ---- device and cloud ------------------------------------------------------------

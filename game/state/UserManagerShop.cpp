@@ -270,7 +270,7 @@ bool UserManager::PurchasePartItem(int uniqueID, int iDyeIndex)
     return true;
 }
 
-bool UserManager::PurchaseLookItem(int uniqueID)
+bool UserManager::PurchaseLookItem(int uniqueID, int iDyeIndex)
 {
     PartModelPtr model = s_characterParts ? s_characterParts->GetModelData(uniqueID) : nullptr;
     if (!model || !s_isCloudLoaded)
@@ -287,10 +287,13 @@ bool UserManager::PurchaseLookItem(int uniqueID)
                               userGem().Value(), model->price());
         return false;
     }
+    const ModelTemplateTraits* traits = model->templateTraits();
+    if (iDyeIndex < 0 || !traits || iDyeIndex >= static_cast<int>(traits->dyeColors().size()))
+        iDyeIndex = -1;
     // A model on offer right now is bought through its slot, so the shop marks it sold.
     if (IndexRandomShopID(uniqueID) >= 0)
-        return PurchasePartItem(uniqueID);
-    return AddBagItem(uniqueID, -1);
+        return PurchasePartItem(uniqueID, iDyeIndex);
+    return AddBagItem(uniqueID, iDyeIndex);
 }
 
 bool UserManager::PurchaseShopItem(int iSlot, int iPrice)

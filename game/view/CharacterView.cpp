@@ -142,6 +142,12 @@ void CharacterView::InitPartViews()
 void CharacterView::SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
                                      const CharacterPartsPtr& characterParts)
 {
+    SetCharacterData(characterData, characterParts, {});
+}
+
+void CharacterView::SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
+                                     const CharacterPartsPtr& characterParts, const std::map<int, int>& dyes)
+{
     if (!characterParts)
         return;
     InitPartViews();
@@ -158,7 +164,9 @@ void CharacterView::SetCharacterData(const std::shared_ptr<CharacterData>& chara
         PartView* partView = GetPartView(model->partData());
         if (!partView)
             continue;
-        partView->SetModel(record, m_skinData, UserManager::GetDyeBagItem(model->uniqueID()));
+        auto dye = dyes.find(model->uniqueID());
+        partView->SetModel(record, m_skinData,
+                           dye != dyes.end() ? dye->second : UserManager::GetDyeBagItem(model->uniqueID()));
         RaiseLoadObjectPart(partView);
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/UIRect.h"
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ public:
 
     void SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
                           const CharacterPartsPtr& characterParts) override;
+    /// The same, with these dye sets (model identifier to dye index) over the player's own.
+    void SetCharacterData(const std::shared_ptr<CharacterData>& characterData, const CharacterPartsPtr& characterParts,
+                          const std::map<int, int>& dyes);
     std::vector<SavedObject> SavedObjects() const override;
 
     void ApplyModel(const EquipData& equipData, int iDyeIndex = -1);

@@ -720,7 +720,7 @@ def look_layer():
         top_button("Close", "ui/icon_close_ink", (), -18, sprite="ui/button_cream", anchor_right=True)
         | {"rect": rect((1, 1), (1, 1), (1, 1), (-18, -14), (88, 88))},
         node("Stage", rect((0, 0), (0, 1), (0, 1), (20, -104), (322, -254)), [image("ui/cell")], [
-            node("Character", rect(pos=(0, -30), size=(720, 1280), scale=0.6), [
+            node("Character", rect(pos=(0, 10), size=(720, 1280), scale=0.6), [
                 comp("Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=False,
                      m_iBaseSortingOrder=ORDER_LOOK_CHARACTER)]),
         ]),

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -32,7 +33,7 @@ Plume::CharacterPartsPtr Catalogue()
     builder.Part("_def_body", "body").Part("top", "tee").Part("object")
         .Model(1, "body", "_def_body", GT::BEGINNING)
         .Model(100, "tee", "top", GT::BEGINNING)
-        .Model(101, "blouse", "top", GT::SHOP, 30)
+        .Model(101, "blouse", "top", GT::SHOP, 30, 3)
         .Model(102, "lamp", "object", GT::SHOP, 80)
         .Skin("light", Engine::Color::White())
         .Skin("dark", Engine::Color::Black());
@@ -51,7 +52,10 @@ CharacterData Look()
     return record;
 }
 
-std::string TextOf(const CharacterData& record) { return PictureLook::ToPictureText(record, 3); }
+std::string TextOf(const CharacterData& record, const std::map<int, int>& dyes = {})
+{
+    return PictureLook::ToPictureText(record, 3, dyes);
+}
 
 std::vector<int> Ids(const std::vector<Plume::PartModelPtr>& models)
 {
@@ -75,9 +79,11 @@ protected:
 
 TEST_F(PictureLookTest, TheLookComesBackWithWhatToBuyAndCanBeBoughtAndKept)
 {
-    PictureLook look = PictureLook::FromPictureText(TextOf(Look()), m_parts);
+    // The blouse in its third set; the lamp has no sets, 999 is not in the look.
+    PictureLook look = PictureLook::FromPictureText(TextOf(Look(), { { 101, 2 }, { 102, 1 }, { 999, 1 } }), m_parts);
     ASSERT_EQ(look.status, Status::OK) << look.error;
     EXPECT_EQ(*look.record, Look());
+    EXPECT_EQ(look.dyes, (std::map<int, int> { { 101, 2 } }));
     EXPECT_EQ(look.catalogueVersion, 3);
     EXPECT_TRUE(look.unknownModelIDs.empty());
     EXPECT_EQ(Ids(look.Models(m_parts)), (std::vector<int> { 1, 101, 102 }));
@@ -94,9 +100,10 @@ TEST_F(PictureLookTest, TheLookComesBackWithWhatToBuyAndCanBeBoughtAndKept)
     EXPECT_FALSE(UserManager::PurchaseLookItem(102));
     EXPECT_EQ(UserManager::userGem().Value(), 50);
     EXPECT_FALSE(UserManager::IsInBag(102));
-    EXPECT_TRUE(UserManager::PurchaseLookItem(101));
+    EXPECT_TRUE(UserManager::PurchaseLookItem(101, look.DyeOf(101)));
     EXPECT_EQ(UserManager::userGem().Value(), 20);
     EXPECT_TRUE(UserManager::IsInBag(101));
+    EXPECT_EQ(UserManager::GetDyeBagItem(101), 2) << "bought in the look's dye";
     EXPECT_FALSE(UserManager::PurchaseLookItem(101)) << "owned already";
     EXPECT_FALSE(UserManager::PurchaseLookItem(555)) << "not in the catalogue";
     EXPECT_EQ(UserManager::userGem().Value(), 20);
