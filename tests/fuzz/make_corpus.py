@@ -9,6 +9,7 @@ import json
 import pathlib
 import struct
 import sys
+import zlib
 
 GETTER_OF_TYPE = {"int": 0, "short": 1, "long": 2, "float": 3, "double": 4, "bool": 5, "string": 6}
 
@@ -36,6 +37,17 @@ def device_file(body, schema=1):
     head = json.dumps({"length": len(text.encode()), "schema": schema, "sha256": hashlib.sha256(text.encode()).hexdigest()},
                       separators=(",", ":"), sort_keys=True)
     return (head[:-1] + ',"body":' + text + "}\n").encode()
+
+
+def picture_file(texts):
+    """A 1 x 1 PNG with an uncompressed international text chunk per entry."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0))
+    for keyword, text in texts.items():
+        out += chunk(b"iTXt", keyword.encode() + b"\0\0\0\0\0" + text)
+    out += chunk(b"IDAT", zlib.compress(b"\0\xff\xff\xff\xff")) + chunk(b"IEND", b"")
+    return out
 
 
 def bundle_file(entries):
@@ -99,7 +111,8 @@ def main():
     fixtures = pathlib.Path(sys.argv[1])
     out = pathlib.Path(sys.argv[2])
     content = pathlib.Path(sys.argv[3]) if len(sys.argv) > 3 else None
-    seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}, "csv": {}, "device_file": {}}
+    seeds = {"base64": {}, "encrypt_prefs": {}, "prefs_file": {}, "nrbf": {}, "csv": {}, "device_file": {},
+             "picture": {}}
     content_seeds(content, seeds)
     # The scripted playthroughs beside the fixtures are real input scripts.
     for path in sorted((fixtures.parent / "playthroughs").glob("*.jsonl")):
@@ -124,6 +137,12 @@ def main():
         seeds["base64"][path.stem] = path.read_bytes().strip()
     for path in sorted((fixtures / "nrbf").glob("*.bin")):
         seeds["nrbf"][path.stem] = path.read_bytes()
+    # Pictures that carry a character (and the text alone), one without any.
+    for path in sorted((fixtures / "nrbf").glob("char_*.b64")):
+        text = json.dumps({"catalogue": 1, "character": path.read_text().strip(), "dyes": [[1000, 1]]}).encode()
+        seeds["picture"][path.stem] = picture_file({"Plume.Character": text})
+        seeds["picture"][path.stem + "_text"] = text
+    seeds["picture"]["plain"] = picture_file({})
 
     body = {"device": "dev-a", "sequence": 3, "clock": [1700000000000, 1],
             "strings": {"saveData000": ["AAEAAAD/////", 1700000000000, 0, "dev-a"], "userData": ["", 1690000000000, 2, "dev-b"]},
