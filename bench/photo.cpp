@@ -78,9 +78,10 @@ void BM_SaveLarge(benchmark::State& state)
         for (int i = 0; i < 6; ++i)
             home.app.Frame();
         state.ResumeTiming();
-        home.shot->OnClickSaveLarge();
+        home.shot->OnClickSaveLarge(); // what the frame of the press does; the worker goes on
         state.PauseTiming();
-        home.app.Frame();
+        while (home.shot->isSavingLarge())
+            home.app.Frame();
         state.ResumeTiming();
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/UiFields.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -242,6 +243,11 @@ void UIScreenShot::OnClickSave()
 {
     m_lastSave = MoveSceenshot();
     ClosePreview();
+    ShowSaveNotice();
+}
+
+void UIScreenShot::ShowSaveNotice()
+{
     switch (m_lastSave.result)
     {
     case SAVE_RESULT::SAVED:
@@ -267,20 +273,35 @@ void UIScreenShot::OnClickSaveLarge()
         image = ui->DrawOffscreen(LARGE_SIZE);
     m_uiHandle.ShowHideObjects(true);
     ClosePreview();
-    std::vector<uint8_t> png = image ? EncodePicture(*image) : std::vector<uint8_t> {};
-    if (png.empty())
+    if (!image)
     {
         m_lastSave = { SAVE_RESULT::NO_PICTURE, {}, "the large picture cannot be drawn" };
         ShowNotice(Localized("PHOTO_NO_PICTURE"));
         return;
     }
+    // Encoding four million pixels takes a while: a worker does it and writes the file, so the
+    // frame the player pressed in only draws.
+    auto texts = s_pictureTexts ? s_pictureTexts() : std::vector<std::pair<std::string, std::string>> {};
     std::string base = m_szTempSavedPath.empty() ? GetSaveName() : fs::path(m_szTempSavedPath).stem().string();
-    m_lastSave = WriteToGallery(Engine::AppFolders::GalleryPath(), base + "_large.png", png);
-    if (m_lastSave.result == SAVE_RESULT::FAILED)
-        ShowNotice(Engine::Format(Localized("PHOTO_SAVE_FAILED"), ShownFolder(Engine::AppFolders::GalleryPath())));
-    else
-        ShowNotice(Engine::Format(Localized(m_lastSave.result == SAVE_RESULT::SAVED ? "PHOTO_SAVED" : "PHOTO_ALREADY_SAVED"),
-                                  ShownFolder(m_lastSave.path.parent_path())));
+    fs::path folder = Engine::AppFolders::GalleryPath();
+    auto job = std::make_shared<std::future<SaveOutcome>>(std::async(
+        std::launch::async, [picture = std::move(*image), texts = std::move(texts), folder, name = base + "_large.png"] {
+            std::vector<uint8_t> png = EncodePicture(picture, texts);
+            if (png.empty())
+                return SaveOutcome { SAVE_RESULT::NO_PICTURE, {}, "the large picture cannot be encoded" };
+            return WriteToGallery(folder, name, png);
+        }));
+    ++m_iSavingLarge;
+    (void)StartRoutine(CoFinishSaveLarge(job));
+}
+
+Engine::Routine UIScreenShot::CoFinishSaveLarge(std::shared_ptr<std::future<SaveOutcome>> job)
+{
+    std::future<SaveOutcome>* pending = job.get();
+    co_await Engine::WaitUntil([pending] { return pending->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    --m_iSavingLarge;
+    m_lastSave = pending->get();
+    ShowSaveNotice();
 }
 
 void UIScreenShot::OnClickShare()
@@ -330,11 +351,14 @@ std::string UIScreenShot::GetSaveName()
 
 std::vector<uint8_t> UIScreenShot::EncodePicture(const Engine::Image& image)
 {
+    return EncodePicture(image, s_pictureTexts ? s_pictureTexts() : std::vector<std::pair<std::string, std::string>> {});
+}
+
+std::vector<uint8_t> UIScreenShot::EncodePicture(const Engine::Image& image,
+                                                 const std::vector<std::pair<std::string, std::string>>& texts)
+{
     std::vector<uint8_t> png = image.EncodePng();
-    if (png.empty() || !s_pictureTexts)
-        return png;
-    auto texts = s_pictureTexts();
-    if (texts.empty())
+    if (png.empty() || texts.empty())
         return png;
     std::vector<uint8_t> withTexts = Engine::PngText::Insert(png, texts);
     if (withTexts.empty())

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -102,6 +103,8 @@ public:
     const SaveOutcome& lastSave() const { return m_lastSave; }
     const std::string& lastNotice() const { return m_szLastNotice; }
     bool isCapturing() const { return m_bCapturing; }
+    /// A large copy is being encoded and written (on a worker; its notice follows).
+    bool isSavingLarge() const { return m_iSavingLarge > 0; }
 
     /// Texts the picture carries (keyword, text), asked at each capture; set by the game.
     static inline std::function<std::vector<std::pair<std::string, std::string>>()> s_pictureTexts;
@@ -115,6 +118,9 @@ public:
                                       const std::vector<uint8_t>& png);
     /// The PNG bytes of a picture with the provider's texts in it; empty when it cannot be encoded.
     static std::vector<uint8_t> EncodePicture(const Engine::Image& image);
+    /// The same with the given texts (any thread).
+    static std::vector<uint8_t> EncodePicture(const Engine::Image& image,
+                                              const std::vector<std::pair<std::string, std::string>>& texts);
 
     static void Describe(Engine::TypeBuilder<UIScreenShot>& type);
 
@@ -126,6 +132,8 @@ private:
     Engine::Routine CoCaptureScreen(std::function<void()> onCaptureComplete);
     Engine::Routine CoCaptureSceenshot(std::shared_ptr<Engine::Image> image);
     Engine::Routine CoHideNotice(uint64_t serial);
+    Engine::Routine CoFinishSaveLarge(std::shared_ptr<std::future<SaveOutcome>> job);
+    void ShowSaveNotice();
     SaveOutcome MoveSceenshot();
     void ShowNotice(const std::string& text);
     void ClosePreview();
@@ -134,6 +142,7 @@ private:
     SaveOutcome m_lastSave;
     std::string m_szLastNotice;
     bool m_bCapturing { false };
+    int m_iSavingLarge { 0 };
     uint64_t m_noticeSerial { 0 };
 };
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace
 {
 
@@ -164,6 +166,11 @@ TEST_F(PhotoModeTest, SaveAndSaveLargeKeepThePictureInTheGallery)
     Click("Photo/Preview/Card/Buttons/Large");
     EXPECT_FALSE(Shown(PREVIEW));
     EXPECT_TRUE(Shown(PANEL));
+    // The encoding and the write happen on a worker; the notice follows.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         m_shot->isSavingLarge() && std::chrono::steady_clock::now() < until;)
+        Frames(1);
+    ASSERT_FALSE(m_shot->isSavingLarge());
     ASSERT_EQ(m_shot->lastSave().result, UIScreenShot::SAVE_RESULT::SAVED) << m_shot->lastSave().error;
     fs::path large = m_shot->lastSave().path;
     EXPECT_NE(large.filename().string().find("_large.png"), std::string::npos) << large;
