@@ -182,7 +182,7 @@ void UITryLook::OnClickBuy(int uniqueID)
     PartModelPtr model = UserManager::characterParts() ? UserManager::characterParts()->GetModelData(uniqueID) : nullptr;
     if (!model || UserManager::IsInBag(uniqueID))
         return;
-    if (model->price() > UserManager::userGem().Value())
+    if (!UserManager::CanAffordGem(model->price()))
     {
         ShowNotice(Text("LOOK_NOT_ENOUGH_GEMS"));
         return;

@@ -187,7 +187,8 @@ public:
     static bool PurchasePartItem(int uniqueID, int iDyeIndex = -1);
     static bool PurchaseShopItem(int iSlot, int iPrice);
     /// Buys a model seen in a picture's look, whether or not the shop offers it now: refused for an
-    /// unknown or owned model and when its price is above the gems; through its slot when offered.
+    /// unknown or owned model and (by the one spend) when its price is above the gems; through its
+    /// slot when offered.
     /// `iDyeIndex` (when one of the model's sets) becomes the player's dye choice for it.
     static bool PurchaseLookItem(int uniqueID, int iDyeIndex = -1);
     static std::filesystem::path szReserveSavePath();

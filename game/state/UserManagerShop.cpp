@@ -280,17 +280,11 @@ bool UserManager::PurchaseLookItem(int uniqueID, int iDyeIndex)
         DebugEmpty::LogFormat("PurchaseLookItem({0}) is failed. already exist item", uniqueID);
         return false;
     }
-    // Never below zero: a look bought from a picture costs what the shop would ask.
-    if (model->price() > userGem().Value())
-    {
-        DebugEmpty::LogFormat("PurchaseLookItem({0}) is failed. {1} gems are not enough for {2}.", uniqueID,
-                              userGem().Value(), model->price());
-        return false;
-    }
     const ModelTemplateTraits* traits = model->templateTraits();
     if (iDyeIndex < 0 || !traits || iDyeIndex >= static_cast<int>(traits->dyeColors().size()))
         iDyeIndex = -1;
-    // A model on offer right now is bought through its slot, so the shop marks it sold.
+    // Paid as the shop's purchases are (the bag's one spend, refused above the gems); a model on
+    // offer right now is bought through its slot, so the shop marks it sold.
     if (IndexRandomShopID(uniqueID) >= 0)
         return PurchasePartItem(uniqueID, iDyeIndex);
     return AddBagItem(uniqueID, iDyeIndex);
