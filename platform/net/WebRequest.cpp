@@ -80,8 +80,12 @@ void ReadFileJob(std::shared_ptr<WebRequest::FileJob> job, std::string path, CUR
 {
     constexpr size_t CHUNK = 256 * 1024;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status))
         job->error = Format("'{0}' is a folder, not a file", path);
+    else if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        // A FIFO or a device would block the worker or never end: left unopened.
+        job->error = Format("'{0}' is not a regular file", path);
     else
     {
         std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,7 @@ TEST_F(WebRequestTest, HttpBodyArrivesThroughPolling)
 
 TEST_F(WebRequestTest, FailuresEndWithErrorAndNoBody)
 {
+    ASSERT_EQ(0, ::mkfifo((m_root / "pipe").c_str(), 0600));
     m_server->SetStatus("/hello.txt", 404);
     m_server->SetTruncated("/sub/big.bin");
     struct Case
@@ -81,6 +84,8 @@ TEST_F(WebRequestTest, FailuresEndWithErrorAndNoBody)
         { m_server->BaseUrl() + "/sub/big.bin", "" }, // cut short: curl's own wording
         { (m_root / "missing.bin").string(), "cannot open" },
         { (m_root / "sub").string(), "folder" },
+        { (m_root / "pipe").string(), "not a regular file" },
+        { "/dev/zero", "not a regular file" },
         { "ftp://127.0.0.1/x", "unsupported URL" },
         { "", "empty URL" },
     };
