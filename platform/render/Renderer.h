@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine
 {
@@ -29,6 +30,10 @@ struct RendererSettings
     bool vsync { true };
     /// Render driver to try first ("opengl", "opengles2", "software"); empty tries the GL ones in order.
     std::string driver;
+    /// Windowed: where the window opens (desktop pixels; centred without) and whether full screen.
+    /// A place on no display counts as none.
+    std::optional<Vec2I> position;
+    bool fullscreen { false };
 };
 
 /// What one submission did, for benchmarks that time the drawing alone.
@@ -63,6 +68,10 @@ public:
     virtual void BeginFrame(Color clear) = 0;
     /// Draws the list in order over what the frame already holds.
     virtual DrawStats Submit(const DrawList& list) = 0;
+    /// Where the lists submitted from now on land: world (0, 0) at the area's bottom-left corner
+    /// (output pixels, origin bottom-left) and everything clipped to it; none = the whole output.
+    void SetViewport(std::optional<RectI> area) { m_viewport = area; }
+    const std::optional<RectI>& GetViewport() const { return m_viewport; }
     /// The frame drawn so far (call before Present); nothing (logged) when the device refuses.
     virtual std::optional<Image> ReadPixels() = 0;
     /// Draws `list` into a picture of `size` pixels beside the frame (the frame and what the window
@@ -80,7 +89,29 @@ public:
 
     /// Reads a PNG into a texture. Null (logged) on failure.
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
+
+    /// A window's size and place on the desktop (windowed only).
+    struct WindowPlacement
+    {
+        int x { 0 };
+        int y { 0 };
+        int width { 0 };
+        int height { 0 };
+        bool fullscreen { false };
+    };
+    /// The window's placement as it was last shown outside full screen (with whether it is full
+    /// screen now); nothing headless.
+    virtual std::optional<WindowPlacement> GetWindowPlacement() const { return std::nullopt; }
+    /// Switches the window between full screen (on the desktop it is on) and its placement.
+    virtual void ToggleFullscreen() {}
+
+protected:
+    std::optional<RectI> m_viewport;
 };
+
+/// Whether a window at `window` (desktop pixels) shows enough on one of the `displays` to be
+/// grabbed and moved: its title strip, at least 100 × 40 pixels of it.
+bool IsWindowReachable(const RectI& window, const std::vector<RectI>& displays);
 
 /// Opens the drawing device. Windowed falls back to headless when there is no display, and the GL
 /// drivers fall back to SDL's software renderer; each fallback is logged. Null only when nothing works.

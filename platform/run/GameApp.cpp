@@ -20,6 +20,7 @@
 #include "platform/run/FixedStepTimeSource.h"
 #include "platform/run/RunChecks.h"
 #include "platform/run/SceneTree.h"
+#include "platform/run/WindowPlacementFile.h"
 #include "platform/share/Share.h"
 #include "platform/run/ScriptPlayer.h"
 #include "platform/text/FontLibrary.h"
@@ -200,6 +201,15 @@ bool GameApp::Start(std::string& error)
     settings.width = m_options.width;
     settings.height = m_options.height;
     settings.vsync = !m_options.headless;
+    if (!m_options.headless && !m_options.sizeGiven)
+        // The window opens where the player left it, unless --size asks for a size.
+        if (auto placement = ReadWindowPlacement(AppFolders::PersistentDataPath() / kWindowPlacementFile))
+        {
+            settings.width = placement->width;
+            settings.height = placement->height;
+            settings.position = Vec2I { placement->x, placement->y };
+            settings.fullscreen = placement->fullscreen;
+        }
     m_renderer = CreateRenderer(settings);
     if (m_renderer && m_renderer->GetMode() == RenderMode::Windowed)
     {
@@ -257,6 +267,8 @@ bool GameApp::Start(std::string& error)
     lap(m_startup.fontsSeconds);
 
     m_ui = std::make_unique<UISystem>(m_renderer.get(), m_fonts.get());
+    // The game is portrait: a wider window shows it whole in its middle.
+    m_ui->m_keepPortrait = true;
     m_ui->SetEventSource([] { PlatformInput::PollEvents(); });
 
     UseBuiltInResources();
@@ -480,6 +492,9 @@ void GameApp::Stop()
         CloudSave::SetService(nullptr);
         m_cloudInstalled = false;
     }
+    if (m_renderer && m_dataLock.IsLocked())
+        if (auto placement = m_renderer->GetWindowPlacement())
+            WriteWindowPlacement(AppFolders::PersistentDataPath() / kWindowPlacementFile, *placement);
     m_ui.reset();
     if (m_shareOverridden)
         Share::s_override = {};

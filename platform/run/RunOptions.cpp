@@ -82,6 +82,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 return false;
             }
             options.width = w;
+            options.sizeGiven = true;
             options.height = h;
         }
         else if (arg == "--frames")

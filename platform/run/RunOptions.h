@@ -15,6 +15,8 @@ struct RunOptions
     bool headless { false };
     int width { 720 };
     int height { 1280 };
+    /// The size came from --size (a window then opens at it, not where it was last left).
+    bool sizeGiven { false };
     /// Quit after this many frames, or after this many seconds of game time; neither: run until closed.
     std::optional<int> frames;
     std::optional<double> seconds;

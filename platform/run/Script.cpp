@@ -269,6 +269,18 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
         }
         return true;
     }
+    if (kind == "resize")
+    {
+        step.kind = ScriptStep::Kind::Resize;
+        auto it = j.find("size");
+        if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
+            !(*it)[1].is_number_integer() || (*it)[0].get<int64_t>() < 16 || (*it)[1].get<int64_t>() < 16 ||
+            (*it)[0].get<int64_t>() > 8192 || (*it)[1].get<int64_t>() > 8192)
+            return r.Fail("resize needs \"size\": [width, height], each 16..8192 pixels");
+        step.width = (*it)[0].get<int>();
+        step.height = (*it)[1].get<int>();
+        return r.Keys({ "size" });
+    }
     if (kind == "seed")
     {
         step.kind = ScriptStep::Kind::Seed;

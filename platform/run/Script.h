@@ -14,6 +14,8 @@
 //                                                  answer does not follow the game's clock)
 //   {"step": "dump", "file": "tree.json"}         the live scene tree (see SceneTree.h)
 //   {"step": "monkey", "seconds": 60, "seed": 7, "log": "actions.txt"}   a random player (Monkey.h)
+//   {"step": "resize", "size": [1280, 720]}      the window (or the headless picture) takes this
+//                                                  size, as a player dragging its corner would
 //   {"step": "seed", "value": 7}                   seeds the engine's random source, so what is drawn
 //                                                  from here on is the same in every run; seeds at the
 //                                                  head of a script apply before the scene loads
@@ -63,6 +65,7 @@ struct ScriptStep
         Monkey,
         Invoke,
         Seed,
+        Resize,
     };
 
     Kind kind { Kind::Wait };
@@ -88,6 +91,9 @@ struct ScriptStep
     std::string operation;
     std::variant<std::monostate, int, std::string> argument;
     std::string mark;
+    /// Resize: the new size in pixels.
+    int width { 0 };
+    int height { 0 };
 };
 
 struct Script

@@ -365,6 +365,19 @@ Routine ScriptPlayer::CoPlay()
         case ScriptStep::Kind::Seed:
             GetRandom().Seed(step.seed);
             break;
+        case ScriptStep::Kind::Resize:
+        {
+            Renderer* renderer = UISystem::Get() ? UISystem::Get()->GetRenderer() : nullptr;
+            if (!renderer || !renderer->SetOutputSize(step.width, step.height))
+            {
+                Fail(step, "the window cannot take that size");
+                break;
+            }
+            // The new size is seen when the next frame draws; the layout follows in the frame after.
+            co_await WaitFrame {};
+            co_await WaitFrame {};
+            break;
+        }
         case ScriptStep::Kind::ExpectActive:
         case ScriptStep::Kind::ExpectText:
         {

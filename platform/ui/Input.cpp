@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/text/LineBreaker.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UISystem.h"
 
 #include <SDL.h>
@@ -214,15 +215,15 @@ namespace
 
 Vec2 WindowToWorld(int x, int y, Uint32 windowId)
 {
-    // Window points → renderer pixels (they differ on high-density screens), then y up.
+    // Window points → renderer pixels (they differ on high-density screens), then into the game
+    // area (y up, origin at its bottom-left corner).
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     UISystem* ui = UISystem::Get();
     float px = float(x), py = float(y);
-    int height = 0;
+    Vec2I output;
     if (ui && ui->GetRenderer())
     {
-        Vec2I output = ui->GetRenderer()->GetOutputSize();
-        height = output.y;
+        output = ui->GetRenderer()->GetOutputSize();
         if (window)
         {
             int w = 0, h = 0;
@@ -234,7 +235,7 @@ Vec2 WindowToWorld(int x, int y, Uint32 windowId)
             }
         }
     }
-    return { px, float(height) - py };
+    return Screen::WindowToWorld({ px, py }, output, ui ? ui->GameAreaFor(output) : RectI { 0, 0, output.x, output.y });
 }
 
 } // namespace
@@ -307,7 +308,8 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
         if (!ui || !ui->GetRenderer())
             break;
         Vec2I output = ui->GetRenderer()->GetOutputSize();
-        Vec2 position { event.tfinger.x * float(output.x), (1.0f - event.tfinger.y) * float(output.y) };
+        Vec2 position = Screen::WindowToWorld({ event.tfinger.x * float(output.x), event.tfinger.y * float(output.y) },
+                                              output, ui->GameAreaFor(output));
         PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
                                : event.type == SDL_FINGERUP ? PointerAction::Up
                                                             : PointerAction::Move;
@@ -344,6 +346,8 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
             else if (event.key.keysym.sym == SDLK_y)
                 EditKeys::Inject(EditShortcut::Redo);
         }
+        else if (event.key.keysym.sym == SDLK_F11 && ui && ui->GetRenderer())
+            ui->GetRenderer()->ToggleFullscreen();
         break;
     case SDL_TEXTINPUT:
         TouchKeyboard::InjectText(event.text.text);

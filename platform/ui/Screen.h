@@ -2,6 +2,10 @@
 // The screen the UI is laid out on: its size in pixels, the safe area (the part no notch or
 // rounded corner covers) and the orientation. The UI system sets the size from the renderer
 // every frame; tests set it directly.
+//
+// The game is portrait: on a window wider than 9 : 16 (a desktop window, landscape or square) the
+// screen is the game area, the largest 9 : 16 rectangle centred in the window, and the window's
+// sides show a backdrop. World space (pixels, origin bottom-left) is the game area's.
 #include "platform/render/Math2D.h"
 
 #include <optional>
@@ -34,6 +38,16 @@ public:
     static ScreenOrientation GetOrientation();
     /// Back to 720 × 1280 with no safe-area override.
     static void Reset();
+
+    /// The game area of a `window` (pixels, origin bottom-left): the whole window when it is at
+    /// least as tall as 9 : 16, else the largest 9 : 16 rectangle, centred.
+    static RectI GameAreaOf(Vec2I window);
+    /// A window pixel (origin top-left, y down, as the window system counts) in the world space
+    /// of that window's game area (origin at the area's bottom-left, y up). Points beside the
+    /// area fall outside 0..width and hit nothing.
+    static Vec2 WindowToWorld(Vec2 windowPixel, Vec2I window);
+    /// The same for a given game area of the window.
+    static Vec2 WindowToWorld(Vec2 windowPixel, Vec2I window, const RectI& area);
 };
 
 } // namespace Engine

@@ -14,6 +14,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/WindowBackdrop.h"
 
 #include <SDL.h>
 
@@ -430,6 +431,11 @@ Graphic* UISystem::Raycast(Vec2 point)
     return nullptr;
 }
 
+RectI UISystem::GameAreaFor(Vec2I size) const
+{
+    return m_keepPortrait ? Screen::GameAreaOf(size) : RectI { 0, 0, size.x, size.y };
+}
+
 void UISystem::RequestScreenshot(std::string path, std::function<void(bool)> done)
 {
     m_screenshots.emplace_back(std::move(path), std::move(done));
@@ -468,20 +474,39 @@ void UISystem::Draw()
 {
     m_timings = {};
     uint64_t rasterizedBefore = m_textCache ? m_textCache->GetRasterizeCount() : 0;
+    RectI area = m_gameArea;
+    Vec2I window = m_window;
     if (m_renderer)
     {
         Vec2I size = m_renderer->GetOutputSize();
         if (size.x > 0 && size.y > 0)
-            Screen::SetSize(size.x, size.y);
+        {
+            // A window wider than the portrait game draws the game in its middle.
+            window = size;
+            area = GameAreaFor(size);
+            Screen::SetSize(area.width, area.height);
+        }
     }
     auto start = std::chrono::steady_clock::now();
     BuildDrawList();
     m_timings.buildSeconds = SecondsSince(start);
     if (m_textCache)
         m_timings.textRasterized = m_textCache->GetRasterizeCount() - rasterizedBefore;
+    m_backdropList.Clear();
+    if (area.width < window.x)
+        for (WindowBackdrop* backdrop : FindComponents<WindowBackdrop>())
+            if (backdrop->IsActiveAndEnabled())
+            {
+                backdrop->BuildSides(m_backdropList, window, area);
+                break;
+            }
+    const bool areaChanged = !(area == m_gameArea) || !(window == m_window);
+    m_gameArea = area;
+    m_window = window;
 
     if (m_renderer && !m_drawEveryFrame && !m_redrawRequested && m_hasLastDrawn && m_screenshots.empty() &&
-        m_captures.empty() && m_clearColor == m_lastClear && m_drawList.SameAs(m_lastDrawn))
+        m_captures.empty() && m_clearColor == m_lastClear && m_drawList.SameAs(m_lastDrawn) && !areaChanged &&
+        m_backdropList.SameAs(m_lastBackdrop))
     {
         // Nothing on screen changed: the last frame stays; no draw, no present.
         m_timings.skipped = true;
@@ -512,8 +537,17 @@ void UISystem::Draw()
     }
     const double drawCpuStart = ThreadCpuSeconds();
     m_renderer->BeginFrame(m_clearColor);
+    m_renderer->SetViewport(std::nullopt);
+    DrawStats sides = m_renderer->Submit(m_backdropList);
+    if (area.width < window.x || area.height < window.y)
+        m_renderer->SetViewport(area);
     DrawStats stats = m_renderer->Submit(m_drawList);
+    m_renderer->SetViewport(std::nullopt);
+    stats.quads += sides.quads;
+    stats.batches += sides.batches;
+    stats.submitSeconds += sides.submitSeconds;
     m_lastDrawn = m_drawList;
+    m_lastBackdrop = m_backdropList;
     m_lastClear = m_clearColor;
     m_hasLastDrawn = true;
     ++m_drawnFrames;

@@ -64,6 +64,16 @@ public:
     /// Builds the frame's draw list from the live canvases (the draw stage calls it).
     const DrawList& BuildDrawList() { return BuildDrawList(true); }
     const DrawList& GetDrawList() const { return m_drawList; }
+    /// What is drawn beside the game area of a wide window (empty when the game fills it).
+    const DrawList& GetBackdropList() const { return m_backdropList; }
+    /// The part of the output the game draws into (output pixels, origin bottom-left), as of the
+    /// last drawn frame; world space is its own.
+    RectI GetGameArea() const { return m_gameArea; }
+    /// Whether a portrait game keeps a 9 : 16 area of an output wider than that (the game
+    /// executable says so); otherwise the whole output is the screen.
+    bool m_keepPortrait { false };
+    /// The game area of an output of `size` under that rule.
+    RectI GameAreaFor(Vec2I size) const;
     /// The draw stage: screen size from the renderer, build, submit, pending captures, present.
     void Draw();
     const UIFrameTimings& GetLastTimings() const { return m_timings; }
@@ -146,6 +156,11 @@ private:
     std::function<void()> m_eventSource;
     std::vector<StageHookId> m_hooks;
     DrawList m_lastDrawn;
+    /// The window's sides beside the game area, and the last drawn ones.
+    DrawList m_backdropList;
+    DrawList m_lastBackdrop;
+    RectI m_gameArea { 0, 0, 720, 1280 };
+    Vec2I m_window { 720, 1280 };
     Color m_lastClear {};
     bool m_hasLastDrawn { false };
     bool m_redrawRequested { true };

@@ -9,6 +9,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowBackdrop.h"
 
 namespace Engine
 {
@@ -32,6 +33,7 @@ void RegisterUiComponents()
     ComponentRegistry::Register<TextField>();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<WindowBackdrop>();
 }
 
 } // namespace Engine

@@ -306,7 +306,8 @@ def scene():
     world = node("Canvas", {}, [comp("Engine.Canvas", m_sortingOrder=0),
                                 comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
                                 comp("Engine.PointerHitTester")], [
-        node("Background", stretch(), [image("art/backgrounds/home_room")]),
+        # The room also fills the sides of a window wider than the portrait game.
+        node("Background", stretch(), [image("art/backgrounds/home_room"), comp("Engine.WindowBackdrop")]),
         node("ModelLocater", stretch(), [image(None, CLEAR, raycast=True), comp(
             "Plume.UIModelLocater", m_characterView="Canvas/Character", m_rtRemoveArea="Canvas/RemoveArea",
             m_eRemoveChecking=1, m_canvasScaler="Canvas")]),

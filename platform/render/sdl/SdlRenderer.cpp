@@ -79,12 +79,35 @@ SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, cons
     }
     int windowWidth = mode == RenderMode::Headless ? 16 : width;
     int windowHeight = mode == RenderMode::Headless ? 16 : height;
-    m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                windowWidth, windowHeight, windowFlags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (mode == RenderMode::Windowed && settings.position)
+    {
+        // A remembered place counts only while enough of the window shows on a display (a screen
+        // unplugged since would put it out of reach).
+        std::vector<RectI> displays;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i)
+        {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0)
+                displays.push_back({ bounds.x, bounds.y, bounds.w, bounds.h });
+        }
+        if (IsWindowReachable({ settings.position->x, settings.position->y, windowWidth, windowHeight }, displays))
+        {
+            x = settings.position->x;
+            y = settings.position->y;
+        }
+    }
+    m_window = SDL_CreateWindow(settings.title.c_str(), x, y, windowWidth, windowHeight, windowFlags);
     if (!m_window)
     {
         Write(LogLevel::Error, Format("Renderer: the window cannot be created: {0}", SDL_GetError()));
         return;
+    }
+    if (mode == RenderMode::Windowed)
+    {
+        NotePlacement();
+        if (settings.fullscreen)
+            ToggleFullscreen();
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
     Uint32 rendererFlags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
@@ -236,6 +259,17 @@ DrawStats SdlRenderer::Submit(const DrawList& list)
     auto start = std::chrono::steady_clock::now();
     const float outputHeight = float(GetOutputSize().y);
     const auto& clips = list.GetClips();
+    m_offset = m_viewport ? Vec2 { float(m_viewport->x), float(m_viewport->y) } : Vec2 {};
+    // The device counts rows from the top; world rectangles are y-up.
+    auto deviceRect = [&](const Rect& world) {
+        int x0 = int(std::lround(world.x + m_offset.x)), x1 = int(std::lround(world.XMax() + m_offset.x));
+        int top = int(std::lround(outputHeight - world.YMax() - m_offset.y));
+        int bottom = int(std::lround(outputHeight - world.y - m_offset.y));
+        return SDL_Rect { x0, top, std::max(0, x1 - x0), std::max(0, bottom - top) };
+    };
+    std::optional<SDL_Rect> viewportClip;
+    if (m_viewport)
+        viewportClip = deviceRect({ 0, 0, float(m_viewport->width), float(m_viewport->height) });
     SDL_Texture* batchTexture = nullptr;
     int batchClip = -2;
     for (const DrawQuad& quad : list.GetQuads())
@@ -251,15 +285,13 @@ DrawStats SdlRenderer::Submit(const DrawList& list)
             {
                 if (quad.clip < 0 || quad.clip >= int(clips.size()))
                 {
-                    SDL_RenderSetClipRect(m_renderer, nullptr);
+                    SDL_RenderSetClipRect(m_renderer, viewportClip ? &*viewportClip : nullptr);
                 }
                 else
                 {
-                    // World rectangles are y-up; the device counts rows from the top.
-                    const Rect& r = clips[quad.clip];
-                    int x0 = int(std::lround(r.x)), x1 = int(std::lround(r.XMax()));
-                    int top = int(std::lround(outputHeight - r.YMax())), bottom = int(std::lround(outputHeight - r.y));
-                    SDL_Rect rect { x0, top, std::max(0, x1 - x0), std::max(0, bottom - top) };
+                    SDL_Rect rect = deviceRect(clips[quad.clip]);
+                    if (viewportClip && !SDL_IntersectRect(&rect, &*viewportClip, &rect))
+                        rect = {};
                     if (rect.w == 0 || rect.h == 0)
                         rect = { -1, -1, 1, 1 }; // an empty clip hides everything, not nothing
                     SDL_RenderSetClipRect(m_renderer, &rect);
@@ -281,7 +313,7 @@ DrawStats SdlRenderer::Submit(const DrawList& list)
         for (int i = 0; i < 4; ++i)
         {
             SDL_Vertex v;
-            v.position = { quad.corners[i].x, outputHeight - quad.corners[i].y };
+            v.position = { quad.corners[i].x + m_offset.x, outputHeight - quad.corners[i].y - m_offset.y };
             v.color = color;
             v.tex_coord = { quad.uvs[i].x, quad.uvs[i].y };
             m_vertices.push_back(v);
@@ -315,7 +347,7 @@ void SdlRenderer::DrawAxisAligned(const DrawQuad& quad, SDL_Texture* handle, SDL
                    int(std::lround((v1 - v0) * texH)) };
     float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
     float bottom = std::min(c[0].y, c[3].y), top = std::max(c[0].y, c[3].y);
-    SDL_FRect dst { left, outputHeight - top, right - left, top - bottom };
+    SDL_FRect dst { left + m_offset.x, outputHeight - top - m_offset.y, right - left, top - bottom };
     if (!quad.texture)
     {
         // A stretched 1x1 texture under a clip loses its whole source texel in SDL's software copy.
@@ -335,6 +367,49 @@ void SdlRenderer::DrawAxisAligned(const DrawQuad& quad, SDL_Texture* handle, SDL
     SDL_RenderCopyExF(m_renderer, handle, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(handle, 255, 255, 255);
     SDL_SetTextureAlphaMod(handle, 255);
+}
+
+void SdlRenderer::NotePlacement()
+{
+    if (!m_window || m_mode != RenderMode::Windowed)
+        return;
+    Uint32 flags = SDL_GetWindowFlags(m_window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        return;
+    WindowPlacement placement;
+    SDL_GetWindowPosition(m_window, &placement.x, &placement.y);
+    SDL_GetWindowSize(m_window, &placement.width, &placement.height);
+    if (placement.width > 0 && placement.height > 0)
+        m_placement = placement;
+}
+
+std::optional<Renderer::WindowPlacement> SdlRenderer::GetWindowPlacement() const
+{
+    if (!m_window || m_mode != RenderMode::Windowed || m_placement.width <= 0)
+        return std::nullopt;
+    WindowPlacement placement = m_placement;
+    placement.fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return placement;
+}
+
+void SdlRenderer::ToggleFullscreen()
+{
+    if (!m_window || m_mode != RenderMode::Windowed)
+        return;
+    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full)
+        NotePlacement();
+    if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    {
+        Write(LogLevel::Warning, Format("Renderer: full screen cannot be switched: {0}", SDL_GetError()));
+        return;
+    }
+    // Not every window manager (nor none at all) gives the window its old place back.
+    if (full && m_placement.width > 0)
+    {
+        SDL_SetWindowSize(m_window, m_placement.width, m_placement.height);
+        SDL_SetWindowPosition(m_window, m_placement.x, m_placement.y);
+    }
 }
 
 std::optional<Image> SdlRenderer::ReadPixels()
@@ -396,6 +471,7 @@ void SdlRenderer::Present()
 {
     if (!m_renderer)
         return;
+    NotePlacement();
     if (m_mode == RenderMode::Headless)
     {
         SDL_RenderFlush(m_renderer);

@@ -39,9 +39,14 @@ public:
     bool SetVSync(bool on) override;
     bool GetVSync() const override { return m_vsync; }
     void Finish() override;
+    std::optional<WindowPlacement> GetWindowPlacement() const override;
+    void ToggleFullscreen() override;
 
 private:
     bool CreateTarget(int width, int height);
+    /// Remembers where the window is while it is neither full screen, maximised nor minimised.
+    void NotePlacement();
+    WindowPlacement m_placement;
     void Flush(SDL_Texture* texture);
     static bool IsAxisAligned(const DrawQuad& quad);
     void DrawAxisAligned(const DrawQuad& quad, SDL_Texture* handle, SDL_Color color, float outputHeight);
@@ -67,6 +72,8 @@ private:
     unsigned (*m_glClientWaitSync)(void*, unsigned, uint64_t) { nullptr };
     void (*m_glDeleteSync)(void*) { nullptr };
     void (*m_glFinish)() { nullptr };
+    /// The viewport's corner, added to world positions while a list is submitted.
+    Vec2 m_offset;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
     bool m_vsync { false };
