@@ -1,5 +1,7 @@
 #include "game/screens/CharacterViewAdapter.h"
 
+#include "game/view/UIDressingView.h"
+
 #include "game/view/ObjectPart.h"
 #include "platform/engine/SceneObject.h"
 
@@ -35,6 +37,13 @@ PartViewScreenAdapter* PartViewScreenAdapter::For(PartView* partView)
     auto* adapter = node->AddComponent<PartViewScreenAdapter>();
     adapter->m_partView = partView;
     return adapter;
+}
+
+void CharacterViewScreenAdapter::FrameForDressing(const PartData* part, Engine::UIRect* sheet)
+{
+    if (CharacterView* view = m_characterView.Get())
+        if (auto* dressing = view->GetComponent<UIDressingView>())
+            dressing->Frame(DressingFrameOf(part), sheet);
 }
 
 void CharacterViewScreenAdapter::CharacterViewFlat()

@@ -37,6 +37,7 @@ public:
     void SetCharacterDataDyed(const std::shared_ptr<CharacterData>& characterData, const CharacterPartsPtr& characterParts,
                               const std::map<int, int>& dyes) override;
     Vireo::EventEx::On<ScreenPartView*>& onLoadObjectPart() override { return m_onLoadObjectPart; }
+    void FrameForDressing(const PartData* part, Engine::UIRect* sheet) override;
 
     /// The adapter of the character view on `node` (made on first ask); null without a view.
     static CharacterViewScreenAdapter* For(Engine::SceneObject* node);

@@ -22,6 +22,7 @@ namespace Engine
 {
 class SceneObject;
 class Sprite;
+class UIRect;
 class UIText;
 } // namespace Engine
 
@@ -135,6 +136,9 @@ public:
     }
     /// Raised whenever a part view's content changed or a part was touched (none allowed).
     virtual Vireo::EventEx::On<ScreenPartView*>& onLoadObjectPart() = 0;
+    /// Frames the character for choosing models of `part` (the whole figure for none) above
+    /// `sheet`, the panel's sheet (the dressing view).
+    virtual void FrameForDressing(const PartData* part, Engine::UIRect* sheet) { (void)part, (void)sheet; }
 
     /// The character view on `node` (a component implementing this, or the adapter made for
     /// the game's character view there); null when none.

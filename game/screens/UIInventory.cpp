@@ -8,6 +8,7 @@
 #include "platform/assets/AssetRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"
 
 #include <algorithm>
@@ -396,6 +397,7 @@ void UIInventory::OnSelectedParts(PartDataPtr partData)
         return;
     const bool otherTab = partData != m_selectedPart;
     m_selectedPart = partData;
+    FrameSelectedPart();
     Vireo::EventEx::On<PartModelPtr> onSelected(this, &UIInventory::OnSelectedItem);
     Engine::Weak<UIInventory> self(this);
     m_uiHandleItems.ListPartItems(UserManager::GetBagModels(partData.get()), onSelected, [self] {
@@ -483,7 +485,18 @@ void UIInventory::StartStep()
     Vireo::EventEx::Combine(UserManager::onChangedBagItems, m_bagHandler);
 }
 
-void UIInventory::EnableStep() { DeselectItem(); }
+void UIInventory::EnableStep()
+{
+    DeselectItem();
+    FrameSelectedPart();
+}
+
+void UIInventory::FrameSelectedPart()
+{
+    // The bag shows the part being chosen above its sheet (this object).
+    if (ScreenCharacterView* view = ScreenCharacterView::Of(m_characterView.Get()))
+        view->FrameForDressing(m_selectedPart.get(), GetComponent<Engine::UIRect>());
+}
 
 void UIInventory::DisableStep()
 {
@@ -503,6 +516,7 @@ void UIInventory::Describe(Engine::TypeBuilder<UIInventory>& type)
         .Field("m_uiHandleTabButtons", &UIInventory::m_uiHandleTabButtons)
         .Field("m_uiHandleItems", &UIInventory::m_uiHandleItems)
         .Field("m_uiDyeMenu", &UIInventory::m_uiDyeMenu)
+        .Field("m_characterView", &UIInventory::m_characterView)
         .Operation("UnequipAll", &UIInventory::UnequipAll)
         .Operation("UnequipPart", &UIInventory::UnequipPart)
         .Operation("UnequipPartAll", &UIInventory::UnequipPartAll);

@@ -146,6 +146,8 @@ public:
     UIHandleInventoryTab m_uiHandleTabButtons;
     UIHandleInventoryItems m_uiHandleItems;
     Engine::Weak<UIDyeMenu> m_uiDyeMenu;
+    /// The main character, framed for the open tab's part while the bag shows (may be none).
+    Engine::Weak<Engine::SceneObject> m_characterView;
     PartDataPtr m_selectedPart;
 
     void Initialize(CharacterPartsPtr characterParts);
@@ -169,6 +171,8 @@ protected:
     void DestructionStep() override;
 
 private:
+    void FrameSelectedPart();
+
     Vireo::EventEx::On<CharacterPartsPtr> m_partsHandler;
     Vireo::EventEx::On<> m_bagHandler;
 };

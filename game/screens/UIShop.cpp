@@ -254,6 +254,9 @@ void UIShop::OnChangedUIState(UIHome::STATE newState)
     ShowPreviewMarker();
     OnClickItem(m_iSelectedSlot);
     OnClickItem(-1);
+    // The whole figure above the sheet until an item is chosen.
+    if (ScreenCharacterView* view = m_view.Get())
+        view->FrameForDressing(nullptr, m_rtSheet.Get());
     m_uiHandle.ShowShop(true);
     ListShopItems();
 }
@@ -320,6 +323,7 @@ void UIShop::OnClickItem(const PartModelPtr& modelData, int iDyeIndex, bool argP
             dye->m_bEnabled = true;
     // A prop or a bubble tried on goes where it would go once bought.
     view->ApplyModel(EquipData(modelData, UserManager::NewObjectPosition(modelData), ""), iDyeIndex);
+    view->FrameForDressing(modelData->partData().get(), m_rtSheet.Get());
 }
 
 void UIShop::OnClickPurchase()
@@ -586,6 +590,7 @@ void UIShop::Describe(Engine::TypeBuilder<UIShop>& type)
         .Field("m_uiHandleItems", &UIShop::m_uiHandleItems)
         .Field("m_uiHandlePopup", &UIShop::m_uiHandlePopup)
         .Field("m_characterView", &UIShop::m_characterView)
+        .Field("m_rtSheet", &UIShop::m_rtSheet)
         .Field("m_uiDyeMenu", &UIShop::m_uiDyeMenu)
         .Field("m_onClickGiftSlot", &UIShop::m_onClickGiftSlot)
         .Field("m_iShopItemCount", &UIShop::m_iShopItemCount)

@@ -94,6 +94,8 @@ public:
     UIHndPopupYesNo m_uiHandlePopup;
     /// The node of the main character view.
     Engine::Weak<Engine::SceneObject> m_characterView;
+    /// The shop's sheet: the character is framed above it (may be none).
+    Engine::Weak<Engine::UIRect> m_rtSheet;
     Engine::Weak<UIDyeMenu> m_uiDyeMenu;
     int m_iShopItemCount { 8 };
     ScreenRef<ScreenPartView> m_selectedPartView;

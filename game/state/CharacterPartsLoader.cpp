@@ -188,7 +188,7 @@ CharacterPartsPtr Parse(Reader& reader, const nlohmann::json& root, const Templa
         }
         std::string asset;
         if (!reader.KnownFields(item, entry,
-                                { "asset", "partName", "layer", "uiOrder", "reversible", "icon", "defaultModel" }) ||
+                                { "asset", "partName", "layer", "uiOrder", "reversible", "icon", "defaultModel", "frame" }) ||
             !reader.String(item, entry, "asset", asset, true))
             return nullptr;
         if (asset.empty())
@@ -213,6 +213,19 @@ CharacterPartsPtr Parse(Reader& reader, const nlohmann::json& root, const Templa
         {
             reader.Fail(entry, "defaultModel", "the base body needs a default model");
             return nullptr;
+        }
+        std::string frame;
+        if (!reader.String(item, entry, "frame", frame))
+            return nullptr;
+        if (item.contains("frame"))
+        {
+            auto parsed = ParseDressingFrame(frame);
+            if (!parsed)
+            {
+                reader.Fail(entry, "frame", "expected one of whole, head, upper, lower, feet");
+                return nullptr;
+            }
+            part->m_dressingFrame = *parsed;
         }
         partsByName[asset] = part;
         catalogue->m_listPartData.push_back(part);

@@ -1,6 +1,8 @@
 #pragma once
 // One part definition of the catalogue (base body, a kind of clothing, an accessory, ...).
 // Its asset name identifies it; it is shared, read-only data once the catalogue is loaded.
+#include "game/state/DressingFrame.h"
+
 #include <memory>
 #include <string>
 
@@ -32,6 +34,8 @@ public:
     bool m_reversible { true };
     std::string m_spriteIcon;
     std::string m_defaultModelGUID;
+    /// What the dressing view shows while this part is chosen (catalogue "frame").
+    DressingFrame m_dressingFrame { DressingFrame::WHOLE };
 
 private:
     std::string m_assetName;

@@ -357,14 +357,29 @@ void CharacterView::CharacterViewFlat()
     ApplyJump();
 }
 
+Engine::Vec2 CharacterView::HomePosition()
+{
+    if (!m_basePosition)
+        if (auto* rect = GetComponent<Engine::UIRect>())
+            m_basePosition = rect->GetLocalPosition();
+    return m_basePosition.value_or(Engine::Vec2 {});
+}
+
+void CharacterView::SetPlacement(Engine::Vec2 offset, float scale)
+{
+    m_placementOffset = offset;
+    m_placementScale = scale;
+    ApplyJump();
+}
+
 void CharacterView::ApplyJump()
 {
     const float h = m_bJump ? m_fJumpHeight : 0.0f;
     if (auto* rect = GetComponent<Engine::UIRect>())
     {
-        if (!m_basePosition)
-            m_basePosition = rect->GetLocalPosition();
-        rect->SetLocalPosition({ m_basePosition->x, m_basePosition->y + h });
+        Engine::Vec2 home = HomePosition();
+        rect->SetLocalPosition({ home.x + m_placementOffset.x, home.y + m_placementOffset.y + h });
+        rect->m_localScale = { m_placementScale, m_placementScale, 1 };
     }
     for (const auto& [part, view] : m_dicPartRootTransforms)
     {

@@ -69,6 +69,11 @@ public:
     void CharacterViewJump();
     void CharacterViewFlat();
     void ApplyJump();
+    /// Moves the view by `offset` (canvas units) from where the scene placed it and scales it
+    /// (the dressing view); the jump still raises it from there.
+    void SetPlacement(Engine::Vec2 offset, float scale);
+    /// Where the scene placed the view (its local position before any jump or placement).
+    Engine::Vec2 HomePosition();
 
     PartView* GetPartView(const PartDataPtr& partData);
     PartView* CreatePartView(const PartDataPtr& partData);
@@ -101,6 +106,8 @@ private:
 
     /// Where the scene placed the view: the jump raises it from there.
     std::optional<Engine::Vec2> m_basePosition;
+    Engine::Vec2 m_placementOffset;
+    float m_placementScale { 1 };
     void RaiseLoadObjectPart(PartView* partView);
 
     Vireo::EventEx::On<EquipData> m_equipHandler;

@@ -1,5 +1,7 @@
 #include "game/view/UIModelLocater.h"
 
+#include "game/view/UIDressingView.h"
+
 #include "game/state/UserManager.h"
 #include "game/view/CharacterView.h"
 #include "game/view/UIEffects.h"
@@ -48,6 +50,21 @@ void UIModelLocater::DestructionStep()
     EventEx::Remove(HomeStateLink::onChangedState, m_stateHandler);
     if (CharacterView* view = m_characterView.Get())
         EventEx::Remove(view->onLoadObjectPart, m_loadHandler);
+}
+
+void UIModelLocater::OnScroll(Engine::PointerEventData& eventData)
+{
+    // One wheel step zooms by a tenth.
+    if (CharacterView* view = m_characterView.Get())
+        if (auto* dressing = view->GetComponent<UIDressingView>())
+            dressing->Zoom(std::pow(1.1f, eventData.scrollDelta.y), eventData.position);
+}
+
+void UIModelLocater::OnPinch(Engine::PointerEventData& eventData)
+{
+    if (CharacterView* view = m_characterView.Get())
+        if (auto* dressing = view->GetComponent<UIDressingView>())
+            dressing->Zoom(eventData.pinchScale, eventData.position);
 }
 
 void UIModelLocater::OnChangedUIState(HomeStateLink::STATE newState)

@@ -21,7 +21,9 @@ class UIModelLocater : public Vireo::StaticComponent<UIModelLocater>,
                        public Engine::BeginDragHandler,
                        public Engine::DragHandler,
                        public Engine::DropHandler,
-                       public Engine::EndDragHandler
+                       public Engine::EndDragHandler,
+                       public Engine::ScrollHandler,
+                       public Engine::PinchHandler
 {
 public:
     enum class REMOVE_CHECKING : int
@@ -51,6 +53,9 @@ public:
     void OnDrag(Engine::PointerEventData& eventData) override;
     void OnDrop(Engine::PointerEventData& eventData) override;
     void OnEndDrag(Engine::PointerEventData& eventData) override { OnDrop(eventData); }
+    /// The wheel and a pinch over the room zoom the character (its dressing view) about the pointer.
+    void OnScroll(Engine::PointerEventData& eventData) override;
+    void OnPinch(Engine::PointerEventData& eventData) override;
 
     void SetMoving(bool bMoving);
     void ApplyMoving();

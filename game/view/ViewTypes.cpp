@@ -4,6 +4,7 @@
 #include "game/view/ObjectPart.h"
 #include "game/view/ObjectPartSprite.h"
 #include "game/view/PartView.h"
+#include "game/view/UIDressingView.h"
 #include "game/view/UIEffects.h"
 #include "game/view/UIModelLocater.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -19,6 +20,7 @@ void RegisterViewTypes()
     Engine::ComponentRegistry::Register<CharacterView>();
     Engine::ComponentRegistry::Register<UIModelLocater>();
     Engine::ComponentRegistry::Register<UIEffects>();
+    Engine::ComponentRegistry::Register<UIDressingView>();
     Engine::ComponentRegistry::Register<Fold>();
     Engine::ComponentRegistry::Register<ReverseButton>();
     Engine::ComponentRegistry::Register<Orvid::UIPointerEvent>();

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,17 @@ bool s_returnThisFrame = false;
 bool s_returnPending = false;
 bool s_inEventStage = false;
 std::shared_ptr<TouchKeyboard> s_keyboard;
+
+// Fingers on the screen, the first one down first; and the last distance of the first two.
+struct Finger
+{
+    SDL_FingerID id;
+    Vec2 position;
+};
+std::vector<Finger> s_fingers;
+float s_pinchDistance = 0;
+
+float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 std::string CutToLimit(const std::string& text, int limit)
 {
@@ -88,6 +101,8 @@ void ReturnKey::EndEventStage() { s_inEventStage = false; }
 
 void BackKey::Reset()
 {
+    s_fingers.clear();
+    s_pinchDistance = 0;
     s_backPending = 0;
     s_backThisFrame = false;
     s_returnThisFrame = false;
@@ -310,10 +325,42 @@ void PlatformInput::HandleEvent(const SDL_Event& event)
         Vec2I output = ui->GetRenderer()->GetOutputSize();
         Vec2 position = Screen::WindowToWorld({ event.tfinger.x * float(output.x), event.tfinger.y * float(output.y) },
                                               output, ui->GameAreaFor(output));
-        PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
-                               : event.type == SDL_FINGERUP ? PointerAction::Up
-                                                            : PointerAction::Move;
-        ui->GetPointer().Inject({ action, position, true });
+        // The first finger is the pointer; a second one makes the two a pinch until they lift.
+        auto found = std::find_if(s_fingers.begin(), s_fingers.end(),
+                                  [&](const Finger& f) { return f.id == event.tfinger.fingerId; });
+        if (event.type == SDL_FINGERDOWN)
+        {
+            if (found == s_fingers.end())
+                s_fingers.push_back({ event.tfinger.fingerId, position });
+            if (s_fingers.size() == 1)
+                ui->GetPointer().Inject({ PointerAction::Down, position, true });
+            else
+                s_pinchDistance = Distance(s_fingers[0].position, s_fingers[1].position);
+            break;
+        }
+        if (found == s_fingers.end())
+            break;
+        const bool primary = found == s_fingers.begin();
+        found->position = position;
+        if (event.type == SDL_FINGERUP)
+        {
+            if (primary)
+                ui->GetPointer().Inject({ PointerAction::Up, position, true });
+            s_fingers.erase(found);
+            if (s_fingers.empty())
+                s_pinchDistance = 0;
+            break;
+        }
+        if (s_fingers.size() >= 2)
+        {
+            float distance = Distance(s_fingers[0].position, s_fingers[1].position);
+            if (s_pinchDistance > 1 && distance > 1 && distance != s_pinchDistance)
+                ui->GetPointer().InjectPinch((s_fingers[0].position + s_fingers[1].position) * 0.5f,
+                                             distance / s_pinchDistance);
+            s_pinchDistance = distance;
+        }
+        else if (primary)
+            ui->GetPointer().Inject({ PointerAction::Move, position, true });
         break;
     }
     case SDL_KEYDOWN:

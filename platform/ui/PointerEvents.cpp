@@ -70,6 +70,7 @@ template SceneObject* FindEventHandler<DragHandler>(SceneObject*);
 template SceneObject* FindEventHandler<EndDragHandler>(SceneObject*);
 template SceneObject* FindEventHandler<DropHandler>(SceneObject*);
 template SceneObject* FindEventHandler<ScrollHandler>(SceneObject*);
+template SceneObject* FindEventHandler<PinchHandler>(SceneObject*);
 
 void PointerDispatcher::Clear()
 {
@@ -122,6 +123,18 @@ void PointerDispatcher::Dispatch(UISystem& ui, const PointerInput& input)
         data.position = input.position;
         data.scrollDelta = input.scrollDelta;
         Execute<ScrollHandler>(target, [&data](ScrollHandler& h) { h.OnScroll(data); });
+        return;
+    }
+    if (input.action == PointerAction::Pinch)
+    {
+        // The first finger's press turns into the pinch: lifting it later clicks nothing.
+        m_data.eligibleForClick = false;
+        Graphic* graphic = ui.Raycast(input.position);
+        SceneObject* target = FindEventHandler<PinchHandler>(graphic ? graphic->GetSceneObject() : nullptr);
+        PointerEventData data = m_data;
+        data.position = input.position;
+        data.pinchScale = input.pinchScale;
+        Execute<PinchHandler>(target, [&data](PinchHandler& h) { h.OnPinch(data); });
         return;
     }
     m_data.delta = input.position - m_data.position;
@@ -178,6 +191,7 @@ void PointerDispatcher::Dispatch(UISystem& ui, const PointerInput& input)
         return;
     }
     case PointerAction::Scroll:
+    case PointerAction::Pinch:
         break; // handled above
     case PointerAction::Up:
     {

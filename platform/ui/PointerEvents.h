@@ -38,6 +38,8 @@ struct PointerEventData
     bool isTouch { false };
     /// Wheel steps of a scroll event (y positive = away from the user).
     Vec2 scrollDelta;
+    /// A pinch: the fingers' distance now over their distance at the last pinch event.
+    float pinchScale { 1 };
 };
 
 // A component that wants one kind of event implements its handler interface.
@@ -95,6 +97,13 @@ public:
     virtual ~ScrollHandler() = default;
     virtual void OnScroll(PointerEventData& data) = 0;
 };
+/// Two fingers moving apart (scale above 1) or together, at their midpoint.
+class PinchHandler
+{
+public:
+    virtual ~PinchHandler() = default;
+    virtual void OnPinch(PointerEventData& data) = 0;
+};
 class DropHandler
 {
 public:
@@ -109,6 +118,9 @@ enum class PointerAction
     Up,
     /// A mouse wheel at `position`; goes to the nearest scroll handler under it.
     Scroll,
+    /// Two fingers at `position` (their midpoint) changed their distance by `pinchScale`; goes to
+    /// the nearest pinch handler under it. The press in progress no longer makes a click.
+    Pinch,
 };
 
 struct PointerInput
@@ -123,6 +135,7 @@ struct PointerInput
     /// A finger: when it lifts the pointer leaves everything it was over.
     bool isTouch { false };
     Vec2 scrollDelta;
+    float pinchScale { 1 };
 };
 
 class PointerDispatcher
@@ -137,6 +150,12 @@ public:
     void InjectMove(Vec2 position, bool touch = false) { Inject({ PointerAction::Move, position, touch }); }
     void InjectUp(Vec2 position, bool touch = false) { Inject({ PointerAction::Up, position, touch }); }
     void InjectScroll(Vec2 position, Vec2 steps) { Inject({ PointerAction::Scroll, position, false, steps }); }
+    void InjectPinch(Vec2 position, float scale)
+    {
+        PointerInput input { PointerAction::Pinch, position, true };
+        input.pinchScale = scale;
+        Inject(input);
+    }
 
     /// Dispatches every queued input, in order.
     void Process(UISystem& ui);

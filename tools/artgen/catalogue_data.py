@@ -56,6 +56,11 @@ HAIR = ['DYE_BROWN', 'DYE_BLACK', 'DYE_BLONDE', 'DYE_PINK', 'DYE_LAVENDER', 'DYE
 EYES = ['DYE_EYE_BROWN', 'DYE_EYE_BLUE', 'DYE_EYE_GREEN', 'DYE_EYE_VIOLET', 'DYE_EYE_AMBER']
 OLD = ['DYE_WHITE', 'DYE_NAVY', 'DYE_RED']
 
+# What the dressing view shows while a part is chosen (the whole figure for the others).
+FRAMES = {'hair_back': 'head', 'hair_front': 'head', 'eyes': 'head', 'brows': 'head', 'mouth': 'head',
+          'headwear': 'head', 'accessory': 'upper', 'top': 'upper', 'bottom': 'lower', 'socks': 'lower',
+          'shoes': 'feet'}
+
 # asset, name key, layer, uiOrder, reversible, icon glyph, default guid, names
 PARTS = [
     ('_def_body', 'PART_BODY', 2, 0, True, 'body', 'body_basic', ('몸', 'Body', '身体', '身體', 'ボディ')),

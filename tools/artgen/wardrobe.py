@@ -8,7 +8,7 @@ import csv, io, json, os, subprocess, sys, tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svglib import W, H
 import body, face, hair, clothes, extras
-from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS, DEFAULT_DYE
+from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS, DEFAULT_DYE, FRAMES
 from pngbox import visible_bounds
 
 # The catalogue's edition (CharacterParts.json "version").
@@ -172,6 +172,8 @@ def main(content):
              'icon': f'icon_part_{glyph}'}
         if default:
             p['defaultModel'] = default
+        if asset in FRAMES:
+            p['frame'] = FRAMES[asset]
         parts_json.append(p)
     # Raise the edition whenever models are added (pictures name the edition they were taken with).
     cat = {'version': CATALOGUE_VERSION, 'parts': parts_json, 'models': models_json,

@@ -317,7 +317,9 @@ def scene():
             # No jump: the figure fills the screen's height, and raising it for the open bag cut
             # its head off; folding the bag lowers the sheet to show the whole figure instead.
             m_fJumpHeight=0,
-            m_fSelectDistance=100, m_lstNotJumpPartName=[], m_iBaseSortingOrder=10)]),
+            m_fSelectDistance=100, m_lstNotJumpPartName=[], m_iBaseSortingOrder=10),
+            # While the bag or the shop is open it frames the part being chosen above the sheet.
+            comp("Plume.UIDressingView")]),
         node("RemoveArea", rect((0.5, 0), (0.5, 0), (0, 0), (-80, 60), (160, 160)), [
             comp("Engine.Canvas", m_overrideSorting=True, m_sortingOrder=ORDER_REMOVE),
             image("ui/button", [1, 1, 1, 0.9])], [
@@ -427,7 +429,7 @@ def scene():
                     "m_btnUnequip": bag + "/Panel/Drawer/Sheet/UnequipAll"},
                     m_uiHandleItems={"m_rootItems": {"m_root": bag + "/Panel/Drawer/Sheet/Grid/Content", "m_template": "Templates/CellBag"},
                                      "m_templatePartInitButton": "Templates/CellReset", "m_templateEtcItem": "Templates/CellEtc"},
-                    m_uiDyeMenu=bag + "/Panel/DyeMenu")]) | {"rect": rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, -640), (704, 520))}]),
+                    m_uiDyeMenu=bag + "/Panel/DyeMenu", m_characterView="Canvas/Character")]) | {"rect": rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, -640), (704, 520))}]),
             top_button("Home", "ui/icon_home", (), 24),
             history_buttons(bag + "/Panel", 28, -132),
             node("Surprise", rect((0, 1), (0, 1), (0, 1), (28, -340), (88, 188)), [comp(
@@ -462,7 +464,8 @@ def scene():
                 "Engine.GridLayout", m_cellSize=[84, 84], m_spacing=[6, 8], m_paddingLeft=3, m_constraint=1,
                 m_constraintCount=2)])], active=False)])
     shop_panel = node("Shop", stretch(), [comp(
-        "Plume.UIShop", m_characterView="Canvas/Character", m_uiDyeMenu=shop + "/Panel/DyeMenu", m_iShopItemCount=8,
+        "Plume.UIShop", m_characterView="Canvas/Character", m_rtSheet=shop + "/Panel/Sheet",
+        m_uiDyeMenu=shop + "/Panel/DyeMenu", m_iShopItemCount=8,
         m_objPreviewOnCharacter=shop + "/Panel/PreviewMode/Own",
         m_uiHandle={"m_objShop": shop + "/Panel", "m_btnHome": shop + "/Panel/Home",
                     "m_btnPurchase": shop + "/Panel/Sheet/Purchase", "m_btnReserve": shop + "/Panel/Sheet/Reserve",
