@@ -1,6 +1,7 @@
 #include "game/view/UIDressingView.h"
 
 #include "game/view/CharacterView.h"
+#include "game/view/CharacterViewCompanions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -98,10 +99,14 @@ DressingPlacement UIDressingView::FramedPlacement() const
     Engine::Rect safe = Engine::Screen::GetSafeArea();
     float top = safe.YMax() - m_fTopMargin * canvas.scale;
     float bottom = safe.y;
+    DressingFrame frame = m_frame;
     if (Engine::UIRect* sheet = m_sheet.Get(); sheet && sheet->GetSceneObject()->IsActiveInHierarchy())
     {
         auto corners = sheet->GetWorldCorners();
         bottom = std::max({ corners[0].y, corners[1].y, corners[2].y, corners[3].y });
+        // A player folds the bag away to see the whole figure.
+        if (const Fold* fold = sheet->GetComponent<Fold>(); fold && fold->isFold)
+            frame = DressingFrame::WHOLE;
     }
     // A sheet that leaves no room still gets a strip to show the part in.
     bottom = std::min(bottom, top - 160 * canvas.scale);
@@ -109,7 +114,7 @@ DressingPlacement UIDressingView::FramedPlacement() const
     // Measured from the character's home centre: offsets then move it from there.
     Engine::Vec2 home = view->HomePosition();
     Engine::Rect free { low.x - home.x, low.y - home.y, high.x - low.x, high.y - low.y };
-    return Fit(DressingRegionOf(m_frame), free, m_fMargin, m_fMinScale, m_fMaxScale);
+    return Fit(DressingRegionOf(frame), free, m_fMargin, m_fMinScale, m_fMaxScale);
 }
 
 DressingPlacement UIDressingView::GetTarget() const

@@ -16,6 +16,7 @@ namespace Plume
 
 class CharacterView;
 
+/// (A folded bag shows the whole figure above its lowered sheet.)
 /// Where the character stands: moved by `offset` from its home place (canvas units) and scaled.
 struct DressingPlacement
 {

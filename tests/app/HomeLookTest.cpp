@@ -90,6 +90,7 @@ TEST_P(HomeLookTest, TheCharacterStandsClearOfTheDockAndTheBagSitsOnTheBottom)
     Engine::UIRect* arrow = Engine::FindObject(std::string(SHEET) + "/Fold/Icon")->GetComponent<Engine::UIRect>();
     EXPECT_GT(arrow->m_localScale.y, 0) << "open: the arrow points down";
     Click(std::string(SHEET) + "/Fold");
+    Frames(60); // the character glides to the whole figure
     Keep("bag_folded");
     EXPECT_LT(arrow->m_localScale.y, 0) << "folded: the arrow points up";
     sheet = WorldRect(SHEET);
