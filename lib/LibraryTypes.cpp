@@ -3,6 +3,7 @@
 #include "lib/assets/ObjectPool.h"
 #include "lib/display/FrameRateManager.h"
 #include "lib/localisation/StringLocalizer.h"
+#include "lib/services/ServiceConfig.h"
 #include "lib/services/ServiceManager.h"
 #include "lib/services/UIScreenShot.h"
 #include "lib/sound/SoundObject.h"
@@ -47,6 +48,7 @@ void RegisterLibraryComponentTypes()
     ComponentRegistry::Register<UIWorldSpaceCameraScaler>();
     ComponentRegistry::Register<UIAsyncSprite>();
     ComponentRegistry::Register<ServiceManager>();
+    ComponentRegistry::Register<ServiceConfig>();
     // Pooled effect templates carry these.
     ComponentRegistry::Register<ManagedObject>();
     ComponentRegistry::Register<ManagedParticle>();

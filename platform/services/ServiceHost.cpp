@@ -24,6 +24,18 @@ std::mutex s_settingsMutex;
 std::optional<std::string> s_configUrlOverride;
 std::optional<std::string> s_collectorUrlOverride;
 std::optional<AnalyticsUploader::Options> s_uploaderOptions;
+std::optional<long> s_configTimeoutMs;
+
+RemoteConfigClient::Options ConfigOptions(const std::filesystem::path& dataFolder, const ServiceSettings& settings)
+{
+    RemoteConfigClient::Options options;
+    options.url = settings.configUrl;
+    options.storeFile = dataFolder / "remote-config" / "config.json";
+    std::lock_guard lock(s_settingsMutex);
+    if (s_configTimeoutMs)
+        options.timeoutMs = *s_configTimeoutMs;
+    return options;
+}
 
 std::string RandomSessionId()
 {
@@ -84,6 +96,12 @@ void ServiceSettings::SetCollectorUrlOverride(std::optional<std::string> url)
     s_collectorUrlOverride = std::move(url);
 }
 
+void ServiceHost::SetConfigTimeoutForTests(std::optional<long> timeoutMs)
+{
+    std::lock_guard lock(s_settingsMutex);
+    s_configTimeoutMs = timeoutMs;
+}
+
 void ServiceHost::SetUploaderOptionsForTests(std::optional<AnalyticsUploader::Options> options)
 {
     std::lock_guard lock(s_settingsMutex);
@@ -135,7 +153,8 @@ ServiceHost::DependencyResult ServiceHost::CheckAndRepairDependencies(const std:
 
 ServiceHost::ServiceHost(std::filesystem::path dataFolder, ServiceSettings settings)
     : m_dataFolder(std::move(dataFolder)), m_settings(std::move(settings)),
-      m_journal(AnalyticsJournal::Options { .folder = AnalyticsFolder(m_dataFolder) }), m_sessionId(RandomSessionId())
+      m_journal(AnalyticsJournal::Options { .folder = AnalyticsFolder(m_dataFolder) }), m_sessionId(RandomSessionId()),
+      m_config(ConfigOptions(m_dataFolder, m_settings))
 {
     if (!m_settings.collectorUrl.empty())
     {

@@ -7,6 +7,7 @@
 // "crossPromotionUrl"); `--config-url` and `--collector-url` override the first two.
 #include "platform/services/AnalyticsJournal.h"
 #include "platform/services/AnalyticsUploader.h"
+#include "platform/services/RemoteConfigClient.h"
 
 #include <filesystem>
 #include <memory>
@@ -67,9 +68,13 @@ public:
     AnalyticsJournal& Journal() { return m_journal; }
     /// None without a collector address.
     AnalyticsUploader* Uploader() { return m_uploader.get(); }
+    /// The remote configuration (kept values in ConfigFolder()/config.json).
+    RemoteConfigClient& Config() { return m_config; }
     /// Random per run: groups one run's events.
     const std::string& SessionId() const { return m_sessionId; }
 
+    /// Tests shorten the configuration's timeout.
+    static void SetConfigTimeoutForTests(std::optional<long> timeoutMs);
     /// Tests shorten the uploader's waits.
     static void SetUploaderOptionsForTests(std::optional<AnalyticsUploader::Options> options);
 
@@ -79,6 +84,7 @@ private:
     AnalyticsJournal m_journal;
     std::unique_ptr<AnalyticsUploader> m_uploader;
     std::string m_sessionId;
+    RemoteConfigClient m_config;
 };
 
 } // namespace Engine
