@@ -8,6 +8,7 @@
 #include "game/screens/UIHistoryButtons.h"
 #include "game/screens/UISurpriseButtons.h"
 #include "game/screens/UISave.h"
+#include "game/screens/UISettings.h"
 #include "game/screens/UIShop.h"
 #include "game/screens/UITryLook.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -41,6 +42,11 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UISurpriseButtons>();
     ComponentRegistry::Register<UITryLook>();
     ComponentRegistry::Register<UITryLookItem>();
+    ComponentRegistry::Register<UISettings>();
+    ComponentRegistry::Register<UISwitchLook>();
+    ComponentRegistry::Register<UIPopupClientUpdate>();
+    ComponentRegistry::Register<QuitGame>();
+    ComponentRegistry::Register<StoreLink>();
 }
 
 } // namespace Plume

@@ -30,7 +30,18 @@ namespace
 std::mutex s_mutex;
 std::shared_ptr<Engine::ServiceHost> s_instance;
 bool s_initializing = false;
-std::thread s_starter;
+// Joined before the process ends, also when nothing stopped the services.
+struct Starter
+{
+    std::thread thread;
+    ~Starter()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+Starter s_starterHolder;
+std::thread& s_starter = s_starterHolder.thread;
 std::map<std::string, std::string> s_userProperties;
 uint64_t s_sequence = 0;
 
@@ -212,6 +223,16 @@ void ServiceManager::StartStep()
 }
 
 void ServiceManager::FrameStep() { isInitialized.Update(); }
+
+void ServiceManager::QuitStep() { StopServices(); }
+
+void ServiceManager::PauseStep(bool paused)
+{
+    if (!paused)
+        return;
+    if (auto host = s_serviceInstance())
+        host->Journal().Flush();
+}
 
 void ServiceManager::DestructionStep() { isInitialized.DelObserver(m_onInitializeState); }
 

@@ -130,6 +130,9 @@ protected:
     void StartStep() override;
     void FrameStep() override;
     void DestructionStep() override;
+    /// Stops the uploader and the configuration's fetch, and writes the journal out.
+    void QuitStep() override;
+    void PauseStep(bool paused) override;
 
 private:
     void OnInitializeState(bool initialized);

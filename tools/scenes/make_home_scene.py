@@ -340,17 +340,14 @@ def scene():
             # the picture is taken.
             button("Camera", rect((1, 1), (1, 1), (1, 1), (-28, -232), (88, 88)), "ui/button_cream", "ui/icon_camera_ink",
                    None, (("Photo", "Vireo.UIScreenShot.ToggleScreenShot", None),), 56),
-            node("Dock", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 28), (688, 176)), [], [
-                node("Shadow", rect(pos=(0, -4), size=(724, 212)), [image("ui/shadow")]),
-                node("Back", stretch(), [image("ui/panel", raycast=True)]),
-                button("Bag", rect(pos=(-252, 0), size=(150, 148)), "ui/button", "ui/icon_bag", "HOME_BAG", (), 76,
-                       label_color=WHITE),
-                button("Shop", rect(pos=(-84, 0), size=(150, 148)), "ui/button", "ui/icon_shop", "HOME_SHOP", (), 76,
-                       label_color=WHITE),
-                button("Wardrobe", rect(pos=(84, 0), size=(150, 148)), "ui/button", "ui/icon_wardrobe", "HOME_WARDROBE",
-                       (), 76, label_color=WHITE),
-                button("Mirror", rect(pos=(252, 0), size=(150, 148)), "ui/button_cream", "ui/icon_mirror_ink",
-                       "HOME_MIRROR", (("Canvas/Character", "Plume.CharacterView.ToggleReverse", None),), 76),
+            dock("Dock", [
+                ("Bag", "ui/button", "ui/icon_bag", "HOME_BAG", (), WHITE),
+                ("Shop", "ui/button", "ui/icon_shop", "HOME_SHOP", (), WHITE),
+                ("Wardrobe", "ui/button", "ui/icon_wardrobe", "HOME_WARDROBE", (), WHITE),
+                ("Mirror", "ui/button_cream", "ui/icon_mirror_ink", "HOME_MIRROR",
+                 (("Canvas/Character", "Plume.CharacterView.ToggleReverse", None),), INK),
+                ("Settings", "ui/button_cream", "ui/icon_settings_ink", "HOME_SETTINGS",
+                 (("UI/SafeArea/Settings", "Plume.UISettings.Open", None),), INK),
             ]),
         ]),
     ])
@@ -572,7 +569,8 @@ def scene():
     ui = node("UI", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_UI),
                          comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
                          comp("Engine.PointerHitTester")], [
-        node("SafeArea", stretch(), [comp("Plume.UISafeArea")], [home_panel, bag_panel, shop_panel, wardrobe_panel]),
+        node("SafeArea", stretch(), [comp("Plume.UISafeArea")],
+             [home_panel, bag_panel, shop_panel, wardrobe_panel, settings_panel()]),
         node("Shop&Bag", rect(size=(0, 0)), [comp("Engine.ToggleGroup", m_allowSwitchOff=False)]),
     ])
 
@@ -581,7 +579,11 @@ def scene():
 
     sounds = node("Sounds", {}, [], [
         node(name, {}, [comp("Engine.AudioSource", m_clip="sound/" + SOUND_CLIPS.get(name, name), m_playOnEnable=False),
-                        comp("Vireo.SoundObject", m_szName=name, m_eType=2)]) for name in SOUNDS])
+                        comp("Vireo.SoundObject", m_szName=name, m_eType=2)]) for name in SOUNDS] + [
+        # The home music loops on the music channel: switching it off in the settings silences it.
+        node("music", {}, [comp("Engine.AudioSource", m_clip="sound/music_home", m_loop=True, m_volume=0.55,
+                                m_playOnEnable=True),
+                           comp("Vireo.SoundObject", m_szName="music", m_eType=1)])])
 
     title = node("Title", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_TITLE),
                                comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
@@ -606,13 +608,16 @@ def scene():
         comp("Plume.SceneMain", m_characterParts="catalogue/CharacterParts"),
         comp("Plume.UserManager", startGem=100, startDye=3, m_mainViewToSave="Canvas/Character"),
         comp("Vireo.StringLocalizer", m_textAsset="localisation/Localization", m_textBannedWord="localisation/BannedWords"),
+        comp("Vireo.ServiceManager"),
+        comp("Vireo.ServiceConfig"),
+        comp("Vireo.FrameRateManager", m_iVSyncCount=1, m_iTargetFrameRate=60),
         comp("Plume.UIManager", m_fakeTitle="Title", m_lstPopupDisposableData=[
             {"m_iNo": 1, "m_szTitle": "NOTICE_WELCOME_TITLE", "m_szMessage": "NOTICE_WELCOME", "m_spriteImage": "art/ui/notice_welcome"},
             {"m_iNo": 2, "m_szTitle": "NOTICE_MOVE_TITLE", "m_szMessage": "NOTICE_MOVE", "m_spriteImage": "art/ui/notice_move"},
             {"m_iNo": 3, "m_szTitle": "NOTICE_BUBBLE_TITLE", "m_szMessage": "NOTICE_BUBBLE", "m_spriteImage": "art/ui/notice_bubble"},
         ]),
     ])
-    return {"objects": [world, ui, effects(), look_layer(), photo_layer(), popups, title, templates, sounds, game]}
+    return {"objects": [world, ui, effects(), look_layer(), photo_layer(), popups, update_popup(), title, templates, sounds, game]}
 
 
 # ---- photo mode and "Try this look" ------------------------------------------------------------
@@ -789,6 +794,148 @@ def confirm_card(name, key, base, one_button=False, ok=(), cancel=()):
                                 cancel))
         kids.append(pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 40), (250, 96)), "OK", True, ok))
     return node(name, rect(size=(600, 380)), [], kids)
+
+
+def dock(name, buttons, width=688, height=176, gap=12):
+    """The home dock: its buttons side by side, evenly spaced, as wide as the dock allows (at
+    most 150, never below a touch target), so a button more is one more entry."""
+    n = len(buttons)
+    w = min(150, (width - gap * (n + 1)) // n)
+    w = max(w, 96)
+    step = (width - 2 * gap - w) / max(1, n - 1)
+    x0 = -width / 2 + gap + w / 2
+    kids = [node("Shadow", rect(pos=(0, -4), size=(width + 36, height + 36)), [image("ui/shadow")]),
+            node("Back", stretch(), [image("ui/panel", raycast=True)])]
+    for i, (bname, sprite, icon, key, on_click, ink) in enumerate(buttons):
+        kids.append(button(bname, rect(pos=(round(x0 + i * step), 0), size=(w, 148)), sprite, icon, key, on_click,
+                           min(76, w - 44), label_color=ink, label_size=22 if w >= 140 else 19))
+    return node(name, rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 28), (width, height)), [], kids)
+
+
+def switch(name, r, path):
+    """An on/off switch: the accent track with the knob on the right while on, the grey track
+    with the knob on the left while off."""
+    w, h = r["m_sizeDelta"]
+    knob = h - 12
+    return node(name, r, [image(None, CLEAR, raycast=True), comp("Engine.Toggle", m_isOn=False), toggle_sound(),
+                          comp("Plume.UISwitchLook", m_toggle=path, m_objOn=path + "/On", m_objOff=path + "/Off")], [
+        node("Off", stretch(), [shape([0.87, 0.82, 0.84, 1], 1, h / 2)], [
+            node("Knob", rect((0, 0.5), (0, 0.5), (0, 0.5), (6, 0), (knob, knob)), [shape(WHITE, 1, knob / 2)])]),
+        node("On", stretch(), [shape(POPUP_ACCENT, 1, h / 2)], [
+            node("Knob", rect((1, 0.5), (1, 0.5), (1, 0.5), (-6, 0), (knob, knob)), [shape(WHITE, 1, knob / 2)])],
+             active=False),
+    ])
+
+
+def settings_row(name, icon, key, y, control=None):
+    kids = [node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (60, 60)), [image(icon, aspect=True)]),
+            label("Label", key, rect((0, 0), (1, 1), (0, 0.5), (112, 0), (-300, 0)), 30, "left", POPUP_TEXT, True)]
+    if control:
+        kids.append(control)
+    return node(name, rect((0, 1), (1, 1), (0.5, 1), (0, y), (-48, 104)), [], kids)
+
+
+LANGUAGES = (("Korean", 0), ("English", 1), ("ChineseSimplified", 2), ("ChineseTraditional", 3), ("Japanese", 4))
+
+
+def language_button(base, name, value, r):
+    path = base + "/" + name
+    return node(name, r, [shape(POPUP_ACCENT_SOFT, 1, r["m_sizeDelta"][1] / 2, raycast=True),
+                          comp("Engine.Button", m_pressedColor=[0.9, 0.84, 0.86, 1]), tap_sound(),
+                          comp("Vireo.UIButtonLanguage", m_language=value, m_txtLanguage=path + "/Label",
+                               m_imgBackground=path, m_colSelected=POPUP_ACCENT, m_colNormal=[0.79, 0.70, 0.76, 1])],
+                [node("Label", stretch(), [text("", 28, "center", WHITE, True)])])
+
+
+def settings_panel():
+    """The settings: a card over a dim, opened from the dock; its close button and the back key
+    close it."""
+    root = "UI/SafeArea/Settings"
+    card = root + "/Panel/Card"
+    rows = card + "/Rows"
+    langs = rows + "/Languages"
+    lang_w, lang_h = 188, 88
+    lang_buttons = []
+    for i, (name, value) in enumerate(LANGUAGES):
+        col, row = (i % 3, i // 3)
+        count = 3 if row == 0 else 2
+        x = (col - (count - 1) / 2) * (lang_w + 14)
+        lang_buttons.append(language_button(langs, name, value, rect((0.5, 1), (0.5, 1), (0.5, 1), (x, -row * (lang_h + 14)),
+                                                                     (lang_w, lang_h))))
+    return node("Settings", stretch(), [comp(
+        "Plume.UISettings", m_toggleSoundBgm=rows + "/Music/Switch", m_toggleSoundEffect=rows + "/Sound/Switch",
+        m_txtSelectedLanguage=rows + "/Language/Name", m_toggleShareUsage=rows + "/Share/Switch",
+        m_objPanel=root + "/Panel")], [
+        node("Panel", stretch(), [back_key(card + "/Close")], [
+            node("Dim", rect(size=(2400, 4000)), [image(None, [0.25, 0.15, 0.12, 0.45], raycast=True)]),
+            node("Card", rect(pos=(0, 20), size=(640, 1010)), [show_clip(30)], [
+                node("Shadow", rect(pos=(0, -10), size=(696, 1066)), [shape(POPUP_SHADOW, 2, 44)]),
+                node("Back", stretch(), [shape(POPUP_PANEL, 1, 44, raycast=True)]),
+                node("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 120)), [], [
+                    node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, -4), (64, 64)), [image("ui/icon_settings_ink", aspect=True)]),
+                    label("Title", "SETTINGS_TITLE", rect((0, 0), (1, 1), (0.5, 0.5), (0, -4), (-260, 0)), 42, "center",
+                          POPUP_ACCENT_INK, True),
+                ]),
+                button("Close", rect((1, 1), (1, 1), (1, 1), (-20, -16), (96, 96)), "ui/button_cream", "ui/icon_close_ink",
+                       None, ((root, "Plume.UISettings.Close", None),), 56),
+                node("Rows", rect((0, 0), (1, 1), (0.5, 1), (0, -128), (0, -128)), [], [
+                    settings_row("Music", "ui/icon_music_ink", "SETTINGS_MUSIC", 0,
+                                 switch("Switch", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (124, 68)), rows + "/Music/Switch")),
+                    settings_row("Sound", "ui/icon_sound_ink", "SETTINGS_SOUND", -112,
+                                 switch("Switch", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (124, 68)), rows + "/Sound/Switch")),
+                    settings_row("Language", "ui/icon_globe_ink", "SETTINGS_LANGUAGE", -224,
+                                 node("Name", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (260, 60)),
+                                      [text("", 30, "right", POPUP_ACCENT_INK, True)])),
+                    node("Languages", rect((0, 1), (1, 1), (0.5, 1), (0, -330), (-48, 2 * lang_h + 14)), [], lang_buttons),
+                    settings_row("Share", "ui/icon_chart_ink", "SETTINGS_SHARE_USAGE", -548,
+                                 switch("Switch", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (124, 68)), rows + "/Share/Switch")),
+                    label("ShareNote", "SETTINGS_SHARE_USAGE_NOTE", rect((0, 1), (1, 1), (0.5, 1), (0, -650), (-96, 64)), 22,
+                          "upper_left", POPUP_TEXT),
+                    node("Quit", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -744), (340, 96)),
+                         [shape(POPUP_ACCENT_SOFT, 1, 48, raycast=True),
+                          comp("Engine.Button", m_onClick=calls((root + "/Panel/Card/Rows/Quit", "QuitGame.Quit", None)),
+                               m_pressedColor=[0.9, 0.84, 0.86, 1]), tap_sound(), comp("QuitGame")], [
+                        node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (52, 52)), [image("ui/icon_power_ink", aspect=True)]),
+                        label("Label", "SETTINGS_QUIT", rect((0, 0), (1, 1), (0.5, 0.5), (28, 0), (-90, 0)), 30,
+                              color=POPUP_ACCENT_INK, bold=True)]),
+                ]),
+            ]),
+        ], active=False),
+    ])
+
+
+ORDER_UPDATE = 960
+
+
+def update_popup():
+    """The client-update popup: over everything (the title too), it blocks the game until the
+    player updates or leaves; the back key leaves."""
+    root = "Update/Root"
+    card = root + "/Card"
+    return node("Update", {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_UPDATE),
+                               comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                               comp("Engine.PointerHitTester"),
+                               comp("Plume.UIPopupClientUpdate", m_objRoot=root)], [
+        node("Root", stretch(), [back_key(card + "/Exit")], [
+            node("Dim", rect(size=(2400, 4000)), [image(None, [0.25, 0.15, 0.12, 0.6], raycast=True)]),
+            node("Card", rect(size=(600, 640)), [show_clip(30)], [
+                node("Shadow", rect(pos=(0, -10), size=(656, 696)), [shape(POPUP_SHADOW, 2, 44)]),
+                node("Back", stretch(), [shape(POPUP_PANEL, 1, 44, raycast=True)]),
+                node("Badge", rect((0.5, 1), (0.5, 1), (0.5, 0.5), (0, -110), (150, 150)), [shape(POPUP_ACCENT_SOFT, 1, 75)], [
+                    node("Feather", rect(pos=(-6, 4), size=(110, 130)), [image("ui/feather", aspect=True)]),
+                    node("Arrow", rect((1, 0), (1, 0), (1, 0), (6, -6), (64, 64)), [shape(POPUP_ACCENT, 1, 32)], [
+                        node("Icon", rect(size=(44, 44)), [image("ui/icon_update", aspect=True)])]),
+                ]),
+                label("Title", "UPDATE_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -205), (-60, 60)), 38, color=POPUP_ACCENT_INK,
+                      bold=True),
+                label("Message", "UPDATE_MESSAGE", rect((0, 0), (1, 1), (0.5, 1), (0, -280), (-80, -420)), 28, color=POPUP_TEXT),
+                pill_button("Exit", rect((0.5, 0), (0.5, 0), (0.5, 0), (-140, 40), (250, 96)), "UPDATE_EXIT", False,
+                            (("Update", "Plume.UIPopupClientUpdate.OnClickExit", None),)),
+                pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 40), (250, 96)), "UPDATE_BUTTON", True,
+                            (("Update", "Plume.UIPopupClientUpdate.OnClickUpdate", None),)),
+            ]),
+        ], active=False),
+    ])
 
 
 if __name__ == "__main__":

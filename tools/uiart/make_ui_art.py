@@ -96,6 +96,14 @@ GLYPHS = {
     "lock": '<rect x="24" y="44" width="48" height="34" rx="8" {s}/><path d="M34 44 v-10 a14 14 0 0 1 28 0 v10" {s}/>',
     "unlock": '<rect x="24" y="44" width="48" height="34" rx="8" {s}/><path d="M34 44 v-10 a14 14 0 0 1 27 -5" {s}/>',
     "redo": '<path d="M66 40 h-26 a18 18 0 0 0 0 36 h14" {s}/><path d="M54 26 l14 14 l-14 14" {s}/>',
+    "settings": '<circle cx="48" cy="48" r="20" {s}/><circle cx="48" cy="48" r="7" {s}/>'
+                '<path d="M48 14 v8 M48 74 v8 M14 48 h8 M74 48 h8 M24 24 l6 6 M66 66 l6 6 M72 24 l-6 6 M30 66 l-6 6" {s}/>',
+    "music": '<path d="M40 68 v-44 l32 -8 v44" {s}/><circle cx="31" cy="68" r="9" {s}/><circle cx="63" cy="60" r="9" {s}/>',
+    "sound": '<path d="M18 40 h14 l18 -16 v48 l-18 -16 h-14 z" {s}/><path d="M62 36 a16 16 0 0 1 0 24 M70 26 a30 30 0 0 1 0 44" {s}/>',
+    "globe": '<circle cx="48" cy="48" r="30" {s}/><path d="M18 48 h60 M48 18 c-16 18 -16 42 0 60 c16 -18 16 -42 0 -60" {s}/>',
+    "chart": '<path d="M20 76 h56" {s}/><path d="M30 66 v-14 M46 66 v-30 M62 66 v-22" {s}/>',
+    "power": '<path d="M34 28 a26 26 0 1 0 28 0" {s}/><path d="M48 16 v30" {s}/>',
+    "update": '<path d="M48 72 v-44" {s}/><path d="M30 44 l18 -18 l18 18" {s}/><path d="M22 78 h52" {s}/>',
 }
 
 
