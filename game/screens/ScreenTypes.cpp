@@ -7,6 +7,8 @@
 #include "game/screens/UISafeArea.h"
 #include "game/screens/UIHistoryButtons.h"
 #include "game/screens/UISurpriseButtons.h"
+#include "game/screens/FunnelTracker.h"
+#include "game/screens/UIRemoteNotices.h"
 #include "game/screens/UISave.h"
 #include "game/screens/UISettings.h"
 #include "game/screens/UIShop.h"
@@ -47,6 +49,8 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UIPopupClientUpdate>();
     ComponentRegistry::Register<QuitGame>();
     ComponentRegistry::Register<StoreLink>();
+    ComponentRegistry::Register<UIRemoteNotices>();
+    ComponentRegistry::Register<FunnelTracker>();
 }
 
 } // namespace Plume

@@ -1,6 +1,8 @@
 #include "game/state/UserManager.h"
 #include "platform/app/AppFolders.h"
 
+#include "game/state/GameFunnel.h"
+
 #include "game/state/CharacterViewLink.h"
 #include "game/state/ModelTemplateTraits.h"
 #include "game/state/ObjectSpots.h"
@@ -540,6 +542,8 @@ void UserManager::SaveSlot(int slot) { RequestSaveCharacter(slot); }
 void UserManager::RequestSaveCharacter(int iSlot)
 {
     RequestSaveCharacter(iSlot, ViewToSave());
+    if (iSlot >= 1 && LoadCharacterSlot(iSlot))
+        GameFunnel::Reach(FUNNEL_STEP::FIRST_SAVED_SLOT);
 }
 
 void UserManager::RequestSaveCharacter(int iSlot, const CharacterViewLink* characterView)

@@ -1,9 +1,9 @@
 // The settings and the client update played through the real game, headless, against a local
 // configuration server (tests/support/scripted_http_server.py), with the scripts of
 // tests/playthroughs/settings/: a configuration that requires a newer client shows the update
-// popup at start; then the settings switch the sounds and the music off (the sound device hears
+// popup at start; then a configuration's notice shows once, after the one-time notices; the settings switch the sounds and the music off (the sound device hears
 // nothing) and the language to Japanese (every text on screen Japanese), and all of it holds
-// after a restart. Screenshots land in <build>/playthroughs/settings/.
+// after a restart (the notice is not shown again). Screenshots land in <build>/playthroughs/settings/.
 #include "support/AudioTestSupport.h"
 #include "support/RunProgram.h"
 #include "support/ScriptedHttpServer.h"
@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -157,8 +158,9 @@ TEST_F(SettingsPlaythroughTest, UpdatePopupThenMusicOffAndJapaneseSurviveARestar
     EXPECT_FALSE((*Find(update, "UI/SafeArea/Home/Panel/Dock/Bag"))["reachable"]) << "the popup blocks the game";
     EXPECT_NE(m_lastOut.find("not opening https://"), std::string::npos) << "Update opens the store page";
 
-    // 2. This client is accepted: settings off, Japanese.
-    m_server.Serve("config.json", R"({"VALID_CLIENT_VERSION": "0.1"})");
+    // 2. This client is accepted, and the configuration has a notice: settings off, Japanese.
+    m_server.Serve("config.json", R"({"VALID_CLIENT_VERSION": "0.1", "NOTICES": [{"m_dateStart": {"value": 630000000000000000},
+        "m_szTitle": {"kor": "새 소식", "eng": "News from Plume"}, "m_szBody": "New outfits soon!"}]})");
     Play("2_settings.jsonl", "2_audio.raw");
     EXPECT_FALSE(Silent(ReadDiskAudio((m_out / "2_audio.raw").string()))) << "the home music played before it was switched off";
     ExpectJapanese("2_settings_ja.json", 12);
@@ -172,6 +174,25 @@ TEST_F(SettingsPlaythroughTest, UpdatePopupThenMusicOffAndJapaneseSurviveARestar
     EXPECT_TRUE(Silent(heard)) << "music and sounds are off";
     ExpectJapanese("3_home_ja.json", 5);
     ExpectJapanese("3_settings_ja.json", 12);
-    auto gets = m_server.Requests("GET", "/config.json");
-    ASSERT_GE(gets.size(), 3u);
+    EXPECT_GE(m_server.Requests("GET", "/config.json").size(), 3u);
+
+    // The funnel: the first start and the first bag, each once over the three runs; nothing
+    // was shared (the player never allowed it).
+    std::map<std::string, int> logged;
+    for (const auto& entry : fs::directory_iterator(m_out / "data" / "analytics"))
+    {
+        if (entry.path().extension() != ".jsonl")
+            continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line))
+        {
+            auto record = nlohmann::json::parse(line, nullptr, false);
+            EXPECT_FALSE(record.value("share", true));
+            ++logged[record["event"].value("name", "")];
+        }
+    }
+    EXPECT_EQ(logged["Funnel_1_FirstStart"], 1);
+    EXPECT_EQ(logged["Funnel_2_FirstBag"], 1);
+    EXPECT_EQ(logged.count("Funnel_4_FirstPurchase"), 0u);
 }

@@ -611,6 +611,10 @@ def scene():
         comp("Vireo.ServiceManager"),
         comp("Vireo.ServiceConfig"),
         comp("Vireo.FrameRateManager", m_iVSyncCount=1, m_iTargetFrameRate=60),
+        comp("Plume.FunnelTracker"),
+        # The configuration's own notices, after the one-time ones, once the title has gone.
+        comp("Plume.UIRemoteNotices", m_szPopupName="Disposable", m_spriteImage="art/ui/notice_news",
+             m_objWaitWhileActive="Title/Overlay"),
         comp("Plume.UIManager", m_fakeTitle="Title", m_lstPopupDisposableData=[
             {"m_iNo": 1, "m_szTitle": "NOTICE_WELCOME_TITLE", "m_szMessage": "NOTICE_WELCOME", "m_spriteImage": "art/ui/notice_welcome"},
             {"m_iNo": 2, "m_szTitle": "NOTICE_MOVE_TITLE", "m_szMessage": "NOTICE_MOVE", "m_spriteImage": "art/ui/notice_move"},

@@ -189,6 +189,16 @@ def notices():
             f'<path d="M270 150 l60 -60 l20 20 l-60 60 l-28 8 z" fill="#F7CF6B" stroke="#B98A3A" stroke-width="4" stroke-linejoin="round"/>'
             f'<path d="M320 100 l20 20" stroke="#B98A3A" stroke-width="4"/>')
     write("ui/notice_bubble", svg(400, 220, body))
+    # News from the game: an opened letter with a card and a sparkle.
+    body = (f'<rect x="0" y="0" width="400" height="220" rx="28" fill="#FDEFD9"/>'
+            f'<path d="M120 100 l80 -56 l80 56 v86 h-160 z" fill="#F3D3B5" stroke="#B98A66" stroke-width="5" stroke-linejoin="round"/>'
+            f'<rect x="140" y="52" width="120" height="96" rx="10" fill="#FFFFFF" stroke="#B98A66" stroke-width="4"/>'
+            f'<path d="M158 78 h84 M158 100 h64 M158 122 h74" stroke="{ACCENT_LIGHT}" stroke-width="7" stroke-linecap="round"/>'
+            f'<path d="M120 100 l80 54 l80 -54 v86 h-160 z" fill="#F7DFC8" stroke="#B98A66" stroke-width="5" stroke-linejoin="round"/>'
+            f'<path d="M200 160 c-10 -7 -15 -12 -15 -18 a7 7 0 0 1 15 -3 a7 7 0 0 1 15 3 c0 6 -5 11 -15 18 z" fill="{ACCENT}" stroke="{ACCENT_DARK}" stroke-width="3"/>'
+            f'<path d="M312 52 l6 14 l14 6 l-14 6 l-6 14 l-6 -14 l-14 -6 l14 -6 z" fill="#F7CF6B" stroke="#C89A3A" stroke-width="3" stroke-linejoin="round"/>'
+            f'<path d="M82 132 l4 9 l9 4 l-9 4 l-4 9 l-4 -9 l-9 -4 l9 -4 z" fill="#F7CF6B" stroke="#C89A3A" stroke-width="2.5" stroke-linejoin="round"/>')
+    write("ui/notice_news", svg(400, 220, body))
 
 
 # ---- the home background -----------------------------------------------------------------
