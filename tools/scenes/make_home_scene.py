@@ -800,7 +800,7 @@ def confirm_card(name, key, base, one_button=False, ok=(), cancel=()):
     return node(name, rect(size=(600, 380)), [], kids)
 
 
-def dock(name, buttons, width=688, height=176, gap=12):
+def dock(name, buttons, width=688, height=176, gap=8):
     """The home dock: its buttons side by side, evenly spaced, as wide as the dock allows (at
     most 150, never below a touch target), so a button more is one more entry."""
     n = len(buttons)
@@ -812,7 +812,7 @@ def dock(name, buttons, width=688, height=176, gap=12):
             node("Back", stretch(), [image("ui/panel", raycast=True)])]
     for i, (bname, sprite, icon, key, on_click, ink) in enumerate(buttons):
         kids.append(button(bname, rect(pos=(round(x0 + i * step), 0), size=(w, 148)), sprite, icon, key, on_click,
-                           min(76, w - 44), label_color=ink, label_size=22 if w >= 140 else 19))
+                           min(76, w - 44), label_color=ink, label_size=22 if w >= 140 else 18))
     return node(name, rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 28), (width, height)), [], kids)
 
 
