@@ -30,6 +30,8 @@ namespace
 std::mutex s_mutex;
 std::shared_ptr<Engine::ServiceHost> s_instance;
 bool s_initializing = false;
+// Set once the application quits: nothing starts the services again.
+bool s_quit = false;
 // Joined before the process ends, also when nothing stopped the services.
 struct Starter
 {
@@ -76,6 +78,8 @@ const bool s_resetRegistered = [] {
         ServiceManager::Funnel::s_stepInfos.clear();
         s_userProperties.clear();
         s_sequence = 0;
+        std::lock_guard lock(s_mutex);
+        s_quit = false;
     });
     return true;
 }();
@@ -179,7 +183,7 @@ void ServiceManager::InitServices()
     std::thread previous;
     {
         std::lock_guard lock(s_mutex);
-        if (s_instance || s_initializing)
+        if (s_instance || s_initializing || s_quit)
             return;
         s_initializing = true;
         previous = std::move(s_starter);
@@ -224,7 +228,14 @@ void ServiceManager::StartStep()
 
 void ServiceManager::FrameStep() { isInitialized.Update(); }
 
-void ServiceManager::QuitStep() { StopServices(); }
+void ServiceManager::QuitStep()
+{
+    {
+        std::lock_guard lock(s_mutex);
+        s_quit = true;
+    }
+    StopServices();
+}
 
 void ServiceManager::PauseStep(bool paused)
 {
