@@ -23,6 +23,8 @@ namespace Vireo
 void RegisterLibraryComponentTypes()
 {
     using Engine::ComponentRegistry;
+    ComponentRegistry::Register<ServiceManager>();
+    ComponentRegistry::Register<ServiceConfig>();
     ComponentRegistry::Register<StringLocalizer>();
     ComponentRegistry::Register<UILocalizedText>();
     ComponentRegistry::Register<UILocalizedImage>();
@@ -47,8 +49,6 @@ void RegisterLibraryComponentTypes()
     ComponentRegistry::Register<Orvid::UIWideScreenScaler>();
     ComponentRegistry::Register<UIWorldSpaceCameraScaler>();
     ComponentRegistry::Register<UIAsyncSprite>();
-    ComponentRegistry::Register<ServiceManager>();
-    ComponentRegistry::Register<ServiceConfig>();
     // Pooled effect templates carry these.
     ComponentRegistry::Register<ManagedObject>();
     ComponentRegistry::Register<ManagedParticle>();

@@ -21,6 +21,13 @@ namespace Plume
 void RegisterScreenTypes()
 {
     using Engine::ComponentRegistry;
+    ComponentRegistry::Register<UISettings>();
+    ComponentRegistry::Register<UISwitchLook>();
+    ComponentRegistry::Register<UIPopupClientUpdate>();
+    ComponentRegistry::Register<QuitGame>();
+    ComponentRegistry::Register<StoreLink>();
+    ComponentRegistry::Register<UIRemoteNotices>();
+    ComponentRegistry::Register<FunnelTracker>();
     ComponentRegistry::Register<BundleDownloadProgress>();
     ComponentRegistry::Register<UIHome>();
     ComponentRegistry::Register<UIBag>();
@@ -44,13 +51,6 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UISurpriseButtons>();
     ComponentRegistry::Register<UITryLook>();
     ComponentRegistry::Register<UITryLookItem>();
-    ComponentRegistry::Register<UISettings>();
-    ComponentRegistry::Register<UISwitchLook>();
-    ComponentRegistry::Register<UIPopupClientUpdate>();
-    ComponentRegistry::Register<QuitGame>();
-    ComponentRegistry::Register<StoreLink>();
-    ComponentRegistry::Register<UIRemoteNotices>();
-    ComponentRegistry::Register<FunnelTracker>();
 }
 
 } // namespace Plume
