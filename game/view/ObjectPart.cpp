@@ -1,5 +1,7 @@
 #include "game/view/ObjectPart.h"
 
+#include <algorithm>
+
 #include "game/state/UserManager.h"
 #include "game/view/ObjectPartSprite.h"
 #include "game/view/UIModelLocater.h"
@@ -97,6 +99,17 @@ void ObjectPart::FitMessage()
             break;
     }
     text->m_bestFit = true;
+    // A grown bubble stays inside the part view (the screen), nudged in from the edge it crossed.
+    if (const Engine::UIRect* space = GetSceneObject()->GetParent() ? GetSceneObject()->GetParent()->GetComponent<Engine::UIRect>() : nullptr)
+    {
+        const Engine::Vec2 bounds = space->GetSize() * 0.5f - root->m_sizeDelta * 0.5f;
+        Engine::Vec2 at = root->m_anchoredPosition;
+        if (bounds.x >= 0)
+            at.x = std::clamp(at.x, -bounds.x, bounds.x);
+        if (bounds.y >= 0)
+            at.y = std::clamp(at.y, -bounds.y, bounds.y);
+        root->m_anchoredPosition = at;
+    }
 }
 
 void ObjectPart::CreationStep()

@@ -1,4 +1,5 @@
 #include "platform/run/GameApp.h"
+#include "platform/ui/Screen.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -269,6 +270,9 @@ bool GameApp::Start(std::string& error)
     m_ui = std::make_unique<UISystem>(m_renderer.get(), m_fonts.get());
     // The game is portrait: a wider window shows it whole in its middle.
     m_ui->m_keepPortrait = true;
+    if (m_options.insetTop > 0 || m_options.insetBottom > 0)
+        Screen::SetSafeArea({ 0, float(m_options.insetBottom), float(m_options.width),
+                              float(m_options.height - m_options.insetTop - m_options.insetBottom) });
     m_ui->SetEventSource([] { PlatformInput::PollEvents(); });
 
     UseBuiltInResources();

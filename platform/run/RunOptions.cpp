@@ -85,6 +85,21 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             options.sizeGiven = true;
             options.height = h;
         }
+        else if (arg == "--insets")
+        {
+            if (!value(i, text))
+                return false;
+            size_t comma = text.find(',');
+            int top = 0, bottom = 0;
+            if (comma == std::string::npos || !ParseInt(text.substr(0, comma), top) ||
+                !ParseInt(text.substr(comma + 1), bottom) || top < 0 || bottom < 0 || top > 4096 || bottom > 4096)
+            {
+                error = "--insets wants TOP,BOTTOM in pixels (got '" + text + "')";
+                return false;
+            }
+            options.insetTop = top;
+            options.insetBottom = bottom;
+        }
         else if (arg == "--frames")
         {
             int frames = 0;
@@ -248,6 +263,7 @@ std::string RunOptionsHelp()
     return "usage: plume [options]\n"
            "  --headless           draw offscreen (no window)\n"
            "  --size WxH           window or screen size in pixels (default 720x1280)\n"
+           "  --insets TOP,BOTTOM  pixels a notch and a gesture bar keep from the game (a phone's safe area)\n"
            "  --frames N           quit cleanly after N frames\n"
            "  --seconds S          quit cleanly after S seconds of game time\n"
            "  --script FILE        run input steps from FILE (JSON lines), then quit\n"

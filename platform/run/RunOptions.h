@@ -17,6 +17,9 @@ struct RunOptions
     int height { 1280 };
     /// The size came from --size (a window then opens at it, not where it was last left).
     bool sizeGiven { false };
+    /// Pixels the system keeps at the top (a notch, the status bar) and the bottom (a gesture bar).
+    int insetTop { 0 };
+    int insetBottom { 0 };
     /// Quit after this many frames, or after this many seconds of game time; neither: run until closed.
     std::optional<int> frames;
     std::optional<double> seconds;
