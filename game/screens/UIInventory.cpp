@@ -162,6 +162,9 @@ ObjectPart* UIHandleInventoryPartItem::Initialize(const PartModelPtr& partModelD
                     ScreenObjectOps::InitializeForItem(*live);
                     ScreenObjectOps::ApplyDye(*live, iDyeIndex);
                     ScreenObjectOps::ApplyIconSetting(*live);
+                    // Framed on its own bounds when the cell gives its picture a size.
+                    if (const auto* box = m_transModel->GetComponent<Engine::UIRect>(); box && box->m_sizeDelta.x > 0)
+                        live->FrameAsIcon(box->m_sizeDelta);
                 }
     }
     // Model names are text identifiers of the catalogue's table.

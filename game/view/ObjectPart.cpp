@@ -1,7 +1,5 @@
 #include "game/view/ObjectPart.h"
 
-#include <algorithm>
-
 #include "game/state/UserManager.h"
 #include "game/view/ObjectPartSprite.h"
 #include "game/view/UIModelLocater.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiFields.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -189,6 +189,56 @@ void ObjectPart::ApplyIconSetting()
         return;
     rect->m_localScale = { m_IconScale, m_IconScale, 0 };
     rect->m_anchoredPosition = m_IconOffset;
+}
+
+std::optional<Engine::Rect> ObjectPart::VisibleBounds() const
+{
+    // Every image's drawn pixels (a trimmed sprite's visible part), in this object's own space.
+    std::optional<Engine::Rect> bounds;
+    const Engine::SceneObject* self = GetSceneObject();
+    for (const Engine::UIImage* image : self->GetComponentsInChildren<Engine::UIImage>())
+    {
+        const Engine::UIRect* rect = image->GetSceneObject()->GetComponent<Engine::UIRect>();
+        if (!rect || !image->IsEnabled())
+            continue;
+        Engine::Rect local = rect->GetLocalRect();
+        if (image->m_sprite)
+            local = image->m_sprite->TrimmedRect(local);
+        Engine::Affine2D toObject;
+        for (const Engine::SceneObject* at = image->GetSceneObject(); at && at != self; at = at->GetParent())
+            if (const Engine::UIRect* step = at->GetComponent<Engine::UIRect>())
+                toObject = step->GetLocalMatrix().ToAffine2D() * toObject;
+        const Engine::Vec2 corners[] = { toObject.Apply({ local.x, local.y }), toObject.Apply({ local.XMax(), local.y }),
+                                         toObject.Apply({ local.x, local.YMax() }),
+                                         toObject.Apply({ local.XMax(), local.YMax() }) };
+        for (Engine::Vec2 c : corners)
+        {
+            if (!bounds)
+                bounds = Engine::Rect { c.x, c.y, 0, 0 };
+            const float x0 = std::min(bounds->x, c.x), y0 = std::min(bounds->y, c.y);
+            const float x1 = std::max(bounds->XMax(), c.x), y1 = std::max(bounds->YMax(), c.y);
+            *bounds = { x0, y0, x1 - x0, y1 - y0 };
+        }
+    }
+    if (bounds && (bounds->width <= 0 || bounds->height <= 0))
+        return std::nullopt;
+    return bounds;
+}
+
+void ObjectPart::FrameAsIcon(Engine::Vec2 box)
+{
+    Engine::UIRect* rect = m_transform.Get();
+    std::optional<Engine::Rect> bounds = VisibleBounds();
+    if (!rect || !bounds || box.x <= 0 || box.y <= 0)
+        return;
+    // The piece itself fills the box, whatever its size on the body (a brow, an earring), so
+    // long as it is not drawn larger than twice its size on the character.
+    // A little margin inside the box, so the piece does not touch the cell's border.
+    const float room = 0.9f;
+    const float scale = std::min({ room * box.x / bounds->width, room * box.y / bounds->height, ICON_MAX_ZOOM });
+    rect->m_localScale = { scale, scale, 1 };
+    const Engine::Vec2 centre { bounds->x + bounds->width * 0.5f, bounds->y + bounds->height * 0.5f };
+    rect->m_anchoredPosition = centre * -scale;
 }
 
 void ObjectPart::ApplyPosition(Engine::Vec2 position)

@@ -16,6 +16,7 @@
 #include "platform/ui/UIRect.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,13 @@ public:
     Engine::Vec2 m_IconOffset {};
     bool m_isOnlyMainView { false };
     Engine::Weak<Engine::UIText> m_txtMessage;
+    /// Largest enlargement of a piece framed as an icon.
+    static constexpr float ICON_MAX_ZOOM = 2.0f;
+    /// The union of what its images draw, in its own space (origin at its pivot); none when
+    /// nothing draws.
+    std::optional<Engine::Rect> VisibleBounds() const;
+    /// Scales and centres it so that what it draws fills `box` (its parent's units).
+    void FrameAsIcon(Engine::Vec2 box);
     /// How far a message bubble grows with its text before the text shrinks instead.
     static constexpr float MESSAGE_MAX_GROWTH = 1.6f;
     int m_iSortingOrder { 0 };

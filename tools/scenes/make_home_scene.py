@@ -183,16 +183,20 @@ def top_button(name, icon, on_click, x, sprite="ui/button", anchor_right=False):
 
 # ---- cell templates ----------------------------------------------------------------------
 
+CELL_TINT = [0.96, 0.92, 0.89, 1]
+
+
 def part_cell(with_price):
     h = 196 if with_price else 176
     kids = [
-        node("Toggle", stretch(), [image("ui/cell", raycast=True),
+        # A warm tint, so white pieces do not vanish into the cell.
+        node("Toggle", stretch(), [image("ui/cell", CELL_TINT, raycast=True),
                                   comp("Engine.Toggle", m_isOn=False, m_graphic="Templates/Cell" + ("Shop" if with_price else "Bag") + "/Toggle/On"),
                                   toggle_sound()],
              [node("On", stretch(), [image("ui/cell_on")])]),
-        # The live icon: the model's object (its 600 x 1100 artboard at the icon scale).
-        # A little up and smaller, to leave room for a name of two lines.
-        node("Model", rect(pos=(0, 32 if with_price else 22), size=(0, 0), scale=0.82)),
+        # The live icon: the model's object framed on its own bounds in this box (a brow or an
+        # earring fills it as a dress does). A little up, to leave room for a name of two lines.
+        node("Model", rect(pos=(0, 32 if with_price else 22), size=(166, 120 if with_price else 126), scale=0.82)),
         # Up to two lines, standing on the price (or the cell's bottom); a longer name shrinks
         # rather than climb over the picture.
         node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 6), (-12, 46)),
