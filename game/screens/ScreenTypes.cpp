@@ -5,6 +5,7 @@
 #include "game/screens/UIInventory.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UISafeArea.h"
+#include "game/screens/UICloudSignIn.h"
 #include "game/screens/UIHistoryButtons.h"
 #include "game/screens/UISurpriseButtons.h"
 #include "game/screens/FunnelTracker.h"
@@ -46,6 +47,7 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UISave>();
     ComponentRegistry::Register<UISaveSlot>();
     ComponentRegistry::Register<UICloudSave>();
+    ComponentRegistry::Register<UICloudSignIn>();
     ComponentRegistry::Register<UISafeArea>();
     ComponentRegistry::Register<UIHistoryButtons>();
     ComponentRegistry::Register<UISurpriseButtons>();

@@ -26,6 +26,11 @@
 #include <string>
 #include <vector>
 
+namespace Engine
+{
+struct CloudSettings;
+}
+
 namespace Plume
 {
 
@@ -195,6 +200,13 @@ public:
 
     // ---- device and cloud ------------------------------------------------------------
     void InitializeCloudStore();
+    /// Declares the cloud values on the current service, listens to it and initialises it.
+    void ConnectCloudStore();
+    /// Signs in to the cloud with `settings` from inside the game: writes them to the data
+    /// folder's settings file (owner-only), puts the service they name in place and connects it,
+    /// which loads the cloud's copy. False with `error` ("account" for an unusable account name,
+    /// else why the file could not be written); nothing changes then.
+    static bool SignInCloud(const Engine::CloudSettings& settings, std::string& error);
     static void SaveLocalDevice();
     static void PullLocalDevice();
     static void SaveCloudStore();
@@ -317,6 +329,8 @@ private:
     static inline int s_historySettle { 0 };
 
     std::vector<Engine::CloudHandlerId> m_cloudHandlers;
+    /// The instance whose handlers listen to the cloud service.
+    static inline Engine::Weak<UserManager> s_cloudStoreOwner;
     Engine::CloudHandlerId m_initializeHandler { 0 };
 };
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Format.h"
 
 #include "platform/app/AppFolders.h"
+#include "platform/cloud/CloudSettings.h"
 #include "platform/file/FileIO.h"
 
 #include <algorithm>
@@ -146,6 +147,39 @@ bool UserManager::DiscardRecoveredCharacter(int index)
 
 void UserManager::InitializeCloudStore()
 {
+    s_cloudStoreOwner = this;
+    ConnectCloudStore();
+    PullLocalDevice();
+    OnUserDataLoadComplete();
+}
+
+bool UserManager::SignInCloud(const Engine::CloudSettings& settings, std::string& error)
+{
+    if (!Engine::IsValidCloudAccount(settings.account))
+    {
+        error = "account";
+        return false;
+    }
+    const std::filesystem::path data = Engine::AppFolders::PersistentDataPath();
+    if (!Engine::WriteCloudSettings(data / Engine::kCloudSettingsFile, settings, error))
+        return false;
+    // The new service takes over at once: its first load merges the cloud's copy with this
+    // device's, as at a start with the account set.
+    UserManager* owner = s_cloudStoreOwner.Get();
+    if (owner)
+        for (Engine::CloudHandlerId id : owner->m_cloudHandlers)
+            Engine::CloudSave::Get().RemoveHandler(id);
+    Engine::CloudSave::SetService(Engine::CreateCloudSave(settings, data));
+    if (owner)
+    {
+        owner->m_cloudHandlers.clear();
+        owner->ConnectCloudStore();
+    }
+    return true;
+}
+
+void UserManager::ConnectCloudStore()
+{
     Engine::CloudSave& cloud = Engine::CloudSave::Get();
     cloudUserString = cloud.DeclareString(LOCAL_SAVE_KEY_USER_DATA, Engine::CloudMergeRule::Latest, "");
     for (int i = 0; i < MAX_CLOUD_SAVE_SLOT; ++i)
@@ -176,8 +210,6 @@ void UserManager::InitializeCloudStore()
         }),
     };
     cloud.Initialize(cloudSaveEnabled, autoSignIn, autoCloudLoad);
-    PullLocalDevice();
-    OnUserDataLoadComplete();
 }
 
 void UserManager::SaveLocalDevice()

@@ -8,7 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Engine
 {
@@ -64,6 +69,53 @@ bool ReadCloudSettings(const fs::path& file, CloudSettings& settings, std::strin
         Log::Write(LogLevel::Warning, "CloudSave: '" + file.string() +
                                           "' holds a password and other users may read it; make it readable by its owner only "
                                           "(chmod 600)");
+    return true;
+}
+
+bool WriteCloudSettings(const fs::path& file, const CloudSettings& settings, std::string& error)
+{
+    nlohmann::json json = nlohmann::json::object();
+    if (!settings.account.empty())
+        json["account"] = settings.account;
+    if (settings.folder)
+        json["folder"] = settings.folder->string();
+    if (!settings.webdavUrl.empty())
+        json["webdavUrl"] = settings.webdavUrl;
+    if (!settings.webdavUser.empty())
+        json["webdavUser"] = settings.webdavUser;
+    if (!settings.webdavPassword.empty())
+        json["webdavPassword"] = settings.webdavPassword;
+    const std::string text = json.dump(1) + "\n";
+    // The password never sits in a file others may read, not even for a moment: the new file is
+    // made with owner-only permissions, then renamed over the old one.
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    fs::path temporary = file;
+    temporary += ".new";
+    fs::remove(temporary, ec);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        error = Format("'{0}' cannot be written: {1}", temporary.string(), std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (size_t done = 0; ok && done < text.size();)
+    {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? size_t(n) : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temporary.c_str(), file.c_str()) != 0)
+    {
+        error = Format("'{0}' cannot be written: {1}", file.string(), std::strerror(errno));
+        fs::remove(temporary, ec);
+        return false;
+    }
     return true;
 }
 

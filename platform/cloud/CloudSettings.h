@@ -36,6 +36,10 @@ bool IsValidCloudAccount(std::string_view name);
 /// cannot be read or is not the expected JSON object (the game then runs signed out).
 bool ReadCloudSettings(const std::filesystem::path& file, CloudSettings& settings, std::string& error);
 
+/// Writes the settings file readable and writable by its owner only (it may hold the WebDAV
+/// password), replacing the old one whole; empty fields are left out. False with `error`.
+bool WriteCloudSettings(const std::filesystem::path& file, const CloudSettings& settings, std::string& error);
+
 /// The service for these settings: the shared-files service signed in to the account, or a
 /// signed-out one (with the reason) when the account or the transport is missing or invalid.
 /// `dataFolder` holds the device's own cloud state and the default shared folder.

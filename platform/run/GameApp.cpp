@@ -106,6 +106,7 @@ void GameApp::InstallCloudSave()
 {
     // Without any cloud setting the service in place stays (the "no cloud service" default, or
     // what a test installed).
+    m_serviceAtStart = &CloudSave::Get();
     CloudSettings settings;
     std::string error;
     std::filesystem::path file = AppFolders::PersistentDataPath() / kCloudSettingsFile;
@@ -489,7 +490,8 @@ void GameApp::Stop()
     m_stopped = true;
     if (m_started || m_ui)
         Shutdown();
-    if (m_cloudInstalled)
+    // Also a service the player signed in to during the run.
+    if (m_cloudInstalled || (m_serviceAtStart && &CloudSave::Get() != m_serviceAtStart))
     {
         // Closing aborts a transfer under way (a stalled server never holds up quitting); the
         // device's cloud state is still written before the service goes.

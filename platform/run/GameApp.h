@@ -14,6 +14,7 @@
 namespace Engine
 {
 
+class CloudSave;
 class FontLibrary;
 class Renderer;
 class ScriptPlayer;
@@ -95,6 +96,8 @@ private:
     bool m_audioOpen { false };
     bool m_cloudInstalled { false };
     bool m_shareOverridden { false };
+    /// The cloud service in place before this run set its own (a test's, or the default).
+    const CloudSave* m_serviceAtStart { nullptr };
     int m_frames { 0 };
     StartupTimings m_startup;
     double m_startSeconds { 0 };

@@ -16,6 +16,7 @@ void TextField::Describe(TypeBuilder<TextField>& type)
         .Field("m_placeholder", &TextField::m_placeholder)
         .Field("m_characterLimit", &TextField::m_characterLimit)
         .Field("m_multiLine", &TextField::m_multiLine)
+        .Field("m_password", &TextField::m_password)
         .Field("m_interactable", &TextField::m_interactable)
         .Field("m_onEndEdit", &TextField::m_onEndEdit)
         .Operation("ActivateInputField", &TextField::ActivateInputField);
@@ -29,10 +30,18 @@ void TextField::SetText(std::string text)
     Show(m_text);
 }
 
-void TextField::Show(const std::string& shown, const std::string& composition)
+void TextField::Show(const std::string& typed, const std::string& composition)
 {
     if (UIText* text = m_textComponent.Get())
     {
+        const std::string shown =
+            m_password ? [&] {
+                std::string dots;
+                for (size_t i = 0, n = DecodeUtf8(typed).size(); i < n; ++i)
+                    dots += "\u2022";
+                return dots;
+            }()
+                       : typed;
         text->m_text = shown + composition;
         text->m_underlineBegin = text->m_underlineEnd = -1;
         if (!composition.empty())
@@ -49,7 +58,7 @@ void TextField::Show(const std::string& shown, const std::string& composition)
         }
     }
     if (Graphic* placeholder = m_placeholder.Get())
-        placeholder->SetEnabled(shown.empty() && composition.empty());
+        placeholder->SetEnabled(typed.empty() && composition.empty());
 }
 
 void TextField::EnableStep() { Show(m_text); }

@@ -30,6 +30,8 @@ public:
     Weak<Graphic> m_placeholder;
     int m_characterLimit { 0 };
     bool m_multiLine { false };
+    /// Shows a dot for each character typed (a password).
+    bool m_password { false };
     bool m_interactable { true };
     /// Scene calls raised when editing ends (confirmed or dismissed).
     EventList m_onEndEdit;

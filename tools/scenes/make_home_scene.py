@@ -563,6 +563,10 @@ def scene():
                 node("Cloud", rect(size=(0, 0)), [comp("Plume.UICloudSave")]),
             ]),
             top_button("Home", "ui/icon_home", (), 24),
+            # The cloud account: where the wardrobe's cloud buttons save to.
+            button("Account", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), "ui/button_cream", "ui/icon_person_ink",
+                   None, ((wardrobe + "/Panel/SignIn", "Plume.UICloudSignIn.OnClickOpen", None),), 60),
+            sign_in_panel(wardrobe + "/Panel/SignIn"),
             node("DeleteConfirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
                                               back_key(wardrobe + "/Panel/DeleteConfirm/Card/Cancel"), popup_sound()], [
                 confirm_card("Card", "WARDROBE_DELETE_CONFIRM", None,
@@ -780,6 +784,47 @@ POPUP_SHADOW = [0.231, 0.133, 0.251, 0.32]
 
 def shape(color, kind, radius, raycast=False):
     return comp("Engine.UIImage", m_color=color, m_raycastTarget=raycast, m_shape=kind, m_cornerRadius=radius)
+
+
+def input_field(name, base, y, password=False):
+    """A labelled one-line text field on the sign-in card (its label's key is CLOUD_SIGN_IN_<NAME>)."""
+    path = base + "/Panel/Card/" + name
+    field = node("Field", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -36), (520, 64)), [
+        shape([0.96, 0.92, 0.89, 1], 1, 20, raycast=True),
+        comp("Engine.TextField", m_textComponent=path + "/Field/Text", m_placeholder=path + "/Field/Placeholder",
+             m_password=password)], [
+        node("Placeholder", stretch(), [text("", 24, "left", INK_SOFT) | {"fields": text("", 24, "left", INK_SOFT)["fields"] | {"m_wrap": False}}]),
+        node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-36, -16)), [text("", 26, "left", INK) | {"fields": text("", 26, "left", INK)["fields"] | {"m_wrap": False, "m_bestFit": True, "m_minFontSize": 14}}]),
+    ])
+    return node(name, rect((0.5, 1), (0.5, 1), (0.5, 1), (0, y), (560, 104)), [], [
+        label("Label", "CLOUD_SIGN_IN_" + name.upper(), rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-20, 34)), 22, "left",
+              POPUP_TEXT, True),
+        field])
+
+
+def sign_in_panel(base):
+    """The cloud sign-in card over a dim: account, folder or WebDAV address, user, password."""
+    card = node("Card", rect(size=(620, 720)), [], [
+        node("Shadow", rect(pos=(0, -10), size=(676, 776)), [shape(POPUP_SHADOW, 2, 40)]),
+        node("Back", stretch(), [shape(POPUP_PANEL, 1, 40, raycast=True)]),
+        label("Title", "CLOUD_SIGN_IN_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 44)), 30, color=POPUP_TEXT,
+              bold=True),
+        input_field("Account", base, -96),
+        input_field("Address", base, -206),
+        input_field("User", base, -316),
+        input_field("Password", base, -426, password=True),
+        pill_button("Cancel", rect((0.5, 0), (0.5, 0), (0.5, 0), (-140, 40), (250, 96)), "CANCEL", False,
+                    ((base, "Plume.UICloudSignIn.OnClickCancel", None),)),
+        pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 40), (250, 96)), "CLOUD_SIGN_IN_OK", True,
+                    ((base, "Plume.UICloudSignIn.OnClickSignIn", None),)),
+    ])
+    panel = node("Panel", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True), back_key(base + "/Panel/Card/Cancel")],
+                 [card])
+    return node("SignIn", stretch(), [comp("Plume.UICloudSignIn", m_objPanel=base + "/Panel",
+                                           m_inpAccount=base + "/Panel/Card/Account/Field",
+                                           m_inpAddress=base + "/Panel/Card/Address/Field",
+                                           m_inpUser=base + "/Panel/Card/User/Field",
+                                           m_inpPassword=base + "/Panel/Card/Password/Field")], [panel])
 
 
 def pill_button(name, r, key, primary, on_click=()):
