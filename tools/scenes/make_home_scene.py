@@ -315,9 +315,9 @@ def scene():
         node("ModelLocater", stretch(), [image(None, CLEAR, raycast=True), comp(
             "Plume.UIModelLocater", m_characterView="Canvas/Character", m_rtRemoveArea="Canvas/RemoveArea",
             m_eRemoveChecking=1, m_canvasScaler="Canvas")]),
-        # The feet (artboard y 1080) stand just above the home dock; at 0.95 the whole artboard,
+        # The feet stand just above the home dock; at 0.93 the whole artboard,
         # headwear included, stays below the screen's top edge.
-        node("Character", rect(pos=(0, 83.5), size=(720, 1280), scale=0.95), [comp(
+        node("Character", rect(pos=(0, 105), size=(720, 1280), scale=0.93), [comp(
             "Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=True,
             # No jump: the figure fills the screen's height, and raising it for the open bag cut
             # its head off; folding the bag lowers the sheet to show the whole figure instead.
