@@ -83,7 +83,16 @@ TEST(DataFolder, OneGameAtATimeAndNoImportWhileItRuns)
                                       { "--headless", "--seconds", "100000", "--data-dir", data.string(), "--content-dir", kContent },
                                       kEnvironment);
     ASSERT_TRUE(WaitForState(game, data)) << game.Err();
+    // The running game writes its own later entries (the first-start funnel step) after the
+    // first save: wait until it has, so only a write by the refused import could change the store.
     std::string running = ReadAll(store);
+    for (int quiet = 0, i = 0; quiet < 80 && i < 2000; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::string now = ReadAll(store);
+        quiet = now == running ? quiet + 1 : 0;
+        running = std::move(now);
+    }
 
     auto second = Game(data, { "--frames", "1" });
     EXPECT_NE(second.exitCode, 0);
