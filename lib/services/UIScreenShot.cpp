@@ -1,5 +1,7 @@
 #include "lib/services/UIScreenShot.h"
 
+#include <malloc.h>
+
 #include "lib/core/DateTime.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/localisation/StringLocalizer.h"
@@ -301,6 +303,9 @@ Engine::Routine UIScreenShot::CoFinishSaveLarge(std::shared_ptr<std::future<Save
     co_await Engine::WaitUntil([pending] { return pending->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     --m_iSavingLarge;
     m_lastSave = pending->get();
+    // The worker's picture and deflate buffers were freed in its own malloc arena, which keeps
+    // them as resident pages; hand them back so repeated large saves do not grow the process.
+    ::malloc_trim(0);
     ShowSaveNotice();
 }
 
