@@ -5,6 +5,8 @@
 #include "platform/ui/UISystem.h"
 
 #include <SDL.h>
+#include "support/RenderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,6 +45,8 @@ TEST(WindowedRendererTest, F11TogglesFullScreenAndKeepsTheWindowedPlacement)
     auto renderer = Engine::CreateRenderer(settings);
     ASSERT_TRUE(renderer);
     ASSERT_EQ(renderer->GetMode(), Engine::RenderMode::Windowed);
+    // Keeps the GL driver loaded to the end, so the leak checker can name (and skip) its allocations.
+    PlumeTest::PinGlLibraries();
     Engine::UISystem ui(renderer.get(), nullptr);
     Settle();
     auto placement = renderer->GetWindowPlacement();
