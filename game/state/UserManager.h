@@ -290,6 +290,8 @@ private:
     static void KeepRecovered(const std::string& key, const CharacterDataPtr& record);
     /// The working character as its history keeps it.
     static CharacterSnapshot WorkingSnapshot();
+    /// Whether the working character is `state` (what WorkingSnapshot would give, without a copy).
+    static bool IsWorkingState(const CharacterSnapshot& state);
     /// Shows a state of the history on the main view and stores it in slot 0.
     static void ShowSnapshot(const CharacterSnapshot& state);
     /// Reads slot 0's history when it was not read yet (once the user data is loaded).

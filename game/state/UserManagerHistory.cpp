@@ -49,6 +49,29 @@ CharacterSnapshot UserManager::WorkingSnapshot()
     return state;
 }
 
+bool UserManager::IsWorkingState(const CharacterSnapshot& state)
+{
+    // Compares in place: this runs every frame, and a copy of the record would allocate.
+    const CharacterDataPtr& record = s_arrCharSaveData[0];
+    const CharacterData empty;
+    const CharacterData& working = record ? *record : empty;
+    if (working.m_listEquippedModelUIDs != state.record.m_listEquippedModelUIDs ||
+        working.m_lstModelPositions != state.record.m_lstModelPositions ||
+        working.m_lstModelMessages != state.record.m_lstModelMessages || std::max(0, selectedSkinIndex()) != state.skin)
+        return false;
+    if (const CharacterViewLink* view = ViewToSave(); (view && view->isReverse()) != state.reverse)
+        return false;
+    const auto* dyes = s_userSaveData && s_userSaveData->m_dicUserDyeIDs ? &*s_userSaveData->m_dicUserDyeIDs : nullptr;
+    for (int model : working.equippedModelList())
+    {
+        const auto* dye = dyes ? dyes->Find(model) : nullptr;
+        auto kept = std::find_if(state.dyes.begin(), state.dyes.end(), [&](const auto& d) { return d.first == model; });
+        if ((dye != nullptr) != (kept != state.dyes.end()) || (dye && *dye != kept->second))
+            return false;
+    }
+    return true;
+}
+
 void UserManager::ShowSnapshot(const CharacterSnapshot& state)
 {
     auto record = std::make_shared<CharacterData>(state.record);
@@ -146,18 +169,19 @@ void UserManager::LateStep()
     EnsureHistory();
     if (ChangeInProgress())
         return;
-    CharacterSnapshot now = WorkingSnapshot();
+    const CharacterSnapshot* current = s_history.Current();
+    const bool changed = !current || !IsWorkingState(*current);
     if (s_historySettle > 0)
     {
         --s_historySettle;
-        if (const CharacterSnapshot* current = s_history.Current(); current && !(*current == now))
+        if (current && changed)
         {
-            s_history.ReplaceCurrent(now);
+            s_history.ReplaceCurrent(WorkingSnapshot());
             SaveHistory();
         }
         return;
     }
-    if (s_history.Record(now))
+    if (changed && s_history.Record(WorkingSnapshot()))
         SaveHistory();
 }
 
