@@ -1,9 +1,14 @@
 """Headwear, accessories, free-standing objects, speech bubbles and the part tab icons."""
 from svglib import *
 from clothes import build
+from body import on_head
 
 
 def headwear(style):
+    return on_head(_headwear(style))
+
+
+def _headwear(style):
     u = 'hw_' + style
     if style == 'beret':
         cap = smooth([(178, 120), (196, 70), (260, 38), (340, 34), (410, 56), (438, 92), (424, 118),
@@ -61,6 +66,16 @@ def headwear(style):
 
 
 def accessory(style):
+    if style in HEAD_ACCESSORIES:
+        return on_head(_accessory(style))
+    return _accessory(style)
+
+
+# accessories drawn in head space (the rest sit on the body)
+HEAD_ACCESSORIES = ('ribbon', 'glasses', 'cap', 'earring')
+
+
+def _accessory(style):
     u = 'ac_' + style
     if style == 'ribbon':
         l = smooth([(372, 96), (334, 58), (318, 88), (336, 120)])
@@ -103,24 +118,24 @@ def accessory(style):
             ln.stroke(drop, w=2.4, op=0.7)
         return {'dye_gem': fx, 'line_gem': ln}
     if style == 'scarf':
-        wrap = smooth(sym([(300, 330), (266, 332), (246, 344), (240, 370), (266, 390), (300, 394)]))
-        tail = smooth([(318, 370), (346, 372, 'c'), (354, 470), (362, 520, 'c'), (328, 524, 'c'), (326, 460)])
-        return build(u, [wrap, tail], details=['M256 360 Q300 372 344 360', 'M330 520 L332 536', 'M340 522 L342 538',
-                                               'M350 520 L352 536'])
+        wrap = smooth(sym([(300, 382), (264, 384), (244, 396), (238, 424), (264, 444), (300, 448)]))
+        tail = smooth([(318, 424), (346, 426, 'c'), (354, 520), (362, 570, 'c'), (328, 574, 'c'), (326, 510)])
+        return build(u, [wrap, tail], details=['M256 414 Q300 426 344 414', 'M330 570 L332 586', 'M340 572 L342 588',
+                                               'M350 570 L352 586'])
     if style == 'necklace':
         ln = Doc(u + '_l')
         g = Doc(u + '_g')
-        ln.stroke('M266 360 Q270 420 300 436 Q330 420 334 360', w=2.6, color='#b88b3d', op=0.9)
-        heart = 'M300 460 C270 440 276 420 292 424 Q298 426 300 432 Q302 426 308 424 C324 420 330 440 300 460Z'
+        ln.stroke('M268 410 Q272 462 300 478 Q328 462 332 410', w=2.6, color='#b88b3d', op=0.9)
+        heart = 'M300 504 C270 484 276 464 292 468 Q298 470 300 476 Q302 470 308 468 C324 464 330 484 300 504Z'
         g.shaded(heart, 4, 3)
         ln.stroke(heart, w=2.6, op=0.75)
-        ln.stroke('M290 432 Q292 428 296 430', w=2, color='#ffffff', op=0.8)
+        ln.stroke('M290 476 Q292 472 296 474', w=2, color='#ffffff', op=0.8)
         return {'dye_pendant': g, 'line_pendant': ln}
     if style == 'bag':
-        strap = 'M244 374 L254 366 L372 600 L360 608Z'
-        bag = smooth([(330, 596, 'c'), (410, 596, 'c'), (414, 660), (404, 676, 'c'), (336, 676, 'c'), (326, 660)])
-        flap = smooth([(328, 598, 'c'), (412, 598, 'c'), (408, 630), (370, 642), (332, 630)])
-        return build(u, [strap, bag, flap], shade=(8, 6), fixed=[(circle_d(370, 634, 6), '#e5c15a')])
+        strap = 'M244 428 L254 420 L372 648 L360 656Z'
+        bag = smooth([(330, 646, 'c'), (410, 646, 'c'), (414, 710), (404, 726, 'c'), (336, 726, 'c'), (326, 710)])
+        flap = smooth([(328, 648, 'c'), (412, 648, 'c'), (408, 680), (370, 692), (332, 680)])
+        return build(u, [strap, bag, flap], shade=(8, 6), fixed=[(circle_d(370, 684, 6), '#e5c15a')])
     raise KeyError(style)
 
 

@@ -1,5 +1,6 @@
 """Eyes, brows and mouths: several expressions on the body's face."""
 from svglib import *
+from body import on_head
 
 # Facial line work is drawn opaque and near-black so it reads on the darkest skin tones too.
 FEAT = dict(color='#26120e', op=1)
@@ -80,14 +81,14 @@ def eyes_open(style):
                         f' Q{cx + 20} {EYE_Y - 30} {cx + 25} {EYE_Y - 4}', w=5.5, **FEAT)
             line.stroke(f'M{cx + 22 * s} {EYE_Y - 16} L{cx + 31 * s} {EYE_Y - 22}', w=4, **FEAT)
         line.stroke(f'M{cx - 9} {EYE_Y + 30} Q{cx} {EYE_Y + 32} {cx + 9} {EYE_Y + 30}', w=2.5, op=0.5)
-    return {'fixed_whites': whites, 'dye_iris': iris, 'line_eyes': line}
+    return on_head({'fixed_whites': whites, 'dye_iris': iris, 'line_eyes': line})
 
 
 def eyes_happy():
     line = Doc('ey_happy')
     for cx in (EYE_XL, EYE_XR):
         line.stroke(f'M{cx - 22} {EYE_Y + 6} Q{cx} {EYE_Y - 22} {cx + 22} {EYE_Y + 6}', w=6, **FEAT)
-    return {'line_eyes': line}
+    return on_head({'line_eyes': line})
 
 
 def star_d(cx, cy, r, ri, n=4):
@@ -125,7 +126,7 @@ def brows(style):
              f'Q{x1} {y1 + th * 0.4} {x0} {y0 + th / 2}Z')
         dye.fill(d, BASE)
         line.stroke(d, w=2.4, color='#26120e', op=0.75)
-    return {'dye_brows': dye, 'line_brows': line}
+    return on_head({'dye_brows': dye, 'line_brows': line})
 
 
 MOUTH_Y = 292
@@ -163,4 +164,4 @@ def mouth(style):
     if fx.body:
         out['fixed_mouth'] = fx
     out['line_mouth'] = line
-    return out
+    return on_head(out)

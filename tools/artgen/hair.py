@@ -1,5 +1,6 @@
 """Hairstyles: back layers (behind the body) and front layers (over the forehead)."""
 from svglib import *
+from body import on_head
 
 # The crown every front layer shares; back layers tuck under it, so the two meet cleanly.
 CROWN = [(300, 62), (238, 70), (194, 102), (174, 156), (170, 214)]
@@ -95,7 +96,7 @@ def back(style):
                 ties.fill(ellipse_d(cx, 586, 15, 11), '#f27d97')
                 ties.stroke(ellipse_d(cx, 586, 15, 11), w=3)
         out['fixed_ties'] = ties
-    return out
+    return on_head(out)
 
 
 def front(style):
@@ -146,4 +147,4 @@ def front(style):
             l.stroke(f'M{cx - 8} {150 + (cx % 3) * 4} q8 -10 16 0', w=2.4, op=0.45)
     elif style == 'crop':
         _strands(l, ['M240 90 Q236 110 240 134', mirror_d('M240 90 Q236 110 240 134'), 'M300 80 L300 128'])
-    return {'dye_hair': d, 'line_hair': l}
+    return on_head({'dye_hair': d, 'line_hair': l})

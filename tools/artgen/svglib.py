@@ -1,6 +1,7 @@
 """Small drawing helpers for the wardrobe generator: smooth closed shapes through points,
 mirroring about the figure's centre line, rim cel shading and outlines that later shapes hide."""
 import math
+import re
 
 W, H = 600, 1100
 CX = 300
@@ -100,6 +101,22 @@ class Doc:
         self.defs = []
         self.body = []
         self.n = 0
+        self.transform = None   # set by place()
+        self.line_scale = 1.0
+
+    def place(self, transform, scale=1.0):
+        """Draw the content through transform; line widths are divided by scale so that they
+        keep the weight of the rest of the figure."""
+        self.transform, self.line_scale = transform, scale
+
+    def _content(self):
+        s = '\n'.join(self.body)
+        if self.transform:
+            if self.line_scale != 1.0:
+                s = re.sub(r'stroke-width="([0-9.]+)"',
+                           lambda m: f'stroke-width="{fmt(float(m.group(1)) / self.line_scale)}"', s)
+            s = f'<g transform="{self.transform}">\n{s}\n</g>'
+        return s
 
     def nid(self, kind):
         self.n += 1
@@ -111,11 +128,11 @@ class Doc:
     def svg(self):
         defs = f'<defs>{"".join(self.defs)}</defs>' if self.defs else ''
         return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {self.w} {self.h}" '
-                f'width="{self.w}" height="{self.h}">\n{defs}\n' + '\n'.join(self.body) + '\n</svg>\n')
+                f'width="{self.w}" height="{self.h}">\n{defs}\n' + self._content() + '\n</svg>\n')
 
     def inner(self):
         defs = f'<defs>{"".join(self.defs)}</defs>' if self.defs else ''
-        return defs + '\n'.join(self.body)
+        return defs + self._content()
 
     # --- fills -------------------------------------------------------------------------
     def fill(self, d, color=BASE, op=None, extra=''):
@@ -153,7 +170,7 @@ class Doc:
         if hide:
             mid = self.nid('m')
             self.defs.append(f'<mask id="{mid}"><rect width="{self.w}" height="{self.h}" fill="#fff"/>'
-                             + ''.join(f'<path d="{h}" fill="#000"/>' for h in hide) + '</mask>')
+                             + ''.join(_hide_path(h) for h in hide) + '</mask>')
             m = f' mask="url(#{mid})"'
         self.add(f'<g{m}><path d="{d}" fill="{fill}" stroke="{color}" stroke-opacity="{op}" '
                  f'stroke-width="{w}" stroke-linejoin="round" stroke-linecap="{cap}"/></g>')
@@ -164,6 +181,14 @@ class Doc:
             self.stroke(d, w=w, hide=shapes[i + 1:] or None)
 
 
+def _hide_path(h):
+    """A shape that hides line work: a path, or (path, gradient id) for one that fades."""
+    if isinstance(h, tuple):
+        d, grad = h
+        return f'<path d="{d}" fill="{f"url(#{grad})" if grad else "#000"}"/>'
+    return f'<path d="{h}" fill="#000"/>'
+
+
 def circle_d(cx, cy, r):
     return (f'M{fmt(cx - r)} {fmt(cy)}A{fmt(r)} {fmt(r)} 0 1 0 {fmt(cx + r)} {fmt(cy)}'
             f'A{fmt(r)} {fmt(r)} 0 1 0 {fmt(cx - r)} {fmt(cy)}Z')
@@ -172,3 +197,23 @@ def circle_d(cx, cy, r):
 def ellipse_d(cx, cy, rx, ry):
     return (f'M{fmt(cx - rx)} {fmt(cy)}A{fmt(rx)} {fmt(ry)} 0 1 0 {fmt(cx + rx)} {fmt(cy)}'
             f'A{fmt(rx)} {fmt(ry)} 0 1 0 {fmt(cx - rx)} {fmt(cy)}Z')
+
+
+def xform_d(d, s, tx, ty):
+    """Scale an absolute M/L/C/Q/A/Z path by s, then move it by (tx, ty)."""
+    out = []
+    for cmd, args in re.findall(r'([MLCQZA])([^MLCQZA]*)', d.replace(',', ' ')):
+        nums = [float(v) for v in re.findall(r'-?\d*\.?\d+(?:e-?\d+)?', args)]
+        if cmd == 'Z':
+            out.append('Z')
+            continue
+        res = []
+        if cmd == 'A':
+            for j in range(0, len(nums), 7):
+                rx, ry, rot, la, sw, x, y = nums[j:j + 7]
+                res += [rx * s, ry * s, rot, la, sw, x * s + tx, y * s + ty]
+        else:
+            for j in range(0, len(nums), 2):
+                res += [nums[j] * s + tx, nums[j + 1] * s + ty]
+        out.append(cmd + ' '.join(fmt(v) for v in res))
+    return ''.join(out)
