@@ -1,7 +1,11 @@
 // The user manager's per-request costs as a player triggers them: an equip request (events,
-// the record of the main view, slot 0 and the whole device copy through the encrypted
-// preferences, 99 filled slots) and a forced shop draw over a catalogue-sized candidate list.
+// the record of the main view, slot 0 and the device copy through the encrypted preferences,
+// 99 filled slots) and a forced shop draw over a catalogue-sized candidate list. The
+// "MainThread" ones put the player's store in a file and add the end of the frame (the hand-over
+// to the writer thread): what one change costs the main thread, in CPU time (the column "CPU";
+// the wait for the disk is not timed).
 #include "bench/BenchTempFolder.h"
+#include "bench/CpuTime.h"
 #include "game/state/CharacterViewLink.h"
 #include "game/state/SceneMain.h"
 #include "game/state/UserManager.h"
@@ -13,6 +17,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/file/FilePrefsStore.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -63,11 +68,24 @@ struct Session
 {
     PlumeBench::TempFolder m_data { "plume-bench-game-state" };
     BenchView* view { nullptr };
-    Session()
+    Engine::FilePrefsStore* file { nullptr };
+    enum class Store
+    {
+        Memory,
+        File,
+    };
+    explicit Session(Store kind = Store::Memory)
     {
         Vireo::AesEncryptor::SetKeyString("plume-bench-key-0123456789");
         Vireo::EncryptPrefs::SetVector(std::vector<uint8_t>(16, 0x3C));
-        Engine::Prefs::SetStore(std::make_unique<Engine::MemoryPrefsStore>());
+        if (kind == Store::File)
+        {
+            auto store = std::make_unique<Engine::FilePrefsStore>(m_data.Path() / Engine::FilePrefsStore::kFileName);
+            file = store.get();
+            Engine::Prefs::SetStore(std::move(store));
+        }
+        else
+            Engine::Prefs::SetStore(std::make_unique<Engine::MemoryPrefsStore>());
         Engine::AppFolders::SetPersistentDataPath(m_data.Path());
         auto parts = Catalogue();
         Engine::LoadScene("main", [&] {
@@ -83,6 +101,15 @@ struct Session
                 view->shown.push_back({ model, true, { 3, 4 }, "hello" });
         for (int slot = 0; slot < UserManager::MAX_CLOUD_SAVE_SLOT; ++slot)
             UserManager::SaveCharacterSlot(slot, Plume::CharacterData::CreateSaveData(view));
+        EndFrame();
+        WaitDurable();
+    }
+    /// What the engine's end-of-frame stage does with the store.
+    void EndFrame() { Engine::Prefs::Store().SaveChanges(Engine::Prefs::kFrameSaveBudget); }
+    void WaitDurable()
+    {
+        if (file)
+            file->Flush();
     }
     ~Session()
     {
@@ -99,6 +126,50 @@ void BM_EquipRequestSavesTheDeviceCopy(benchmark::State& state)
         UserManager::RequestEquipParts(model, nullptr);
 }
 BENCHMARK(BM_EquipRequestSavesTheDeviceCopy)->Unit(benchmark::kMillisecond);
+
+// One change as a frame makes it: the request, then the end of the frame; the disk write is
+// waited for outside the timing, as the next change comes a frame later.
+template <typename Change>
+void MainThreadPerChange(benchmark::State& state, Change change)
+{
+    Session session(Session::Store::File);
+    // The view follows what is equipped: each request gives the working character a new record.
+    BenchView* view = session.view;
+    Plume::UserManager::onEquippedModel += [view](const Plume::EquipData&) {
+        view->shown[0].position.x = view->shown[0].position.x == 1.0f ? 2.0f : 1.0f;
+    };
+    double cpu = 0;
+    for (auto _ : state)
+    {
+        const double started = PlumeBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        change();
+        session.EndFrame();
+        cpu += PlumeBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - started;
+        state.PauseTiming();
+        session.WaitDurable();
+        state.ResumeTiming();
+    }
+    if (state.iterations() > 0)
+        state.counters["main_thread_cpu_ms"] = cpu / double(state.iterations()) * 1e3;
+    state.counters["durable_writes"] = double(session.file->GetSaveStats().frameSaves);
+}
+
+void BM_EquipMainThread(benchmark::State& state)
+{
+    // Two models of one part in turn, so every request changes the working character.
+    int n = 0;
+    MainThreadPerChange(state, [&] {
+        UserManager::RequestEquipParts(UserManager::characterParts()->GetModelData(1001 + (n++ & 1)), nullptr);
+    });
+}
+BENCHMARK(BM_EquipMainThread)->Unit(benchmark::kMicrosecond);
+
+void BM_GemChangeMainThread(benchmark::State& state)
+{
+    int n = 0;
+    MainThreadPerChange(state, [&] { UserManager::AddUserGem((n++ & 1) ? -1 : 1); });
+}
+BENCHMARK(BM_GemChangeMainThread)->Unit(benchmark::kMicrosecond);
 
 void BM_ForcedShopDraw(benchmark::State& state)
 {

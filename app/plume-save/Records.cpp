@@ -3,6 +3,7 @@
 #include "game/state/CharacterData.h"
 #include "game/state/RecordJson.h"
 #include "game/state/ShopRandomItem.h"
+#include "game/state/StoreSchema.h"
 #include "game/state/UserSaveData.h"
 #include "lib/core/NrbfReader.h"
 #include "lib/core/Serializer.h"
@@ -67,21 +68,12 @@ const char* RecordTypeName(RecordType type)
 
 std::optional<RecordType> RecordTypeOfKey(std::string_view name)
 {
-    if (name == "userData")
-        return RecordType::UserSaveData;
-    if (name.size() == 11 && name.starts_with("saveData"))
+    switch (Plume::StoreSchema::KindOfKey(name))
     {
-        int slot = 0;
-        for (char c : name.substr(8))
-        {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            slot = slot * 10 + (c - '0');
-        }
-        if (slot <= 98)
-            return RecordType::CharacterData;
+    case Plume::StoreSchema::EntryKind::UserSaveData: return RecordType::UserSaveData;
+    case Plume::StoreSchema::EntryKind::CharacterData: return RecordType::CharacterData;
+    default: return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::optional<nlohmann::ordered_json> RecordToJson(RecordType type, std::span<const uint8_t> stream, std::string& error)
@@ -106,18 +98,32 @@ std::optional<std::vector<uint8_t>> RecordFromJson(RecordType type, const nlohma
     return std::nullopt;
 }
 
+namespace
+{
+
+template <typename T>
+std::optional<nlohmann::ordered_json> StoredToJson(std::string_view text, std::string& error)
+{
+    std::optional<T> record = Plume::CustomCloudData::FromStoredText<T>(text, error);
+    if (!record)
+        return std::nullopt;
+    return Plume::RecordJson::ToJson(*record);
+}
+
+} // namespace
+
 std::optional<nlohmann::ordered_json> StoredTextToJson(RecordType type, std::string_view text, std::string& error)
 {
     if (text.empty())
         return nlohmann::ordered_json(nullptr);
-    std::string reason;
-    auto bytes = Engine::Base64::Decode(text, &reason);
-    if (!bytes)
+    // The game's own decoder, so the tool reads exactly what the game would.
+    switch (type)
     {
-        error = "not Base64: " + reason;
-        return std::nullopt;
+    case RecordType::CharacterData: return StoredToJson<Plume::CharacterData>(text, error);
+    case RecordType::UserSaveData: return StoredToJson<Plume::UserSaveData>(text, error);
+    case RecordType::Reservations: return StoredToJson<Plume::ShopReservations>(text, error);
     }
-    return RecordToJson(type, *bytes, error);
+    return std::nullopt;
 }
 
 } // namespace PlumeSave

@@ -20,6 +20,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/file/FileIO.h"
 #include "game/state/ReserveFile.h"
+#include "game/state/StoreSchema.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 
@@ -175,14 +176,11 @@ std::string Hex(uint64_t bits, int digits)
 // The names the game stores encrypted, in the order dump shows them.
 std::vector<std::string> KnownNames()
 {
-    std::vector<std::string> names { "cloudGem", "cloudDye", "cloudPopupCheckNo", "userData" };
-    for (int slot = 0; slot < 99; ++slot)
-    {
-        char key[16];
-        std::snprintf(key, sizeof key, "saveData%03d", slot);
-        names.push_back(key);
-    }
-    names.push_back("PREFS_KEY_SKIN_INDEX");
+    namespace Schema = Plume::StoreSchema;
+    std::vector<std::string> names { Schema::kGemKey, Schema::kDyeKey, Schema::kPopupCheckNoKey, Schema::kUserDataKey };
+    for (int slot = 0; slot < Schema::kSlotCount; ++slot)
+        names.push_back(Schema::SlotKey(slot));
+    names.push_back(Schema::kSkinIndexKey);
     names.push_back("KEY_COOL_END_TIME");
     return names;
 }
@@ -328,7 +326,7 @@ int OpenStore(std::unique_ptr<Engine::FilePrefsStore>& store, Engine::FilePrefsS
     return 0;
 }
 
-fs::path ReserveFilePath() { return Engine::AppFolders::PersistentDataPath() / "SaveReserve.dat"; }
+fs::path ReserveFilePath() { return Engine::AppFolders::PersistentDataPath() / Plume::StoreSchema::kReserveFileName; }
 
 // The shop reservations file as JSON: null when there is none; its raw bytes with the reason
 // when it does not decode (or cannot be read).
@@ -660,7 +658,7 @@ bool RestoreEntry(const Json& entry, std::set<std::string>& storeKeys, std::stri
         return (error = "the key '" + key + "' appears twice", false);
     error = "the value of '" + key + "' is not a " + type;
     // The game reads its counts as whole numbers that are never below zero.
-    const bool isCount = key == "cloudGem" || key == "cloudDye";
+    const bool isCount = Plume::StoreSchema::KindOfKey(key) == Plume::StoreSchema::EntryKind::Count;
     if (isCount && type != "int")
         return (error = "the count '" + key + "' must be an int", false);
     if (type == "int")

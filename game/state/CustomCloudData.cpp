@@ -11,14 +11,19 @@ std::string CustomCloudData::EncodeText(std::span<const std::uint8_t> bytes)
     return Engine::Base64::Encode(bytes);
 }
 
-bool CustomCloudData::DecodeText(std::string_view text, std::vector<std::uint8_t>& bytes)
+bool CustomCloudData::DecodeText(std::string_view text, std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    std::string error;
-    if (Engine::Base64::DecodeInto(text, bytes, &error))
+    std::string reason;
+    if (Engine::Base64::DecodeInto(text, bytes, &reason))
         return true;
-    // A bad text must not stop the other slots from loading: it only counts as no record.
-    Vireo::DebugEmpty::LogErrorFormat("ToCloudData() is failed. the text is not Base64: {0}", error);
+    error = "not Base64: " + reason;
     return false;
+}
+
+void CustomCloudData::LogUnreadable(const std::string& error)
+{
+    // A bad text must not stop the other slots from loading: it only counts as no record.
+    Vireo::DebugEmpty::LogErrorFormat("ToCloudData() is failed. {0}", error);
 }
 
 } // namespace Plume

@@ -6,6 +6,7 @@
 #include "game/state/CharacterViewLink.h"
 #include "game/state/ModelTemplateTraits.h"
 #include "game/state/ObjectSpots.h"
+#include "game/state/PlayerState.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/core/IntExtensions.h"
 #include "lib/storage/EncryptPrefs.h"
@@ -26,20 +27,7 @@ using Vireo::EventEx;
 namespace
 {
 
-struct Counters
-{
-    std::unique_ptr<Vireo::ObEncInt> gem { std::make_unique<Vireo::ObEncInt>(0) };
-    std::unique_ptr<Vireo::ObEncInt> dye { std::make_unique<Vireo::ObEncInt>(0) };
-    std::unique_ptr<Vireo::ObEncInt> popupCheckNo { std::make_unique<Vireo::ObEncInt>(0) };
-};
-
-Counters& TheCounters()
-{
-    static Counters counters;
-    return counters;
-}
-
-bool InSlotRange(int iSlot) { return iSlot >= 0 && iSlot < UserManager::MAX_CLOUD_SAVE_SLOT; }
+PlayerState& State() { return PlayerState::Current(); }
 
 } // namespace
 
@@ -64,7 +52,7 @@ void UserManager::Describe(Engine::TypeBuilder<UserManager>& type)
 
 void UserManager::ResetClassState()
 {
-    s_characterParts.reset();
+    PlayerState::Reset();
     s_onCharacterParts = {};
     onEquippedModel = {};
     onUnequippedModel = {};
@@ -76,32 +64,10 @@ void UserManager::ResetClassState()
     onRefreshRandomShopList = {};
     onReserveRandomShopItem = {};
     onPurchasedRandomShopSlot = {};
-    s_isCloudLoaded = false;
-    s_firstRun = false;
-    s_grantVoided = false;
-    TheCounters() = Counters {};
-    s_userSaveData = std::make_shared<UserSaveData>();
-    s_listRecoveredCharacters.clear();
-    s_listRecoveredFiles.clear();
-    cloudUserString.reset();
-    cloudCharString = {};
-    cloudPopupCheckNo.reset();
-    s_arrCharSaveData = {};
-    s_listShopItemIDs.clear();
-    s_dicPartModelList.clear();
-    s_iSkinIndex = -1;
-    s_fShopRefreshTime = 0.0f;
-    s_listRandomShopIDs.reset();
-    s_dicReservedIDs.reset();
-    s_reserveFileKept = false;
-    s_listRandomShopBuySlots.clear();
     s_viewToSave.Reset();
     s_showGlobalPopup = nullptr;
     s_openGiftBox = nullptr;
     onCharacterHistory = {};
-    s_history = {};
-    s_historyReady = false;
-    s_historySettle = 0;
 }
 
 // ---- life cycle ------------------------------------------------------------------------
@@ -144,13 +110,16 @@ CharacterViewLink* UserManager::ViewToSave()
 
 // ---- catalogue -------------------------------------------------------------------------
 
+const CharacterPartsPtr& UserManager::characterParts() { return State().characterParts; }
+
 void UserManager::SetCharacterParts(CharacterPartsPtr characterParts)
 {
-    s_characterParts = std::move(characterParts);
-    if (s_characterParts)
-        s_characterParts->Initialize();
+    CharacterPartsPtr& parts = State().characterParts;
+    parts = std::move(characterParts);
+    if (parts)
+        parts->Initialize();
     if (!s_onCharacterParts.IsEmpty())
-        s_onCharacterParts.Invoke(s_characterParts);
+        s_onCharacterParts.Invoke(parts);
 }
 
 void UserManager::AddDelegateCharacterParts(const On<CharacterPartsPtr>& onCharacterParts, bool callbackNow)
@@ -158,7 +127,7 @@ void UserManager::AddDelegateCharacterParts(const On<CharacterPartsPtr>& onChara
     if (onCharacterParts.IsEmpty())
         return;
     if (EventEx::Combine(s_onCharacterParts, onCharacterParts) && callbackNow)
-        onCharacterParts.Invoke(s_characterParts);
+        onCharacterParts.Invoke(characterParts());
 }
 
 void UserManager::DelDelegateCharacterParts(const On<CharacterPartsPtr>& onCharacterParts)
@@ -168,24 +137,15 @@ void UserManager::DelDelegateCharacterParts(const On<CharacterPartsPtr>& onChara
 
 // ---- currencies ------------------------------------------------------------------------
 
-Vireo::ObEncInt& UserManager::userGem() { return *TheCounters().gem; }
-Vireo::ObEncInt& UserManager::userDye() { return *TheCounters().dye; }
-Vireo::ObEncInt& UserManager::userPopupCheckNo() { return *TheCounters().popupCheckNo; }
-
-namespace
-{
-int NotBelowZero(int amount, const char* what)
-{
-    if (amount >= 0)
-        return amount;
-    DebugEmpty::LogWarningFormat("{0} cannot go below zero ({1} asked); it is set to 0", what, amount);
-    return 0;
-}
-} // namespace
+Vireo::ObEncInt& UserManager::userGem() { return State().wallet.gem(); }
+Vireo::ObEncInt& UserManager::userDye() { return State().wallet.dye(); }
+Vireo::ObEncInt& UserManager::userPopupCheckNo() { return State().wallet.popupCheckNo(); }
+bool UserManager::isCloudLoaded() { return State().isCloudLoaded; }
+bool UserManager::firstRunGrantVoided() { return State().store.grantVoided(); }
 
 void UserManager::SetUserGem(int iGemAmount, bool saveToCloud)
 {
-    userGem().Value(NotBelowZero(iGemAmount, "The gem count"));
+    State().wallet.SetGem(iGemAmount);
     if (saveToCloud)
         SaveCloudStore();
     else
@@ -199,7 +159,7 @@ void UserManager::AddUserGem(int iAddAmount, bool saveToCloud)
 
 void UserManager::SetUserDye(int iDyeAmout)
 {
-    userDye().Value(NotBelowZero(iDyeAmout, "The dye-item count"));
+    State().wallet.SetDye(iDyeAmout);
     SaveLocalDevice();
 }
 
@@ -208,35 +168,25 @@ void UserManager::AddUserDye(int iAddAmount)
     SetUserDye(Vireo::IntExtensions::SaturatingAdd(userDye().Value(), iAddAmount));
 }
 
-bool UserManager::CanAffordGem(int iPrice) { return iPrice >= 0 && userGem().Value() >= iPrice; }
+bool UserManager::CanAffordGem(int iPrice) { return State().wallet.CanAffordGem(iPrice); }
 
-bool UserManager::SpendUserGem(int iPrice)
-{
-    if (!CanAffordGem(iPrice))
-    {
-        DebugEmpty::LogFormat("SpendUserGem({0}) is refused: the balance is {1}", iPrice, userGem().Value());
-        return false;
-    }
-    userGem().Value(userGem().Value() - iPrice);
-    return true;
-}
+bool UserManager::SpendUserGem(int iPrice) { return State().wallet.SpendGem(iPrice); }
 
 bool UserManager::IsOwnedModel(const PartModelData& model) { return model.isDefaultModel() || IsInBag(model.uniqueID()); }
 
 void UserManager::OnUserDataLoadComplete()
 {
-    s_isCloudLoaded = true;
+    State().isCloudLoaded = true;
     // Once per device, at the first load of its first run; the account keeps one of them (the
     // cloud load voids this one when the account was in use elsewhere).
-    if (std::exchange(s_firstRun, false) && userPopupCheckNo().Value() <= 0)
+    if (State().store.TakeFirstRun() && userPopupCheckNo().Value() <= 0)
     {
         SetUserDye(startDye);
         SetUserGem(startGem, false);
         EncryptPrefs::SetString(LOCAL_SAVE_KEY_GRANT_PENDING, std::to_string(startGem) + "," + std::to_string(startDye));
     }
-    InitializeBagItemIDs(s_userSaveData && s_userSaveData->m_listUserBagItemIDs ? &*s_userSaveData->m_listUserBagItemIDs
-                                                                              : nullptr,
-                         s_characterParts);
+    const UserSaveDataPtr& user = State().bag.saveData();
+    InitializeBagItemIDs(user && user->m_listUserBagItemIDs ? &*user->m_listUserBagItemIDs : nullptr, characterParts());
     if (!onCloudLoadComplete.IsEmpty())
         onCloudLoadComplete.Invoke();
 }
@@ -245,13 +195,13 @@ void UserManager::OnUserDataLoadComplete()
 
 void UserManager::RequestEquipParts(std::string_view modelGUID, DataResponseDelegate<PartModelPtr> callback)
 {
-    if (!s_characterParts)
+    if (!characterParts())
     {
         if (callback)
             callback(false, "CharacterParts is null", nullptr);
         return;
     }
-    RequestEquipParts(s_characterParts->GetModelData(modelGUID), std::move(callback));
+    RequestEquipParts(characterParts()->GetModelData(modelGUID), std::move(callback));
 }
 
 void UserManager::RequestEquipParts(const PartModelPtr& modelData, DataResponseDelegate<PartModelPtr> callback)
@@ -280,7 +230,7 @@ Engine::Vec2 UserManager::NewObjectPosition(const PartModelPtr& modelData)
     // Clear of the props and bubbles the working character already has.
     std::vector<Engine::Vec2> taken;
     CharacterDataPtr working = LoadCharacterSlot(0);
-    for (const EquipData& equip : CharacterData::GetPartEquipData(working.get(), s_characterParts))
+    for (const EquipData& equip : CharacterData::GetPartEquipData(working.get(), characterParts()))
         if (const ModelTemplateTraits* other = equip.modelData() ? equip.modelData()->templateTraits() : nullptr)
             if (other->isRelocatable())
                 taken.push_back(equip.modelPosition());
@@ -349,7 +299,7 @@ bool UserManager::ResponseUnequipParts(const PartDataPtr& unequipPart, bool bAll
 bool UserManager::ResponseUnequipAll(const BasicResponseDelegate& callback)
 {
     if (!onUnequippedModels.IsEmpty())
-        onUnequippedModels.Invoke(s_characterParts ? s_characterParts->listParts() : std::vector<PartDataPtr> {});
+        onUnequippedModels.Invoke(characterParts() ? characterParts()->listParts() : std::vector<PartDataPtr> {});
     if (callback)
         callback(true, "");
     selectedSkinIndex(selectedSkinIndex());
@@ -358,55 +308,21 @@ bool UserManager::ResponseUnequipAll(const BasicResponseDelegate& callback)
 
 // ---- bag and dye -----------------------------------------------------------------------
 
-std::vector<PartModelPtr>* UserManager::GetBagModels(const PartData* partData)
-{
-    if (!partData)
-        return nullptr;
-    return &s_dicPartModelList[partData];
-}
+std::vector<PartModelPtr>* UserManager::GetBagModels(const PartData* partData) { return State().bag.Models(partData); }
 
-bool UserManager::IsInBag(int uniqueID)
-{
-    if (!s_userSaveData || !s_userSaveData->m_listUserBagItemIDs)
-        return false;
-    const auto& bag = *s_userSaveData->m_listUserBagItemIDs;
-    return std::find(bag.begin(), bag.end(), uniqueID) != bag.end();
-}
+bool UserManager::IsInBag(int uniqueID) { return State().bag.Contains(uniqueID); }
+
+const UserSaveDataPtr& UserManager::userSaveData() { return State().bag.saveData(); }
+
+const std::vector<int>& UserManager::listShopItemIDs() { return State().shop.candidates(); }
 
 bool UserManager::AddBagItem(int uniqueID, int iDyeIndex)
 {
-    if (!s_userSaveData)
+    PlayerState& state = State();
+    if (!state.bag.Buy(uniqueID, iDyeIndex, state.characterParts.get(), state.wallet))
         return false;
-    if (IsInBag(uniqueID))
-    {
-        DebugEmpty::LogFormat("AddBagItem({0}) is failed. already exist item", uniqueID);
-        return false;
-    }
-    PartModelPtr model = s_characterParts ? s_characterParts->GetModelData(uniqueID) : nullptr;
-    if (!model)
-    {
-        DebugEmpty::LogFormat("AddBagItem({0}) is failed. not exist model", uniqueID);
-        return false;
-    }
-    if (!SpendUserGem(model->price()))
-    {
-        DebugEmpty::LogFormat("AddBagItem({0}) is failed. {1} gems do not pay its price of {2}", uniqueID, userGem().Value(),
-                              model->price());
-        return false;
-    }
-    if (!s_userSaveData->m_listUserBagItemIDs)
-        s_userSaveData->m_listUserBagItemIDs.emplace();
-    s_userSaveData->m_listUserBagItemIDs->push_back(uniqueID);
-    if (iDyeIndex >= 0)
-    {
-        if (!s_userSaveData->m_dicUserDyeIDs)
-            s_userSaveData->m_dicUserDyeIDs.emplace();
-        s_userSaveData->m_dicUserDyeIDs->Set(uniqueID, iDyeIndex);
-    }
     SaveLocalDevice();
-    std::erase(s_listShopItemIDs, uniqueID);
-    if (auto* list = GetBagModels(model->partData().get()))
-        list->push_back(model);
+    std::erase(state.shop.candidates(), uniqueID);
     if (!onChangedBagItems.IsEmpty())
         onChangedBagItems.Invoke();
     return true;
@@ -414,19 +330,9 @@ bool UserManager::AddBagItem(int uniqueID, int iDyeIndex)
 
 bool UserManager::DyeBagItem(int uniqueID, int iDyeIndex)
 {
-    if (!s_userSaveData)
+    PlayerState& state = State();
+    if (!state.bag.Dye(uniqueID, iDyeIndex, state.wallet))
         return false;
-    if (!IsInBag(uniqueID))
-    {
-        DebugEmpty::LogFormat("DyeBagItem({0}) is failed. not exist in bag", uniqueID);
-        return false;
-    }
-    if (userDye().Value() <= 0)
-        return false;
-    userDye().Value(Vireo::IntExtensions::SaturatingAdd(userDye().Value(), -1));
-    if (!s_userSaveData->m_dicUserDyeIDs)
-        s_userSaveData->m_dicUserDyeIDs.emplace();
-    s_userSaveData->m_dicUserDyeIDs->Set(uniqueID, iDyeIndex);
     SaveLocalDevice();
     if (!onDyeBagItemID.IsEmpty())
         onDyeBagItemID.Invoke(uniqueID);
@@ -437,27 +343,14 @@ bool UserManager::DyeBagItem(int uniqueID, int iDyeIndex)
     return true;
 }
 
-int UserManager::GetDyeBagItem(int uniqueID)
-{
-    if (!s_userSaveData || !s_userSaveData->m_dicUserDyeIDs)
-        return -1;
-    const int32_t* dye = s_userSaveData->m_dicUserDyeIDs->Find(uniqueID);
-    return dye ? *dye : -1;
-}
+int UserManager::GetDyeBagItem(int uniqueID) { return State().bag.DyeOf(uniqueID); }
 
 void UserManager::InitializeBagItemIDs(const std::vector<int>* listBagItems, const CharacterPartsPtr& partsDB)
 {
-    s_dicPartModelList.clear();
-    if (!listBagItems || !partsDB)
+    // The bag groups its own list; `listBagItems` is that list (or none).
+    UserBag& bag = State().bag;
+    if (!bag.Regroup(listBagItems ? partsDB : nullptr))
         return;
-    for (int uniqueID : *listBagItems)
-    {
-        PartModelPtr model = partsDB->GetModelData(uniqueID);
-        if (!model)
-            continue;
-        if (auto* list = GetBagModels(model->partData().get()))
-            list->push_back(model);
-    }
     if (!onChangedBagItems.IsEmpty())
         onChangedBagItems.Invoke();
 }
@@ -466,36 +359,37 @@ void UserManager::InitializeBagItemIDs(const std::vector<int>* listBagItems, con
 
 int UserManager::selectedSkinIndex()
 {
-    if (s_iSkinIndex < 0)
-        s_iSkinIndex = EncryptPrefs::GetInt(PREFS_KEY_SKIN_INDEX, 0);
-    return s_iSkinIndex;
+    int& skin = State().skinIndex;
+    if (skin < 0)
+        skin = EncryptPrefs::GetInt(PREFS_KEY_SKIN_INDEX, 0);
+    return skin;
 }
 
 void UserManager::selectedSkinIndex(int value)
 {
-    if (value != s_iSkinIndex)
+    int& skin = State().skinIndex;
+    if (value != skin)
     {
-        s_iSkinIndex = value;
-        EncryptPrefs::SetInt(PREFS_KEY_SKIN_INDEX, s_iSkinIndex);
+        skin = value;
+        EncryptPrefs::SetInt(PREFS_KEY_SKIN_INDEX, skin);
     }
     if (!onSelectSkinIndex.IsEmpty())
-        onSelectSkinIndex.Invoke(s_iSkinIndex);
+        onSelectSkinIndex.Invoke(skin);
 }
 
 // ---- character slots -------------------------------------------------------------------
 
 bool UserManager::SaveCharacterSlot(int iSlot, CharacterDataPtr characterData)
 {
-    if (!InSlotRange(iSlot))
+    if (!State().slots.Set(iSlot, std::move(characterData)))
         return false;
-    s_arrCharSaveData[iSlot] = std::move(characterData);
     SaveLocalDevice();
     return true;
 }
 
 CharacterDataPtr UserManager::LoadCharacterSlot(int iSlot)
 {
-    return InSlotRange(iSlot) ? s_arrCharSaveData[iSlot] : nullptr;
+    return State().slots.Get(iSlot);
 }
 
 // Scripts take gems away with a negative amount too; the count stops at 0 (SetUserGem).
@@ -525,14 +419,16 @@ void UserManager::BuyFromShop(int slotCount)
 
 void UserManager::EquipLastAcquired()
 {
-    const auto& bag = s_userSaveData ? s_userSaveData->m_listUserBagItemIDs : std::nullopt;
-    if (bag && !bag->empty() && s_characterParts)
-        RequestEquipParts(s_characterParts->GetModelData(bag->back()), nullptr);
+    const UserSaveDataPtr& user = State().bag.saveData();
+    const auto& bag = user ? user->m_listUserBagItemIDs : std::nullopt;
+    if (bag && !bag->empty() && characterParts())
+        RequestEquipParts(characterParts()->GetModelData(bag->back()), nullptr);
 }
 
 void UserManager::DyeLastAcquired(int dyeIndex)
 {
-    const auto& bag = s_userSaveData ? s_userSaveData->m_listUserBagItemIDs : std::nullopt;
+    const UserSaveDataPtr& user = State().bag.saveData();
+    const auto& bag = user ? user->m_listUserBagItemIDs : std::nullopt;
     if (bag && !bag->empty())
         DyeBagItem(bag->back(), dyeIndex);
 }
@@ -560,12 +456,12 @@ void UserManager::KeepOwnedModels(CharacterData& record)
 {
     // The view may show a model the player only tries on (the shop's preview): it is not theirs
     // to keep, so its part keeps what the working character wears there instead.
-    if (!s_characterParts || !record.m_listEquippedModelUIDs)
+    if (!characterParts() || !record.m_listEquippedModelUIDs)
         return;
     std::vector<int> dropped;
     std::vector<const PartData*> droppedParts;
     for (int id : *record.m_listEquippedModelUIDs)
-        if (PartModelPtr model = s_characterParts->GetModelData(id); model && !IsOwnedModel(*model))
+        if (PartModelPtr model = characterParts()->GetModelData(id); model && !IsOwnedModel(*model))
         {
             dropped.push_back(id);
             droppedParts.push_back(model->partData().get());
@@ -580,14 +476,14 @@ void UserManager::KeepOwnedModels(CharacterData& record)
     if (record.m_lstModelMessages)
         std::erase_if(*record.m_lstModelMessages, [&](const Message& m) { return isDropped(m.m_uID); });
 
-    const CharacterDataPtr& working = s_arrCharSaveData[0];
+    const CharacterDataPtr& working = State().slots.At(0);
     if (!working || working.get() == &record)
         return;
     auto& ids = *record.m_listEquippedModelUIDs;
     std::vector<int> taken;
     for (int id : working->equippedModelList())
     {
-        PartModelPtr model = s_characterParts->GetModelData(id);
+        PartModelPtr model = characterParts()->GetModelData(id);
         if (!model || !IsOwnedModel(*model) ||
             std::find(droppedParts.begin(), droppedParts.end(), model->partData().get()) == droppedParts.end() ||
             std::find(ids.begin(), ids.end(), id) != ids.end())
@@ -614,18 +510,18 @@ void UserManager::RequestLoadCharacter(int iSlot)
         DebugEmpty::LogFormat("RequestLoadCharacter({0}) - the slot is empty", iSlot);
         return;
     }
-    std::vector<EquipData> equips = CharacterData::GetPartEquipData(record.get(), s_characterParts);
+    std::vector<EquipData> equips = CharacterData::GetPartEquipData(record.get(), characterParts());
     if (!record)
         record = CharacterData::CreateSaveData(&equips);
     if (auto* view = ViewToSave())
-        view->SetCharacterData(record, s_characterParts);
+        view->SetCharacterData(record, characterParts());
     if (iSlot >= 1)
     {
         SaveCharacterSlot(0, record);
         selectedSkinIndex(record->skinIndex());
         // The loaded character goes on with its own history.
         CopyHistory(iSlot, 0);
-        s_historyReady = false;
+        State().historyReady = false;
         EnsureHistory();
         if (!onCharacterHistory.IsEmpty())
             onCharacterHistory.Invoke();
@@ -638,7 +534,7 @@ void UserManager::RequestWearCharacter(const CharacterDataPtr& record)
         return;
     auto worn = std::make_shared<CharacterData>(*record);
     if (auto* view = ViewToSave())
-        view->SetCharacterData(worn, s_characterParts);
+        view->SetCharacterData(worn, characterParts());
     SaveCharacterSlot(0, worn);
     selectedSkinIndex(worn->skinIndex());
 }
@@ -647,10 +543,8 @@ int UserManager::KeepCharacterInFreeSlot(const CharacterDataPtr& record)
 {
     if (!record)
         return -1;
-    for (int iSlot = 1; iSlot < MAX_CLOUD_SAVE_SLOT; ++iSlot)
-        if (!LoadCharacterSlot(iSlot))
-            return SaveCharacterSlot(iSlot, std::make_shared<CharacterData>(*record)) ? iSlot : -1;
-    return -1;
+    int iSlot = State().slots.FirstFree();
+    return iSlot > 0 && SaveCharacterSlot(iSlot, std::make_shared<CharacterData>(*record)) ? iSlot : -1;
 }
 
 void UserManager::RequestDeleteCharacter(int iSlot)
@@ -671,6 +565,8 @@ void UserManager::RequestChangeParts(int iSlot, const PartViewLink* partView)
         record->SetModel(model->uniqueID(), Engine::Vec2 {}, std::string(), false);
     else
         record->SetModel(model->uniqueID(), partView->CurrentPosition(), partView->CurrentMessage(), false);
+    // In memory only; every slot holding the record is encoded again at the next save.
+    State().slots.MarkChanged(record.get());
 }
 
 } // namespace Plume

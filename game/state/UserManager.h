@@ -1,15 +1,18 @@
 #pragma once
-// The single owner of everything the player has: the catalogue reference, gems, dye items,
-// the popup-check number, the bag and dye choices, the 99 character slots, the chosen skin
-// and the random shop. All of it is class-wide: any component calls the static operations.
-// The component instance only receives the engine's life-cycle calls and carries the
-// settings made in the scene.
+// The front of everything the player has: the catalogue reference, gems, dye items, the
+// popup-check number, the bag and dye choices, the 99 character slots, the chosen skin and the
+// random shop. Any component calls the static operations; they check a request, change the
+// player's state (PlayerState: the wallet, the bag, the slots, the shop, the store sync),
+// announce it through the events below and save it. The component instance only receives the
+// engine's life-cycle calls and carries the settings made in the scene.
 #include "game/state/CharacterData.h"
 #include "game/state/CharacterHistory.h"
 #include "game/state/CharacterParts.h"
 #include "game/state/EquipData.h"
 #include "game/state/ShopItem.h"
+#include "game/state/RandomShop.h"
 #include "game/state/ShopRandomItem.h"
+#include "game/state/StoreSchema.h"
 #include "game/state/UserSaveData.h"
 #include "lib/core/EventEx.h"
 #include "lib/storage/ObTypes.h"
@@ -49,25 +52,25 @@ public:
     template <typename T>
     using DataResponseDelegate = std::function<void(bool success, const std::string& extendedInfo, T responseData)>;
 
-    static constexpr int MAX_CLOUD_SAVE_SLOT = 99;
-    static constexpr const char* CLOUD_SAVE_SLOT_PREFIX = "saveData";
-    static constexpr const char* LOCAL_SAVE_KEY_GEM = "cloudGem";
-    static constexpr const char* LOCAL_SAVE_KEY_DYE = "cloudDye";
-    static constexpr const char* LOCAL_SAVE_KEY_POPUP_CHECK_NO = "cloudPopupCheckNo";
-    static constexpr const char* LOCAL_SAVE_KEY_USER_DATA = "userData";
+    static constexpr int MAX_CLOUD_SAVE_SLOT = StoreSchema::kSlotCount;
+    static constexpr const char* CLOUD_SAVE_SLOT_PREFIX = StoreSchema::kSlotKeyPrefix;
+    static constexpr const char* LOCAL_SAVE_KEY_GEM = StoreSchema::kGemKey;
+    static constexpr const char* LOCAL_SAVE_KEY_DYE = StoreSchema::kDyeKey;
+    static constexpr const char* LOCAL_SAVE_KEY_POPUP_CHECK_NO = StoreSchema::kPopupCheckNoKey;
+    static constexpr const char* LOCAL_SAVE_KEY_USER_DATA = StoreSchema::kUserDataKey;
     /// Device only: "<gems>,<dye items>" of this device's first-run grant while it has not met
     /// the cloud yet (an account that got its grant on another device gets no second one).
-    static constexpr const char* LOCAL_SAVE_KEY_GRANT_PENDING = "cloudGrantPending";
-    static constexpr const char* PREFS_KEY_SKIN_INDEX = "PREFS_KEY_SKIN_INDEX";
-    static constexpr const char* RESERVE_FILE_NAME = "SaveReserve.dat";
-    static constexpr float SHOP_REFRESH_TIME = 180.0f;
-    static constexpr int SHOP_LIST_DYE_ID = -100;
-    static constexpr int SHOP_LIST_GIFT_ID = -200;
-    static constexpr int SHOP_LIST_EMPTY_ID = -300;
-    static constexpr float SHOP_DYE_RATE = 0.1f;
-    static constexpr float SHOP_GIFT_RATE = 0.02f;
+    static constexpr const char* LOCAL_SAVE_KEY_GRANT_PENDING = StoreSchema::kGrantPendingKey;
+    static constexpr const char* PREFS_KEY_SKIN_INDEX = StoreSchema::kSkinIndexKey;
+    static constexpr const char* RESERVE_FILE_NAME = StoreSchema::kReserveFileName;
+    static constexpr float SHOP_REFRESH_TIME = RandomShop::kRefreshTime;
+    static constexpr int SHOP_LIST_DYE_ID = RandomShop::kDyeID;
+    static constexpr int SHOP_LIST_GIFT_ID = RandomShop::kGiftID;
+    static constexpr int SHOP_LIST_EMPTY_ID = RandomShop::kEmptyID;
+    static constexpr float SHOP_DYE_RATE = RandomShop::kDyeRate;
+    static constexpr float SHOP_GIFT_RATE = RandomShop::kGiftRate;
     // NOTE: the sum is taken in single precision (0.12000000476837158); the draw depends on it.
-    static constexpr float SHOP_TOTAL_ETC_RATE = SHOP_DYE_RATE + SHOP_GIFT_RATE;
+    static constexpr float SHOP_TOTAL_ETC_RATE = RandomShop::kTotalEtcRate;
 
     // ---- scene-set fields ------------------------------------------------------------
     int startGem { 0 };
@@ -81,7 +84,7 @@ public:
     static void Describe(Engine::TypeBuilder<UserManager>& type);
 
     // ---- catalogue -------------------------------------------------------------------
-    static const CharacterPartsPtr& characterParts() { return s_characterParts; }
+    static const CharacterPartsPtr& characterParts();
     /// Stores the catalogue, initialises it when present, then raises s_onCharacterParts.
     static void SetCharacterParts(CharacterPartsPtr characterParts);
     /// Adds the handler (not twice); when it was added and `callbackNow`, calls it alone at once.
@@ -106,10 +109,10 @@ public:
     static bool SpendUserGem(int iPrice);
     /// A model the player may wear and keep in a record: in the bag, or its part's default.
     static bool IsOwnedModel(const PartModelData& model);
-    static bool isCloudLoaded() { return s_isCloudLoaded; }
+    static bool isCloudLoaded();
     /// A cloud load found the account in use elsewhere and voided this device's first-run
     /// grant: the account's counts came along instead.
-    static bool firstRunGrantVoided() { return s_grantVoided; }
+    static bool firstRunGrantVoided();
 
     // ---- equipment -------------------------------------------------------------------
     static void RequestEquipParts(std::string_view modelGUID, DataResponseDelegate<PartModelPtr> callback);
@@ -131,8 +134,8 @@ public:
     static bool AddBagItem(int uniqueID, int iDyeIndex);
     static bool DyeBagItem(int uniqueID, int iDyeIndex);
     static int GetDyeBagItem(int uniqueID);
-    static const UserSaveDataPtr& userSaveData() { return s_userSaveData; }
-    static const std::vector<int>& listShopItemIDs() { return s_listShopItemIDs; }
+    static const UserSaveDataPtr& userSaveData();
+    static const std::vector<int>& listShopItemIDs();
 
     // ---- skin ------------------------------------------------------------------------
     static int selectedSkinIndex();
@@ -161,7 +164,7 @@ public:
     static bool CanUndo();
     static bool CanRedo();
     /// The working character's history (read from its file once the user data is loaded).
-    static const CharacterHistory& characterHistory() { return s_history; }
+    static const CharacterHistory& characterHistory();
 
     // ---- surprise me --------------------------------------------------------------------
     /// Dresses the working character at random from what the player owns: one model per part
@@ -175,11 +178,11 @@ public:
     /// How well a colour goes with a base hue in [0, 1): high for the same family or its
     /// opposite, a little lower for soft neutrals, low for a clash.
     static float HarmonyWeight(Engine::Color color, float baseHue);
-    static constexpr const char* PREFS_KEY_LOCKED_PARTS = "PREFS_KEY_LOCKED_PARTS";
+    static constexpr const char* PREFS_KEY_LOCKED_PARTS = StoreSchema::kLockedPartsKey;
 
     // ---- random shop -----------------------------------------------------------------
-    static float shopRefreshTime() { return s_fShopRefreshTime; }
-    static const std::optional<std::vector<ShopRandomItem>>& listRandomShopIDs() { return s_listRandomShopIDs; }
+    static float shopRefreshTime();
+    static const std::optional<std::vector<ShopRandomItem>>& listRandomShopIDs();
     /// The reservations, read from the reserve file on first use.
     static const ShopReservations& dicReservedShopIDs();
     static const std::optional<std::vector<ShopRandomItem>>& RefreshRandomShopList(int iCount, bool bForceRefresh = false);
@@ -218,9 +221,9 @@ public:
     void OnCloudStoreNewCloudValues(const std::vector<std::string>& internalIDs);
     /// Characters of this device that a cloud load found changed on both sides and could not
     /// place in a free slot; each is also kept in "<data>/recovered/", oldest first.
-    static const std::vector<CharacterDataPtr>& recoveredCharacters() { return s_listRecoveredCharacters; }
+    static const std::vector<CharacterDataPtr>& recoveredCharacters();
     /// Folder under the persistent data folder that keeps them.
-    static constexpr const char* RECOVERED_FOLDER_NAME = "recovered";
+    static constexpr const char* RECOVERED_FOLDER_NAME = StoreSchema::kRecoveredFolderName;
     /// Puts recovered character `index` on the main character and into slot 0, as loading a slot
     /// does, and takes it off the list (its file is renamed "*.restored", never deleted). False
     /// for an index out of range.
@@ -279,15 +282,9 @@ private:
     static void KeepOwnedModels(CharacterData& record);
     static void InitializeBagItemIDs(const std::vector<int>* listBagItems, const CharacterPartsPtr& partsDB);
     void OnUserDataLoadComplete();
-    static void SaveReserve();
     /// A special item kind by the shop's rates (unused by the draw).
     static ShopItem::TYPE PickRandomShopItem(bool bExistNone = true);
-    static ShopReservations& Reservations();
     static CharacterViewLink* ViewToSave();
-    /// Decodes one stored text; an undecodable one is kept aside before it can be overwritten.
-    template <typename T>
-    static std::optional<T> DecodeStored(const std::string& key, const std::string& text, bool fromDevice);
-    static void KeepRecovered(const std::string& key, const CharacterDataPtr& record);
     /// The working character as its history keeps it.
     static CharacterSnapshot WorkingSnapshot();
     /// Whether the working character is `state` (what WorkingSnapshot would give, without a copy).
@@ -299,36 +296,8 @@ private:
     static void SaveHistory();
     /// A save into slot `iSlot` takes the working history along; a load takes the slot's.
     static void CopyHistory(int fromSlot, int toSlot);
-    static void ReadRecovered();
 
-    static inline CharacterPartsPtr s_characterParts;
-    static inline bool s_isCloudLoaded { false };
-    /// The device load found no state of an earlier run: the first-run grant is due.
-    static inline bool s_firstRun { false };
-    /// A cloud load voided this device's first-run grant (the account's came along instead).
-    static inline bool s_grantVoided { false };
-    static inline UserSaveDataPtr s_userSaveData { std::make_shared<UserSaveData>() };
-    static inline std::vector<CharacterDataPtr> s_listRecoveredCharacters;
-    /// The file of each recovered character (same order; empty when it could not be written).
-    static inline std::vector<std::filesystem::path> s_listRecoveredFiles;
-    static inline std::shared_ptr<Engine::CloudString> cloudUserString;
-    static inline std::array<std::shared_ptr<Engine::CloudString>, MAX_CLOUD_SAVE_SLOT> cloudCharString {};
-    static inline std::shared_ptr<Engine::CloudInt> cloudPopupCheckNo;
-    static inline std::array<CharacterDataPtr, MAX_CLOUD_SAVE_SLOT> s_arrCharSaveData {};
-    static inline std::vector<int> s_listShopItemIDs;
-    static inline std::map<const PartData*, std::vector<PartModelPtr>> s_dicPartModelList;
-    static inline int s_iSkinIndex { -1 };
-    static inline float s_fShopRefreshTime { 0.0f };
-    static inline std::optional<std::vector<ShopRandomItem>> s_listRandomShopIDs;
-    static inline std::optional<ShopReservations> s_dicReservedIDs;
-    static inline std::vector<int> s_listRandomShopBuySlots;
-    /// The reserve file could not be read nor moved aside: it is never written over.
-    static inline bool s_reserveFileKept { false };
     static inline Engine::Weak<Engine::Component> s_viewToSave;
-    static inline CharacterHistory s_history;
-    static inline bool s_historyReady { false };
-    /// Frames in which a shown step may still settle (the view re-saves what it was given).
-    static inline int s_historySettle { 0 };
 
     std::vector<Engine::CloudHandlerId> m_cloudHandlers;
     /// The instance whose handlers listen to the cloud service.

@@ -2,6 +2,7 @@
 // working character changed, shown again on undo and redo, kept per wardrobe slot.
 #include "game/state/CharacterViewLink.h"
 #include "game/state/UserManager.h"
+#include "game/state/PlayerState.h"
 #include "platform/app/AppFolders.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -33,17 +34,17 @@ bool ChangeInProgress()
 CharacterSnapshot UserManager::WorkingSnapshot()
 {
     CharacterSnapshot state;
-    if (const CharacterDataPtr& record = s_arrCharSaveData[0])
+    if (const CharacterDataPtr& record = PlayerState::Current().slots.At(0))
         state.record = *record;
     state.record.m_iSkinIndex = 0;
     state.skin = std::max(0, selectedSkinIndex());
     if (const CharacterViewLink* view = ViewToSave())
         state.reverse = view->isReverse();
-    if (s_userSaveData && s_userSaveData->m_dicUserDyeIDs)
+    if (PlayerState::Current().bag.saveData() && PlayerState::Current().bag.saveData()->m_dicUserDyeIDs)
     {
         std::set<int> models(state.record.equippedModelList().begin(), state.record.equippedModelList().end());
         for (int model : models)
-            if (const auto* dye = std::as_const(*s_userSaveData->m_dicUserDyeIDs).Find(model))
+            if (const auto* dye = std::as_const(*PlayerState::Current().bag.saveData()->m_dicUserDyeIDs).Find(model))
                 state.dyes.emplace_back(model, *dye);
     }
     return state;
@@ -52,7 +53,7 @@ CharacterSnapshot UserManager::WorkingSnapshot()
 bool UserManager::IsWorkingState(const CharacterSnapshot& state)
 {
     // Compares in place: this runs every frame, and a copy of the record would allocate.
-    const CharacterDataPtr& record = s_arrCharSaveData[0];
+    const CharacterDataPtr& record = PlayerState::Current().slots.At(0);
     const CharacterData empty;
     const CharacterData& working = record ? *record : empty;
     if (working.m_listEquippedModelUIDs != state.record.m_listEquippedModelUIDs ||
@@ -61,7 +62,7 @@ bool UserManager::IsWorkingState(const CharacterSnapshot& state)
         return false;
     if (const CharacterViewLink* view = ViewToSave(); (view && view->isReverse()) != state.reverse)
         return false;
-    const auto* dyes = s_userSaveData && s_userSaveData->m_dicUserDyeIDs ? &*s_userSaveData->m_dicUserDyeIDs : nullptr;
+    const auto* dyes = PlayerState::Current().bag.saveData() && PlayerState::Current().bag.saveData()->m_dicUserDyeIDs ? &*PlayerState::Current().bag.saveData()->m_dicUserDyeIDs : nullptr;
     for (int model : working.equippedModelList())
     {
         const auto* dye = dyes ? dyes->Find(model) : nullptr;
@@ -79,7 +80,7 @@ void UserManager::ShowSnapshot(const CharacterSnapshot& state)
     auto owned = [](int model) {
         if (IsInBag(model))
             return true;
-        PartModelPtr data = s_characterParts ? s_characterParts->GetModelData(model) : nullptr;
+        PartModelPtr data = characterParts() ? characterParts()->GetModelData(model) : nullptr;
         return data && data->isDefaultModel();
     };
     if (record->m_listEquippedModelUIDs)
@@ -88,33 +89,33 @@ void UserManager::ShowSnapshot(const CharacterSnapshot& state)
         std::erase_if(*record->m_lstModelPositions, [&](const Position& p) { return !owned(p.m_uID); });
     if (record->m_lstModelMessages)
         std::erase_if(*record->m_lstModelMessages, [&](const Message& m) { return !owned(m.m_uID); });
-    const int skinCount = s_characterParts ? int(s_characterParts->arrSkinData().size()) : 0;
+    const int skinCount = characterParts() ? int(characterParts()->arrSkinData().size()) : 0;
     record->m_iSkinIndex = skinCount > 0 ? std::clamp(state.skin, 0, skinCount - 1) : 0;
 
     // The dye choices the step had, set without a charge: the dye item was paid when it was chosen.
-    if (s_userSaveData)
+    if (PlayerState::Current().bag.saveData())
     {
-        if (!s_userSaveData->m_dicUserDyeIDs)
-            s_userSaveData->m_dicUserDyeIDs.emplace();
+        if (!PlayerState::Current().bag.saveData()->m_dicUserDyeIDs)
+            PlayerState::Current().bag.saveData()->m_dicUserDyeIDs.emplace();
         for (int model : record->equippedModelList())
         {
             if (!IsInBag(model))
                 continue;
             auto it = std::find_if(state.dyes.begin(), state.dyes.end(), [&](const auto& d) { return d.first == model; });
             if (it != state.dyes.end())
-                s_userSaveData->m_dicUserDyeIDs->Set(model, it->second);
+                PlayerState::Current().bag.saveData()->m_dicUserDyeIDs->Set(model, it->second);
             else
-                s_userSaveData->m_dicUserDyeIDs->Remove(model);
+                PlayerState::Current().bag.saveData()->m_dicUserDyeIDs->Remove(model);
         }
     }
     selectedSkinIndex(record->m_iSkinIndex);
     if (CharacterViewLink* view = ViewToSave())
     {
         view->SetReverse(state.reverse);
-        view->SetCharacterData(record, s_characterParts);
+        view->SetCharacterData(record, characterParts());
     }
     SaveCharacterSlot(0, record);
-    s_historySettle = 2;
+    PlayerState::Current().historySettle = 2;
     // The bag's cells show what is worn and each model's dye: list them again.
     if (!onChangedBagItems.IsEmpty())
         onChangedBagItems.Invoke();
@@ -122,22 +123,22 @@ void UserManager::ShowSnapshot(const CharacterSnapshot& state)
 
 void UserManager::EnsureHistory()
 {
-    if (s_historyReady || !s_isCloudLoaded)
+    if (PlayerState::Current().historyReady || !PlayerState::Current().isCloudLoaded)
         return;
-    s_historyReady = true;
+    PlayerState::Current().historyReady = true;
     std::string diagnostic;
-    if (s_history.Load(Engine::AppFolders::PersistentDataPath(), 0, &diagnostic) == CharacterHistory::LoadResult::Damaged)
+    if (PlayerState::Current().history.Load(Engine::AppFolders::PersistentDataPath(), 0, &diagnostic) == CharacterHistory::LoadResult::Damaged)
         Engine::Log::Report(Engine::LogLevel::Warning, diagnostic + "; the undo history starts again from the character as it is");
     // The character as stored is the truth; a history that ends elsewhere (an older build, a
     // cloud load) goes on from it.
-    if (s_history.Record(WorkingSnapshot()))
+    if (PlayerState::Current().history.Record(WorkingSnapshot()))
         SaveHistory();
 }
 
 void UserManager::SaveHistory()
 {
     std::string error;
-    if (!s_history.Save(Engine::AppFolders::PersistentDataPath(), 0, &error))
+    if (!PlayerState::Current().history.Save(Engine::AppFolders::PersistentDataPath(), 0, &error))
         Engine::Log::Report(Engine::LogLevel::Warning, "The undo history could not be written: " + error);
     if (!onCharacterHistory.IsEmpty())
         onCharacterHistory.Invoke();
@@ -150,7 +151,7 @@ void UserManager::CopyHistory(int fromSlot, int toSlot)
     if (fromSlot == 0)
     {
         EnsureHistory();
-        history = s_history;
+        history = PlayerState::Current().history;
     }
     else if (history.Load(folder, fromSlot) != CharacterHistory::LoadResult::Loaded)
     {
@@ -164,38 +165,40 @@ void UserManager::CopyHistory(int fromSlot, int toSlot)
 
 void UserManager::LateStep()
 {
-    if (!s_isCloudLoaded)
+    if (!PlayerState::Current().isCloudLoaded)
         return;
     EnsureHistory();
     if (ChangeInProgress())
         return;
-    const CharacterSnapshot* current = s_history.Current();
+    const CharacterSnapshot* current = PlayerState::Current().history.Current();
     const bool changed = !current || !IsWorkingState(*current);
-    if (s_historySettle > 0)
+    if (PlayerState::Current().historySettle > 0)
     {
-        --s_historySettle;
+        --PlayerState::Current().historySettle;
         if (current && changed)
         {
-            s_history.ReplaceCurrent(WorkingSnapshot());
+            PlayerState::Current().history.ReplaceCurrent(WorkingSnapshot());
             SaveHistory();
         }
         return;
     }
-    if (changed && s_history.Record(WorkingSnapshot()))
+    if (changed && PlayerState::Current().history.Record(WorkingSnapshot()))
         SaveHistory();
 }
 
-bool UserManager::CanUndo() { return s_historyReady && s_history.CanUndo(); }
+const CharacterHistory& UserManager::characterHistory() { return PlayerState::Current().history; }
 
-bool UserManager::CanRedo() { return s_historyReady && s_history.CanRedo(); }
+bool UserManager::CanUndo() { return PlayerState::Current().historyReady && PlayerState::Current().history.CanUndo(); }
+
+bool UserManager::CanRedo() { return PlayerState::Current().historyReady && PlayerState::Current().history.CanRedo(); }
 
 bool UserManager::RequestUndo()
 {
     EnsureHistory();
     // A change still being made becomes its step first, so undo takes back exactly it.
-    if (s_historySettle == 0 && s_history.Record(WorkingSnapshot()))
+    if (PlayerState::Current().historySettle == 0 && PlayerState::Current().history.Record(WorkingSnapshot()))
         SaveHistory();
-    const CharacterSnapshot* state = s_history.Undo();
+    const CharacterSnapshot* state = PlayerState::Current().history.Undo();
     if (!state)
         return false;
     ShowSnapshot(CharacterSnapshot(*state));
@@ -206,7 +209,7 @@ bool UserManager::RequestUndo()
 bool UserManager::RequestRedo()
 {
     EnsureHistory();
-    const CharacterSnapshot* state = s_history.Redo();
+    const CharacterSnapshot* state = PlayerState::Current().history.Redo();
     if (!state)
         return false;
     ShowSnapshot(CharacterSnapshot(*state));

@@ -1,6 +1,7 @@
 // "Surprise me": a random outfit from what the player owns, with locks on the parts to keep.
 #include "game/state/ModelTemplateTraits.h"
 #include "game/state/UserManager.h"
+#include "game/state/PlayerState.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/engine/Engine.h"
 
@@ -102,12 +103,12 @@ void UserManager::SetPartLocked(const PartData* part, bool locked)
 
 bool UserManager::RequestSurpriseCharacter()
 {
-    if (!s_characterParts || !s_isCloudLoaded)
+    if (!characterParts() || !PlayerState::Current().isCloudLoaded)
         return false;
-    const std::map<PartDataPtr, PartModelPtr> worn = CharacterData::GetPartModels(s_arrCharSaveData[0].get(), s_characterParts);
+    const std::map<PartDataPtr, PartModelPtr> worn = CharacterData::GetPartModels(PlayerState::Current().slots.At(0).get(), characterParts());
     const float baseHue = Engine::GetRandom().Value();
     bool changed = false;
-    for (const PartDataPtr& part : s_characterParts->listParts())
+    for (const PartDataPtr& part : characterParts()->listParts())
     {
         if (!part || IsPartLocked(part.get()))
             continue;
@@ -122,7 +123,7 @@ bool UserManager::RequestSurpriseCharacter()
             for (const PartModelPtr& model : *bag)
                 consider(model);
         if (part->isExistDefaulModel())
-            consider(s_characterParts->GetModelData(part->defaultModel()));
+            consider(characterParts()->GetModelData(part->defaultModel()));
         // Props and bubbles are placed by hand; a part with one choice has nothing to surprise.
         const bool optional = !part->isExistDefaulModel();
         if (candidates.empty() || (candidates.size() == 1 && !optional))

@@ -62,8 +62,9 @@ public:
     /// Saves the current store if it has unsaved changes; called when the application quits.
     static void SaveOnQuit();
     /// How long the end-of-frame save may hold the frame before its write goes on in the
-    /// background.
-    static constexpr std::chrono::microseconds kFrameSaveBudget { 2000 };
+    /// background: not at all. The writer thread encodes and writes the frame's changes at
+    /// once; a pause, a focus loss or the quit waits for them.
+    static constexpr std::chrono::microseconds kFrameSaveBudget { 0 };
 };
 
 } // namespace Engine

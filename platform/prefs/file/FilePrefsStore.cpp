@@ -122,9 +122,14 @@ bool FilePrefsStore::Refused(std::string& reason) const
     return false;
 }
 
-bool FilePrefsStore::WriteJob(const Job& job)
+bool FilePrefsStore::WriteJob(Job& job)
 {
     auto started = std::chrono::steady_clock::now();
+    if (job.entries)
+    {
+        PrefsFile::Encode(*job.entries, job.image);
+        job.entries.reset();
+    }
     FileIO::WriteError error;
     std::string refusal;
     bool ok = !Refused(refusal) && FileIO::WriteAtomic(m_path, job.image, &error, { .mode = 0600 });
@@ -242,8 +247,9 @@ void FilePrefsStore::SaveChanges(std::chrono::microseconds budget)
     if (!m_dirty)
         return;
     auto started = std::chrono::steady_clock::now();
+    // Copying the entries is a fraction of encoding them: the main thread only copies.
     Job job;
-    Serialize(job.image);
+    job.entries = m_entries;
     job.changes = m_changes;
     m_dirty = false;
     std::unique_lock lock(m_writeMutex);
@@ -302,7 +308,7 @@ FileIO::WriteError FilePrefsStore::GetLastWriteError() const
 
 bool FilePrefsStore::WriteImage(std::span<const uint8_t> image)
 {
-    Job job { std::vector<uint8_t>(image.begin(), image.end()), m_changes };
+    Job job { std::vector<uint8_t>(image.begin(), image.end()), std::nullopt, m_changes };
     WaitIdle();
     bool ok = WriteJob(job);
     if (ok)

@@ -48,7 +48,8 @@ public:
 
     /// Writes the contents now, on the calling thread (after any write in progress).
     bool Save() override;
-    /// Hands a snapshot to the writer thread and waits at most `budget` for it to be lasting.
+    /// Hands a copy of the entries to the writer thread, which encodes and writes them, and
+    /// waits at most `budget` for them to be lasting (0: the frame goes on at once).
     void SaveChanges(std::chrono::microseconds budget) override;
     bool Flush() override;
     /// Unsaved changes, a write still going on, or a last write that failed.
@@ -82,6 +83,8 @@ private:
     struct Job
     {
         std::vector<uint8_t> image;
+        // The entries as they were at the hand-over; the writer encodes them into `image`.
+        std::optional<Entries> entries;
         uint64_t changes { 0 };
     };
 
@@ -89,7 +92,7 @@ private:
     void SetAside(const std::string& reason);
     bool Refused(std::string& reason) const;
     /// Writes one snapshot and records the outcome; any thread, one at a time.
-    bool WriteJob(const Job& job);
+    bool WriteJob(Job& job);
     void WriterLoop();
     void WaitIdle();
 

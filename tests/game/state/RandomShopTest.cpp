@@ -1,6 +1,7 @@
 #include "game/state/UserManager.h"
 
 #include "platform/engine/Log.h"
+#include "lib/storage/EncryptPrefs.h"
 #include "support/CatalogueBuilder.h"
 #include "support/GameStateFixture.h"
 
@@ -285,6 +286,7 @@ TEST_F(RandomShopTest, BuyingSpecialSlots)
     UserManager::AddUserGem(-10); // stops at 0
     EXPECT_TRUE(UserManager::PurchaseShopItem(dyeSlot, 0)) << "price 0 succeeds with any balance";
     EXPECT_EQ(1, UserManager::userDye().Value());
+    EXPECT_EQ(1, Vireo::EncryptPrefs::GetInt("cloudDye")) << "the purchase is on the device at once";
     Engine::LogCapture capture;
     UserManager::AddUserGem(20);
     EXPECT_FALSE(UserManager::PurchaseShopItem(dyeSlot, 1));
@@ -295,6 +297,7 @@ TEST_F(RandomShopTest, BuyingSpecialSlots)
     EXPECT_TRUE(UserManager::PurchaseShopItem(giftSlot, 4));
     EXPECT_EQ(1, opened);
     EXPECT_EQ(16, UserManager::userGem().Value());
+    EXPECT_EQ(16, Vireo::EncryptPrefs::GetInt("cloudGem")) << "the gift box's price is paid on the device too";
     EXPECT_EQ((std::vector<int> { dyeSlot, giftSlot }), bought);
 
     Draw(10);
