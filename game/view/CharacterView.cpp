@@ -26,6 +26,7 @@ void CharacterView::Describe(Engine::TypeBuilder<CharacterView>& type)
         .Field("m_fSelectDistance", &CharacterView::m_fSelectDistance)
         .Field("m_lstNotJumpPartName", &CharacterView::m_lstNotJumpPartName)
         .Field("m_iBaseSortingOrder", &CharacterView::m_iBaseSortingOrder)
+        .Field("m_lstScreenPartName", &CharacterView::m_lstScreenPartName)
         .Operation("ToggleReverse", &CharacterView::ToggleReverse)
         .Operation("SetReverse", &CharacterView::SetReverse)
         .Operation("ApplyReverse", &CharacterView::ApplyReverse)
@@ -88,6 +89,12 @@ bool CharacterView::IsNotJumpPart(const PartData& partData) const
            m_lstNotJumpPartName.end();
 }
 
+bool CharacterView::IsScreenPart(const PartData& partData) const
+{
+    return std::find(m_lstScreenPartName.begin(), m_lstScreenPartName.end(), partData.assetName()) !=
+           m_lstScreenPartName.end();
+}
+
 PartView* CharacterView::GetPartView(const PartDataPtr& partData)
 {
     if (!partData)
@@ -121,6 +128,8 @@ PartView* CharacterView::CreatePartView(const PartDataPtr& partData)
             rect->SetLocalPosition({ 0, -m_fJumpHeight });
     m_dicPartRootTransforms.emplace_back(partData, partView);
     partView->InitPartView(partData, m_iBaseSortingOrder);
+    if (IsScreenPart(*partData))
+        ApplyScreenParts();
     return partView;
 }
 
@@ -388,6 +397,48 @@ void CharacterView::ApplyJump()
             continue;
         if (auto* rect = partView->GetComponent<Engine::UIRect>())
             rect->SetLocalPosition({ 0, -h });
+    }
+    ApplyScreenParts();
+}
+
+void CharacterView::LateStep()
+{
+    // The screen may have changed its size or shape (a window resized, a phone turned).
+    ApplyScreenParts();
+}
+
+void CharacterView::ApplyScreenParts()
+{
+    if (m_lstScreenPartName.empty())
+        return;
+    auto* rect = GetComponent<Engine::UIRect>();
+    if (!rect)
+        return;
+    const float scale = rect->m_localScale.x;
+    if (!(std::abs(scale) > 1e-4f) || !std::isfinite(scale))
+        return;
+    const Engine::Vec2 parentSize = rect->GetParentSize();
+    Engine::Vec2 centre {};
+    if (const Engine::UIRect* parent = rect->GetParentRect())
+        centre = { (0.5f - parent->m_pivot.x) * parentSize.x, (0.5f - parent->m_pivot.y) * parentSize.y };
+    const Engine::Vec2 at = rect->GetLocalPosition();
+    // The parent's centre, in this view's own units (about its pivot).
+    const Engine::Vec2 local { (centre.x - at.x) / scale, (centre.y - at.y) / scale };
+    for (const auto& [part, view] : m_dicPartRootTransforms)
+    {
+        PartView* partView = view.Get();
+        if (!part || !partView || !IsScreenPart(*part))
+            continue;
+        auto* partRect = partView->GetComponent<Engine::UIRect>();
+        if (!partRect)
+            continue;
+        const Engine::Vec2 size = partRect->GetSize();
+        if (!(size.x > 0) || !(size.y > 0))
+            continue;
+        // Cover the parent, keeping the picture's shape: a taller screen cuts its sides.
+        const float cover = std::max(parentSize.x / size.x, parentSize.y / size.y) / std::abs(scale);
+        partRect->SetLocalPosition(local);
+        partRect->m_localScale = { cover, cover, 1 };
     }
 }
 

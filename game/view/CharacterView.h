@@ -74,6 +74,9 @@ public:
     void SetPlacement(Engine::Vec2 offset, float scale);
     /// Where the scene placed the view (its local position before any jump or placement).
     Engine::Vec2 HomePosition();
+    /// Keeps the screen parts (a backdrop) over the whole of the parent's rectangle, whatever the
+    /// view's own placement, scale or jump: the character zooms in front of a scene that stays.
+    void ApplyScreenParts();
 
     PartView* GetPartView(const PartDataPtr& partData);
     PartView* CreatePartView(const PartDataPtr& partData);
@@ -87,6 +90,9 @@ public:
     float m_fSelectDistance { 100 };
     std::vector<std::string> m_lstNotJumpPartName;
     int m_iBaseSortingOrder { 0 };
+    /// Asset names of parts that cover the parent's rectangle (keeping their aspect, cut at the
+    /// sides) instead of following the view; empty for previews, which show them in their box.
+    std::vector<std::string> m_lstScreenPartName;
 
     // State.
     PartViewMap m_dicPartRootTransforms;
@@ -98,11 +104,13 @@ public:
 
 protected:
     void StartStep() override;
+    void LateStep() override;
     void DestructionStep() override;
 
 private:
     PartView* FindPartView(const PartData* partData) const;
     bool IsNotJumpPart(const PartData& partData) const;
+    bool IsScreenPart(const PartData& partData) const;
 
     /// Where the scene placed the view: the jump raises it from there.
     std::optional<Engine::Vec2> m_basePosition;

@@ -78,6 +78,8 @@ PARTS = [
     ('accessory', 'PART_ACCESSORY', 22, 12, True, 'accessory', None, ('액세서리', 'Accessories', '配饰', '配飾', 'アクセサリー')),
     ('object', 'PART_OBJECT', 24, 13, False, 'object', None, ('소품', 'Props', '小物', '小物', '小物')),
     ('message', 'PART_MESSAGE', 26, 14, False, 'message', None, ('말풍선', 'Speech Bubbles', '对话气泡', '對話泡泡', 'ふきだし')),
+    # the scene behind everything: the home screen keeps it on the whole screen; never mirrored
+    ('backdrop', 'PART_BACKDROP', -10, 15, False, 'backdrop', 'bg_room', ('배경', 'Backdrops', '背景', '背景', '背景')),
 ]
 
 # uniqueID, guid, part, kind (generator family, style), price (0 = owned from the start), dye sets, names
@@ -190,6 +192,17 @@ m(1800, 'msg_round', 'message', ('bubble', 'round'), 0, [], ('동글 말풍선',
 m(1801, 'msg_cloud', 'message', ('bubble', 'cloud'), 6, [], ('구름 말풍선', 'Thought Cloud', '云朵气泡', '雲朵泡泡', 'もくもくふきだし'), pos=(160, 380))
 m(1802, 'msg_note', 'message', ('bubble', 'note'), 5, [], ('메모지 말풍선', 'Sticky Note', '便利贴', '便利貼', 'ふせんメモ'), pos=(-160, 380))
 m(1803, 'msg_shout', 'message', ('bubble', 'shout'), 8, [], ('외침 말풍선', 'Shout Bubble', '大喊气泡', '大喊泡泡', 'さけびふきだし'), pos=(160, 400))
+
+m(3000, 'bg_room', 'backdrop', ('backdrop', 'room'), 0, [], ('아늑한 방', 'Cozy Room', '温馨房间', '溫馨房間', 'マイルーム'))
+m(3001, 'bg_bedroom_night', 'backdrop', ('backdrop', 'bedroom_night'), 14, [], ('밤의 침실', 'Bedroom at Night', '夜晚卧室', '夜晚臥室', '夜の寝室'))
+m(3002, 'bg_cafe', 'backdrop', ('backdrop', 'cafe'), 16, [], ('모퉁이 카페', 'Corner Cafe', '街角咖啡馆', '街角咖啡廳', 'カフェ'))
+m(3003, 'bg_park', 'backdrop', ('backdrop', 'park'), 0, [], ('햇살 공원', 'Sunny Park', '阳光公园', '陽光公園', '公園'))
+m(3004, 'bg_beach', 'backdrop', ('backdrop', 'beach'), 18, [], ('여름 해변', 'Summer Beach', '夏日海滩', '夏日海灘', 'ビーチ'))
+m(3005, 'bg_stage', 'backdrop', ('backdrop', 'stage'), 20, [], ('반짝 무대', 'Spotlight Stage', '闪亮舞台', '閃亮舞台', 'ステージ'))
+m(3006, 'bg_classroom', 'backdrop', ('backdrop', 'classroom'), 12, [], ('우리 교실', 'Classroom', '教室', '教室', '教室'))
+m(3007, 'bg_starry_sky', 'backdrop', ('backdrop', 'starry_sky'), 0, [], ('별빛 하늘', 'Starry Sky', '星空', '星空', '星空'))
+m(3008, 'bg_garden', 'backdrop', ('backdrop', 'garden'), 16, [], ('장미 정원', 'Rose Garden', '玫瑰花园', '玫瑰花園', 'バラの庭'))
+m(3009, 'bg_snow_town', 'backdrop', ('backdrop', 'snow_town'), 18, [], ('눈 오는 마을', 'Snowy Town', '雪之小镇', '雪之小鎮', '雪の町'))
 
 SKINS = [  # append only: records store the index
     ('SKIN_PORCELAIN', (1.0, 0.93, 0.88), ('새하얀 피부', 'Fair', '白皙', '白皙', '色白')),

@@ -334,6 +334,11 @@ def icon(name):
         g('M14 20 Q14 12 22 12 L74 12 Q82 12 82 20 L82 56 Q82 64 74 64 L40 64 L24 80 L28 64 L22 64 Q14 64 14 56Z')
         for x in (34, 48, 62):
             doc.add(f'<path d="{circle_d(x, 38, 4)}" fill="{ICON_COLOR}"/>')
+    elif name == 'backdrop':
+        g('M10 20 Q10 12 18 12 L78 12 Q86 12 86 20 L86 76 Q86 84 78 84 L18 84 Q10 84 10 76Z')
+        doc.add(f'<path d="M14 74 L38 46 L54 62 L64 52 L82 72" fill="none" stroke="{ICON_COLOR}" stroke-width="5" '
+                f'stroke-linejoin="round" stroke-linecap="round"/>')
+        doc.add(f'<path d="{circle_d(64, 32, 8)}" fill="{ICON_COLOR}"/>')
     elif name == 'body':
         g('M48 8 A14 14 0 1 1 47.9 8Z M30 88 L30 50 Q30 36 48 36 Q66 36 66 50 L66 88Z')
     else:

@@ -7,12 +7,12 @@ import csv, io, json, os, subprocess, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svglib import W, H
-import body, face, hair, clothes, extras
+import body, face, hair, clothes, extras, backdrops
 from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS, DEFAULT_DYE, FRAMES
 from pngbox import visible_bounds
 
 # The catalogue's edition (CharacterParts.json "version").
-CATALOGUE_VERSION = 1
+CATALOGUE_VERSION = 2
 CELL = 120.0   # icon form: the piece's larger side in canvas units inside an inventory cell
 
 
@@ -38,6 +38,8 @@ def images_of(model):
         return extras.obj(style)
     if fam == 'bubble':
         return extras.bubble(style)
+    if fam == 'backdrop':
+        return backdrops.backdrop(style)
     raise KeyError(fam)
 
 
@@ -92,6 +94,8 @@ def main(content):
             board = extras.OBJECT_BOARDS[mo['kind'][1]]
         if fam == 'bubble':
             board = extras.BUBBLE_BOARDS[mo['kind'][1]]
+        if fam == 'backdrop':
+            board = (backdrops.BW, backdrops.BH)
         pats = [d for d in mo['dyes'] if d in PATTERNS]
         for name, doc in imgs.items():
             write(os.path.join(folder, name + '.svg'), doc.svg())
@@ -125,7 +129,8 @@ def main(content):
                 # the bib's line work rides above the top with its dyed fill
                 comps.append({'type': 'Plume.ObjectPartSprite', 'fields': {'m_isFixedDye': True, 'm_iSortingOrderOffset': 3}})
             children.append({'name': name, 'rect': rect(None, anchor_full=True), 'components': comps})
-        bx = bounds_of([d.svg() for d in imgs.values()], *board)
+        # a backdrop fills its whole board
+        bx = [0, 0, *board] if fam == 'backdrop' else bounds_of([d.svg() for d in imgs.values()], *board)
         cx, cy = (bx[0] + bx[2]) / 2, (bx[1] + bx[3]) / 2
         scale = min(0.5, CELL / max(bx[2] - bx[0], bx[3] - bx[1]))
         # anchored offset that brings the piece's middle to the cell's middle (y up)

@@ -322,7 +322,8 @@ def scene():
             # No jump: the figure fills the screen's height, and raising it for the open bag cut
             # its head off; folding the bag lowers the sheet to show the whole figure instead.
             m_fJumpHeight=0,
-            m_fSelectDistance=100, m_lstNotJumpPartName=[], m_iBaseSortingOrder=10),
+            m_fSelectDistance=100, m_lstNotJumpPartName=[], m_iBaseSortingOrder=10,
+            m_lstScreenPartName=["backdrop"]),
             # While the bag or the shop is open it frames the part being chosen above the sheet.
             comp("Plume.UIDressingView")]),
         node("RemoveArea", rect((0.5, 0), (0.5, 0), (0, 0), (-80, 60), (160, 160)), [

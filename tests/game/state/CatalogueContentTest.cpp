@@ -90,13 +90,16 @@ std::vector<std::string> Audit(const Content& content)
             note(owner + ": " + what + " '" + name + "' was not built");
     };
 
+    std::map<std::string, std::string> partDefaults; // asset to its default model's guid
     for (const auto& part : content.catalogue.value("parts", json::array()))
     {
         std::string asset = Str(part, "asset");
         named("part " + asset, Str(part, "partName"));
         if (asset != "_def_body")
             sprite("part " + asset, "tab icon", Str(part, "icon"));
+        partDefaults[asset] = Str(part, "defaultModel");
     }
+    std::map<std::string, std::pair<std::string, bool>> modelParts; // guid to its part, owned from the start
 
     std::set<int> ids;
     std::set<std::string> guids;
@@ -111,6 +114,10 @@ std::vector<std::string> Audit(const Content& content)
             note(owner + ": repeated guid");
         named(owner, Str(model, "name"));
         sprite(owner, "preview", Str(model, "preview"));
+        std::string part = Str(model, "part");
+        if (!partDefaults.count(part))
+            note(owner + ": no such part '" + part + "'");
+        modelParts[guid] = { part, model.value("getType", "SHOP") == "BEGINNING" };
         int price = model.value("price", 0);
         if (model.value("getType", "SHOP") == "SHOP" && (price < 1 || price > 30))
             note(owner + ": shop price " + std::to_string(price) + " outside 1-30");
@@ -148,6 +155,18 @@ std::vector<std::string> Audit(const Content& content)
         });
         if (images == 0)
             note(owner + ": template has no image");
+    }
+    // what a part shows when nothing of it is worn (an old record without the part) is one of
+    // its own models, and every player has it
+    for (const auto& [asset, guid] : partDefaults)
+    {
+        if (guid.empty())
+            continue;
+        auto it = modelParts.find(guid);
+        if (it == modelParts.end() || it->second.first != asset)
+            note("part " + asset + ": default model '" + guid + "' is not one of its models");
+        else if (!it->second.second)
+            note("part " + asset + ": default model '" + guid + "' is not owned from the start");
     }
     for (const auto& dye : dyeNames)
         named("dye set", dye);
@@ -312,6 +331,13 @@ TEST(CatalogueContentTest, EachFaultIsFound)
           "part top: name 'PART_TOP' missing in TEXT_KOR" },
         { "dye set name missing", [](Fixture& f) { f.names[2].erase("D_B"); }, "dye set: name 'D_B' missing" },
         { "skin name missing", [](Fixture& f) { f.names[3].erase("SKIN_A"); }, "skin: name 'SKIN_A' missing" },
+        { "model of an unknown part", [](Fixture& f) { f.tee()["part"] = "hat"; }, "model tee: no such part 'hat'" },
+        { "default model of another part", [](Fixture& f) { f.catalogue["parts"][0]["defaultModel"] = "tee"; },
+          "part _def_body: default model 'tee' is not one of its models" },
+        { "default model not owned", [](Fixture& f) { f.catalogue["parts"][1]["defaultModel"] = "tee"; },
+          "part top: default model 'tee' is not owned from the start" },
+        { "default model missing", [](Fixture& f) { f.catalogue["parts"][1]["defaultModel"] = "shirt"; },
+          "part top: default model 'shirt' is not one of its models" },
         { "shop price 0", [](Fixture& f) { f.tee()["price"] = 0; }, "shop price 0 outside 1-30" },
         { "shop price 31", [](Fixture& f) { f.tee()["price"] = 31; }, "shop price 31 outside 1-30" },
         { "missing template", [](Fixture& f) { f.templates.erase("models/obj_tee"); }, "template 'models/obj_tee' cannot be read" },
