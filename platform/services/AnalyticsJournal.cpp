@@ -9,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +21,8 @@ namespace
 {
 
 constexpr const char* kCursorFile = "upload.json";
+// A segment is closed once it reaches its size, so it ends at most one line past it.
+constexpr uint64_t kLineSlack = uint64_t(4) << 20;
 
 std::string RandomHex(size_t bytes)
 {
@@ -236,16 +237,30 @@ std::optional<AnalyticsJournal::Batch> AnalyticsJournal::NextBatch(size_t maxEve
         if (segment > at.segment)
             at = { segment, 0 };
         bool last = index + 1 == m_segments.size();
-        std::ifstream in(SegmentPath(segment), std::ios::binary);
-        if (!in)
-            continue;
-        in.seekg(std::streamoff(at.offset));
-        std::string line;
-        while (batch.events.size() < maxEvents && bytes < maxBytes && std::getline(in, line))
+        // Through the file layer: a segment swapped for a FIFO or grown past any size the
+        // journal writes is refused, never opened blocking or read whole into memory.
+        FileIO::ReadResult read = FileIO::ReadWhole(SegmentPath(segment), m_options.segmentBytes + kLineSlack);
+        if (!read.ok())
         {
-            if (in.eof())
+            if (read.status == FileIO::ReadStatus::Missing)
+                continue;
+            if (m_refusedSegments.insert(segment).second)
+                Log::Report(LogLevel::Warning, Format("Analytics: {0} is not read ({1}); its events are skipped",
+                                                      SegmentPath(segment).string(), read.error));
+            if (last)
+                break;
+            at = { m_segments[index + 1], 0 };
+            moved = true;
+            continue;
+        }
+        const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+        while (batch.events.size() < maxEvents && bytes < maxBytes && at.offset < text.size())
+        {
+            size_t end = text.find('\n', size_t(at.offset));
+            if (end == std::string_view::npos)
                 break; // no line feed yet: still being written (or torn at the end)
-            uint64_t next = at.offset + line.size() + 1;
+            std::string_view line = text.substr(size_t(at.offset), end - size_t(at.offset));
+            uint64_t next = end + 1;
             bytes += line.size() + 1;
             auto record = nlohmann::json::parse(line, nullptr, false);
             if (record.is_object() && record.value("share", false) && record.contains("event") && record["event"].is_object())

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ private:
     int m_fd { -1 };
     uint64_t m_size { 0 };
     bool m_failing { false };
+    /// Segments the file layer refused, reported once each.
+    std::set<uint64_t> m_refusedSegments;
 };
 
 } // namespace Engine
