@@ -4,6 +4,7 @@
 //   plume-content --content DIR --generated DIR --contact-sheet OUT.png
 //                 every model on the body in its first dye set, then each dyeable model in all its sets
 #include "tools/contentbuild/ArtBuild.h"
+#include "tools/contentbuild/CatalogueCheck.h"
 #include "tools/contentbuild/ContentBuild.h"
 
 #include <cstdio>
@@ -64,6 +65,12 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "plume-content: --content and --out are required\n");
         return 2;
+    }
+    // Content the game would refuse at start stops the build here, naming the file and entry.
+    if (std::string error; !Tools::CheckCatalogue(options.contentDir, error))
+    {
+        std::fprintf(stderr, "plume-content: %s\n", error.c_str());
+        return 1;
     }
     if (!generated.empty())
     {
