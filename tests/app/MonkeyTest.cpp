@@ -12,13 +12,49 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"
 
+#include <cstdio>
 #include <cstring>
-#include <regex>
 #include <set>
 #include <stdexcept>
 
 namespace
 {
+
+bool Digits(const std::string& text, size_t& at)
+{
+    size_t begin = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    return at > begin;
+}
+
+/// "f<frame> #<action> <what>": every line of the random player's log.
+bool IsActionLine(const std::string& line)
+{
+    size_t at = 1;
+    if (line.empty() || line[0] != 'f' || !Digits(line, at) || line.compare(at, 2, " #") != 0)
+        return false;
+    at += 2;
+    return Digits(line, at) && at + 1 < line.size() && line[at] == ' ';
+}
+
+struct Point
+{
+    int x, y;
+};
+
+/// Every "(x, y)" of a log line.
+std::vector<Point> PointsIn(const std::string& line)
+{
+    std::vector<Point> points;
+    for (size_t open = line.find('('); open != std::string::npos; open = line.find('(', open + 1))
+    {
+        int x = 0, y = 0, used = 0;
+        if (std::sscanf(line.c_str() + open, "(%d, %d)%n", &x, &y, &used) == 2 && used > 0)
+            points.push_back({ x, y });
+    }
+    return points;
+}
 
 /// Throws from its frame step once armed (a fault in some game component).
 class Thrower final : public Engine::Component
@@ -119,17 +155,12 @@ TEST_F(MonkeyTest, TheSameSeedPlaysTheSameActionsInsideTheWindow)
 
     // Every line names its frame; every point is inside the 720 x 1280 window; taps, drags
     // and typing all happen.
-    std::regex line(R"(^f\d+ #\d+ .+)");
-    std::regex point(R"(\((-?\d+), (-?\d+)\))");
     std::set<std::string> kinds;
     for (const std::string& entry : first)
     {
-        EXPECT_TRUE(std::regex_match(entry, line)) << entry;
-        for (auto it = std::sregex_iterator(entry.begin(), entry.end(), point); it != std::sregex_iterator(); ++it)
-        {
-            int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]);
-            EXPECT_TRUE(x >= 0 && x <= 720 && y >= 0 && y <= 1280) << entry;
-        }
+        EXPECT_TRUE(IsActionLine(entry)) << entry;
+        for (Point p : PointsIn(entry))
+            EXPECT_TRUE(p.x >= 0 && p.x <= 720 && p.y >= 0 && p.y <= 1280) << entry;
         for (const char* kind : { " tap '", " drag '", " type \"" })
             if (entry.find(kind) != std::string::npos)
                 kinds.insert(kind);
@@ -168,8 +199,10 @@ TEST_F(MonkeyTest, ABrokenStateCheckFailsTheRunAtTheSameFrameAgain)
     std::string failure = m_app->GetFailure();
     EXPECT_NE(std::string::npos, failure.find("test: Large is on")) << failure;
     EXPECT_NE(std::string::npos, failure.find("seed 5")) << failure;
-    std::smatch frame;
-    ASSERT_TRUE(std::regex_search(failure, frame, std::regex(R"(at frame (\d+):)"))) << failure;
+    auto frame = failure.find("at frame ");
+    ASSERT_NE(std::string::npos, frame) << failure;
+    auto digits = failure.find_first_not_of("0123456789", frame + 9);
+    ASSERT_TRUE(digits != std::string::npos && digits > frame + 9 && failure[digits] == ':') << failure;
     EXPECT_NE(std::string::npos, failure.find("last action: f")) << failure;
     EXPECT_NE(std::string::npos, Log().back().find("FAILED: test: Large is on"));
     Restart();

@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <set>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -41,23 +44,51 @@ std::string Replace(std::string text, const std::string& from, const std::string
 /// game's sources so a new message is checked without touching this test.
 std::set<std::string> PopupMessagesInCode(const std::string& popup)
 {
+    // A call: NAME ( "popup" , args... ; and the upper-case literals among its arguments.
+    auto skipSpace = [](const std::string& code, size_t at) {
+        while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at])))
+            ++at;
+        return at;
+    };
+    auto upperLiterals = [](std::string_view args, std::set<std::string>& keys) {
+        for (size_t open = args.find('"'); open != std::string_view::npos; open = args.find('"', open + 1))
+        {
+            size_t close = args.find('"', open + 1);
+            if (close == std::string_view::npos)
+                return;
+            std::string_view text = args.substr(open + 1, close - open - 1);
+            bool key = !text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
+                       std::all_of(text.begin(), text.end(),
+                                   [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+            if (key)
+                keys.emplace(text);
+            open = close;
+        }
+    };
     std::set<std::string> keys;
-    const std::regex call("(?:ShowOkay|ShowYesNo|ShowPopup|s_showGlobalPopup)\\s*\\(\\s*\"" + popup +
-                          "\"\\s*,\\s*([^;]*)");
-    const std::regex literal("\"([A-Z][A-Z0-9_]*)\"");
+    const std::string quoted = "\"" + popup + "\"";
     for (const char* folder : { "game", "lib" })
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(PLUME_SOURCE_DIR) / folder))
         {
             if (entry.path().extension() != ".cpp")
                 continue;
             std::string code = ReadText(entry.path());
-            for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
-            {
-                std::string args = (*it)[1];
-                for (auto lit = std::sregex_iterator(args.begin(), args.end(), literal); lit != std::sregex_iterator();
-                     ++lit)
-                    keys.insert((*lit)[1]);
-            }
+            for (const char* name : { "ShowOkay", "ShowYesNo", "ShowPopup", "s_showGlobalPopup" })
+                for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1))
+                {
+                    size_t p = skipSpace(code, at + std::strlen(name));
+                    if (p >= code.size() || code[p] != '(')
+                        continue;
+                    p = skipSpace(code, p + 1);
+                    if (code.compare(p, quoted.size(), quoted) != 0)
+                        continue;
+                    p = skipSpace(code, p + quoted.size());
+                    if (p >= code.size() || code[p] != ',')
+                        continue;
+                    size_t end = code.find(';', p);
+                    upperLiterals(std::string_view(code).substr(p + 1, end == std::string::npos ? std::string::npos : end - p - 1),
+                                  keys);
+                }
         }
     return keys;
 }
