@@ -46,35 +46,70 @@ protected:
 TEST_F(DragAndScrollOnEveryAspectTest, ADraggedObjectStaysUnderTheFinger)
 {
     const std::string star = "Canvas/Character/PartView_object/obj_obj_star";
+    const std::string character = "Canvas/Character";
     const std::string gem = "UI/SafeArea/Home/Panel/Gem";
-    // The star from the object tab, then dragged from where it shows to the gem count.
-    const std::string script = kToTheBag + kFlingTabs + R"({"step": "tap", "on": ")" + kBag + R"(/Tabs/Row/Tab[12]"}
+    // The star from the object tab, then (zoomed or not) dragged from where it shows: at home to
+    // the gem count, in the bag (the character framed above the sheet) up and aside.
+    const std::string inBag = kToTheBag + kFlingTabs + R"({"step": "tap", "on": ")" + kBag + R"(/Tabs/Row/Tab[12]"}
 {"step": "wait", "seconds": 0.3}
 {"step": "tap", "on": ")" + kBag + R"(/Grid/Content/CellBag/Toggle"}
-{"step": "wait", "seconds": 0.3}
-{"step": "tap", "on": "UI/SafeArea/Bag/Panel/Home"}
-{"step": "wait", "seconds": 0.3}
-{"step": "drag", "from": ")" + star + R"(", "to": ")" + gem + R"(", "seconds": 0.5}
-{"step": "wait", "frames": 3}
+{"step": "wait", "seconds": 1.5}
+)";
+    const std::string atHome = inBag + R"({"step": "tap", "on": "UI/SafeArea/Bag/Panel/Home"}
+{"step": "wait", "seconds": 1.5}
 )";
     const struct
     {
         int width, height;
-    } screens[] = { { 720, 1280 }, { 1080, 2400 }, { 1080, 1620 } };
+        int wheelSteps;
+        bool home;
+    } screens[] = { { 720, 1280, 0, true },  { 1080, 2400, 0, true }, { 1080, 1620, 0, true }, { 1280, 720, 0, true },
+                    { 720, 1280, 4, true },  { 1280, 720, 4, true },  { 720, 1280, 0, false }, { 720, 1280, 4, false },
+                    { 1280, 720, 4, false } };
     for (auto screen : screens)
     {
-        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
-        ASSERT_TRUE(StartDemo(script, screen.width, screen.height, "home"));
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height) + ", " +
+                     std::to_string(screen.wheelSteps) + " wheel steps" + (screen.home ? ", at home" : ", in the bag"));
+        ASSERT_TRUE(StartDemo(screen.home ? atHome : inBag, screen.width, screen.height, "home"));
         ASSERT_EQ(0, m_app->RunToEnd()) << m_app->GetFailure();
-        Engine::Vec2 finger = Centre(Visible(gem));
+        auto& pointer = m_app->GetUI()->GetPointer();
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                m_app->Frame();
+        };
+        ASSERT_NE(nullptr, Engine::FindObject(star));
+        const float homeScale = Engine::FindObject(character)->GetComponent<Engine::UIRect>()->m_localScale.x;
+        if (screen.wheelSteps)
+        {
+            // The wheel over the star: it stays where it shows while the character grows.
+            pointer.InjectScroll(Centre(*Engine::ScreenRectOf(*Engine::FindObject(star))), { 0, float(screen.wheelSteps) });
+            frames(90);
+            EXPECT_GT(Engine::FindObject(character)->GetComponent<Engine::UIRect>()->m_localScale.x, homeScale * 1.3f)
+                << "the wheel zoomed the character";
+        }
+        // A finger's drag: pressed on the star's centre, moved in even steps to the gem count.
+        const Engine::Vec2 from = Centre(*Engine::ScreenRectOf(*Engine::FindObject(star)));
+        const float unit = float(std::min(screen.width, screen.height * 9 / 16)) / 720.0f;
+        const Engine::Vec2 finger = screen.home ? Centre(Visible(gem)) : Engine::Vec2 { from.x - 120 * unit, from.y + 90 * unit };
+        pointer.InjectDown(from, true);
+        frames(1);
+        for (int step = 1; step <= 20; ++step)
+        {
+            float t = float(step) / 20.0f;
+            pointer.InjectMove({ from.x + (finger.x - from.x) * t, from.y + (finger.y - from.y) * t }, true);
+            frames(1);
+        }
+        pointer.InjectUp(finger, true);
+        frames(3);
         Engine::SceneObject* object = Engine::FindObject(star);
         ASSERT_NE(nullptr, object);
         auto bounds = Engine::ScreenRectOf(*object);
         ASSERT_TRUE(bounds);
         // The press was at the star's centre, so its centre ends where the finger lifted
-        // (less the few pixels a touch moves before it counts as a drag).
+        // (less the few pixels a touch moves before it counts as a drag, a fixed count of pixels
+        // however small the game area is).
         Engine::Vec2 centre = Centre(*bounds);
-        float slack = 12.0f * float(screen.width) / 720.0f;
+        float slack = 12.0f * std::max(1.0f, unit);
         EXPECT_NEAR(finger.x, centre.x, slack);
         EXPECT_NEAR(finger.y, centre.y, slack);
         m_app->Stop();
