@@ -53,7 +53,19 @@ void UIManager::ShowDisposablePopup(const PopupDisposable& popupData)
     ScreenLinks::ShowImage(DISPOSABLE_POPUP_NAME, popupData.m_szTitle, message, popupData.m_spriteImage, confirm, confirm);
 }
 
-void UIManager::OnLoadComplete() { InitDisposablePopup(); }
+void UIManager::OnLoadComplete()
+{
+    TellSaveUnreadable();
+    InitDisposablePopup();
+}
+
+void UIManager::TellSaveUnreadable()
+{
+    if (m_toldSaveUnreadable || UserManager::saveUnreadable().empty())
+        return;
+    m_toldSaveUnreadable = true;
+    ScreenLinks::ShowOkay("Okay", SAVE_UNREADABLE_MESSAGE);
+}
 
 namespace
 {
@@ -89,7 +101,7 @@ void UIManager::StartStep()
     m_loadHandler = Vireo::EventEx::On<>(this, &UIManager::OnLoadComplete);
     Vireo::EventEx::Combine(UserManager::onCloudLoadComplete, m_loadHandler);
     if (UserManager::isCloudLoaded())
-        InitDisposablePopup();
+        OnLoadComplete();
 }
 
 void UIManager::FrameStep()

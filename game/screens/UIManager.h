@@ -41,16 +41,21 @@ public:
     /// Shown once at start when the data folder cannot be written.
     static constexpr const char* DATA_READ_ONLY_MESSAGE = "DATA_READ_ONLY";
     static constexpr const char* ACCOUNT_WELCOME_MESSAGE = "NOTICE_WELCOME_ACCOUNT";
+    /// Shown once when the stored game cannot be read (the game plays on without saving).
+    static constexpr const char* SAVE_UNREADABLE_MESSAGE = "SAVE_UNREADABLE";
 
     Engine::Weak<Engine::SceneObject> m_fakeTitle;
     std::vector<PopupDisposable> m_lstPopupDisposableData;
     int m_iCurrentDisposablePopupNo { 0 };
+    bool m_toldSaveUnreadable { false };
 
     /// Shows the lowest-numbered notice above the stored notice counter, if any.
     void InitDisposablePopup();
     void ShowDisposablePopup(const PopupDisposable& popupData);
     void OnLoadComplete();
     void OnClickOkDisposablePopup();
+    /// Says once that the stored game cannot be read, when the load found it so.
+    void TellSaveUnreadable();
     /// The title overlay still covers the screen.
     bool IsTitleShowing() const;
 

@@ -8,6 +8,7 @@
 #include "platform/cloud/CloudSave.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/file/FileIO.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <algorithm>
@@ -182,6 +183,18 @@ void StoreSync::SaveDevice(PlayerState& state)
 void StoreSync::PullDevice(PlayerState& state)
 {
     DebugEmpty::Log("PullLocalDevice()");
+    // A key setting that is damaged, or not the one the device copy was written with, would show
+    // a fresh player and save it over the stored game (or beside it, never to be read again):
+    // the game plays on from defaults and writes nothing into the data folder, so a start with
+    // the right setting finds everything as it was.
+    m_saveUnreadable = EncryptPrefs::StoreProblem(Schema::kPopupCheckNoKey);
+    if (!m_saveUnreadable.empty())
+    {
+        Engine::FileIO::RefuseWritesUnder(Engine::AppFolders::PersistentDataPath());
+        Engine::Log::Report(Engine::LogLevel::Error,
+                            "The stored game cannot be read: " + m_saveUnreadable +
+                                ". The game plays on without saving, and the stored game is left as it is.");
+    }
     state.wallet.gem().Value(EncryptPrefs::GetInt(Schema::kGemKey, 0));
     state.wallet.dye().Value(EncryptPrefs::GetInt(Schema::kDyeKey, 0));
     m_writtenTo = &Engine::Prefs::Store();
@@ -216,8 +229,8 @@ void StoreSync::PullDevice(PlayerState& state)
     }
     state.wallet.popupCheckNo().Value(popupCheck == kUnread ? 0 : popupCheck);
     // Any completed load before has written the number: only a device that never had one gets
-    // the first-run grant.
-    m_firstRun = !EncryptPrefs::HasKey(Schema::kPopupCheckNoKey);
+    // the first-run grant (and not a run that cannot read what is stored: it may be there).
+    m_firstRun = !EncryptPrefs::HasKey(Schema::kPopupCheckNoKey) && m_saveUnreadable.empty();
     state.slots.ReadRecovered(RecoveredFolder());
 }
 
@@ -239,6 +252,12 @@ void StoreSync::SaveCloud(PlayerState& state)
             m_cloudCharString[size_t(i)]->SetValue(m_slots[size_t(i)].text);
     if (m_cloudPopupCheckNo)
         m_cloudPopupCheckNo->SetValue(state.wallet.popupCheckNo().Value());
+    // Defaults shown over an unreadable device copy never replace the account's copy.
+    if (!m_saveUnreadable.empty())
+    {
+        Engine::Log::Report(Engine::LogLevel::Warning, "Cloud save refused: the stored game cannot be read this run.");
+        return;
+    }
     cloud.Upload();
     SaveDevice(state);
 }

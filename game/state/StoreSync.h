@@ -41,6 +41,9 @@ public:
     bool TakeFirstRun() { return std::exchange(m_firstRun, false); }
     /// A cloud load voided this device's first-run grant (the account's came along instead).
     bool grantVoided() const { return m_grantVoided; }
+    /// Why the device copy could not be read at the last pull (a damaged key setting, or one it was
+    /// not written with); empty when it could. Nothing is saved then, so it stays as it was.
+    const std::string& saveUnreadable() const { return m_saveUnreadable; }
     const std::shared_ptr<Engine::CloudInt>& cloudPopupCheckNo() const { return m_cloudPopupCheckNo; }
 
     /// The stored text of a slot as it is now (encoded again when the slot changed).
@@ -64,6 +67,7 @@ private:
     const Engine::PrefsStore* m_writtenTo { nullptr };
     bool m_firstRun { false };
     bool m_grantVoided { false };
+    std::string m_saveUnreadable;
     std::shared_ptr<Engine::CloudString> m_cloudUserString;
     std::array<std::shared_ptr<Engine::CloudString>, StoreSchema::kSlotCount> m_cloudCharString {};
     std::shared_ptr<Engine::CloudInt> m_cloudPopupCheckNo;

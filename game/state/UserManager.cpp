@@ -141,6 +141,7 @@ Vireo::ObEncInt& UserManager::userGem() { return State().wallet.gem(); }
 Vireo::ObEncInt& UserManager::userDye() { return State().wallet.dye(); }
 Vireo::ObEncInt& UserManager::userPopupCheckNo() { return State().wallet.popupCheckNo(); }
 bool UserManager::isCloudLoaded() { return State().isCloudLoaded; }
+const std::string& UserManager::saveUnreadable() { return State().store.saveUnreadable(); }
 bool UserManager::firstRunGrantVoided() { return State().store.grantVoided(); }
 
 void UserManager::SetUserGem(int iGemAmount, bool saveToCloud)

@@ -130,6 +130,9 @@ public:
     /// The part's bag list (created empty on first request), or null for no part. The list
     /// is the user manager's; it changes with purchases and loads.
     static std::vector<PartModelPtr>* GetBagModels(const PartData* partData);
+    /// Why the stored game could not be read at start (a damaged or foreign key setting); empty
+    /// when it could. The game then plays on without saving, so the stored game stays as it was.
+    static const std::string& saveUnreadable();
     static bool IsInBag(int uniqueID);
     static bool AddBagItem(int uniqueID, int iDyeIndex);
     static bool DyeBagItem(int uniqueID, int iDyeIndex);

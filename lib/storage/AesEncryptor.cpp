@@ -25,6 +25,8 @@ struct CipherState
     bool started { false };
     bool hasKey { false };
     std::string keyText;
+    // Why no key could be loaded (empty when one was).
+    std::string problem;
     std::array<uint8_t, AesEncryptor::keySize> key {};
 };
 
@@ -34,12 +36,13 @@ CipherState& State()
     return s_state;
 }
 
-std::string ReadKeySetting()
+std::string ReadKeySetting(std::string& problem)
 {
-    auto path = Engine::AppFolders::SettingsPath() / AesEncryptor::KEY_SETTING_FILE;
-    std::string text;
-    if (!Engine::FileIO::ReadText(path, text, nullptr, 64 * 1024))
+    auto path = AesEncryptor::KeySettingPath();
+    std::string text, error;
+    if (!Engine::FileIO::ReadText(path, text, &error, 64 * 1024))
     {
+        problem = "the key setting '" + path.string() + "' cannot be read: " + error;
         DebugEmpty::LogErrorFormat("AesEncryptor: failed load setting file : {0}", path.string());
         return {};
     }
@@ -47,11 +50,16 @@ std::string ReadKeySetting()
     if (json.is_discarded() || !json.is_object() || !json.contains(AesEncryptor::KEY_SETTING_FIELD)
         || !json[AesEncryptor::KEY_SETTING_FIELD].is_string())
     {
+        problem = "the key setting '" + path.string() + "' has no text field \"" + AesEncryptor::KEY_SETTING_FIELD + "\"";
         DebugEmpty::LogErrorFormat("AesEncryptor: setting file {0} has no text field \"{1}\"", path.string(),
                                    AesEncryptor::KEY_SETTING_FIELD);
         return {};
     }
-    return json[AesEncryptor::KEY_SETTING_FIELD].get<std::string>();
+    std::string key = json[AesEncryptor::KEY_SETTING_FIELD].get<std::string>();
+    if (key.size() < size_t(AesEncryptor::keySize))
+        problem = "the key text in '" + path.string() + "' has " + std::to_string(key.size()) + " bytes; " +
+                  std::to_string(AesEncryptor::keySize) + " are needed";
+    return key;
 }
 
 // Cipher start-up, once before the first use: the key is the first 16 UTF-8 bytes of the text.
@@ -62,7 +70,7 @@ CipherState& Started()
         return s;
     s.started = true;
     if (s.keyText.empty())
-        s.keyText = ReadKeySetting();
+        s.keyText = ReadKeySetting(s.problem);
     s.hasKey = s.keyText.size() >= size_t(AesEncryptor::keySize);
     if (s.hasKey)
         std::memcpy(s.key.data(), s.keyText.data(), s.key.size());
@@ -105,6 +113,18 @@ AesEncryptor::ByteSpan TextBytes(std::string_view text)
 } // namespace
 
 const std::string& AesEncryptor::keyString() { return Started().keyText; }
+
+std::filesystem::path AesEncryptor::KeySettingPath() { return Engine::AppFolders::SettingsPath() / KEY_SETTING_FILE; }
+
+std::string AesEncryptor::KeyProblem()
+{
+    const CipherState& s = Started();
+    if (s.hasKey)
+        return {};
+    if (!s.problem.empty())
+        return s.problem;
+    return "the key text has " + std::to_string(s.keyText.size()) + " bytes; " + std::to_string(keySize) + " are needed";
+}
 
 void AesEncryptor::SetKeyString(std::string_view text)
 {

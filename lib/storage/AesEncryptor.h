@@ -4,6 +4,7 @@
 // settings/encryption.json under the content folder). Every decryption reports failure
 // (wrong key, damaged data, wrong length) as none, never as a partial value.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,11 @@ public:
     static void SetKeyString(std::string_view text);
     /// Whether a usable class key is loaded.
     static bool HasKey();
+    /// The content setting file the key text is read from.
+    static std::filesystem::path KeySettingPath();
+    /// Why no usable key is loaded, naming the setting file ("... cannot be read: ...", "... has
+    /// no text field ..."); empty when one is.
+    static std::string KeyProblem();
 
     /// 16 new bytes from the OS random source; empty if the source failed.
     static Bytes GenerateIV();

@@ -7,6 +7,7 @@
 #include "platform/app/AppFolders.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -300,6 +301,40 @@ void EncryptPrefs::DeleteKey(std::string_view key)
 }
 
 void EncryptPrefs::DeleteAll() { Engine::Prefs::Store().DeleteAll(); }
+
+std::string EncryptPrefs::StoreProblem(std::string_view markerKey)
+{
+    if (!AesEncryptor::HasKey())
+        return AesEncryptor::KeyProblem();
+    const auto& iv = vector();
+    if (!iv)
+        return Engine::Format("the built-in resource '{0}' cannot be loaded", ENCRYPTPREFS_SETTING_FILE);
+    // A store this key has written its marker into is this key's, whatever else it holds.
+    if (HasKey(markerKey))
+        return {};
+    // Entries this class wrote: a Base64 name of whole cipher blocks and a tagged Base64 value.
+    // One whose name does not decrypt with the key in use was written with another key: the
+    // first read would show a fresh player over the stored game.
+    size_t foreign = 0;
+    Engine::Prefs::Store().ForEach([&](const std::string& key, const std::string& value) {
+        bool tagged = false;
+        for (std::string_view postfix : kKnownPostfixes)
+            tagged = tagged || value.ends_with(postfix);
+        auto name = Engine::Base64::Decode(key);
+        if (!tagged || !name || name->empty() || name->size() % size_t(AesEncryptor::IvLength) != 0)
+            return;
+        auto plain = AesEncryptor::DecryptIV(AesEncryptor::ByteSpan(*name), AesEncryptor::ByteSpan(*iv));
+        // A wrong key passes the padding check now and then: the name must encrypt back.
+        auto again = plain ? EncryptKey(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()))
+                           : std::nullopt;
+        if (!again || *again != key)
+            ++foreign;
+    });
+    if (foreign == 0)
+        return {};
+    return Engine::Format("{0} of its encrypted entries were written with another key than the one in '{1}'", foreign,
+                          AesEncryptor::KeySettingPath().string());
+}
 
 bool EncryptPrefs::Save() { return Engine::Prefs::Store().Save(); }
 

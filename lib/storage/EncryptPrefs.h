@@ -50,6 +50,10 @@ public:
     static void DeleteAll();
     /// Asks the store to write its contents to disk now.
     static bool Save();
+    /// Why the current store's encrypted entries cannot be read: no usable key or key-name IV, or
+    /// entries written with another key (their names do not decrypt) while `markerKey`, which
+    /// every completed load writes, is not stored under this one. Empty when they can be read.
+    static std::string StoreProblem(std::string_view markerKey);
 
     /// Keeps the unreadable stored form of `key` (`content`: the raw store value, or a decrypted
     /// text that does not decode) in the damaged-entries folder, once per content, and says so

@@ -260,6 +260,7 @@ void AppFolders::Reset()
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.dataReadOnly = false;
+    FileIO::RefuseWritesUnder({});
     s.data.reset();
     s.content.reset();
     s.gallery.reset();

@@ -266,8 +266,50 @@ bool SyncFolder(const fs::path& folder, WriteError* error)
     return true;
 }
 
+namespace
+{
+
+struct RefusedFolder
+{
+    std::mutex mutex;
+    std::string prefix; // normal form with a trailing separator; empty: none
+};
+
+RefusedFolder& Refused()
+{
+    // Never destroyed: the preference store's save at exit writes after static destructors ran.
+    static RefusedFolder* s_refused = new RefusedFolder;
+    return *s_refused;
+}
+
+bool IsRefused(const fs::path& path)
+{
+    RefusedFolder& r = Refused();
+    std::lock_guard lock(r.mutex);
+    if (r.prefix.empty())
+        return false;
+    std::string target = fs::absolute(path).lexically_normal().generic_string();
+    return target.compare(0, r.prefix.size(), r.prefix) == 0;
+}
+
+} // namespace
+
+void RefuseWritesUnder(const fs::path& folder)
+{
+    RefusedFolder& r = Refused();
+    std::lock_guard lock(r.mutex);
+    r.prefix.clear();
+    if (folder.empty())
+        return;
+    r.prefix = fs::absolute(folder).lexically_normal().generic_string();
+    if (!r.prefix.ends_with('/'))
+        r.prefix += '/';
+}
+
 bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes, WriteError* error, const WriteOptions& options)
 {
+    if (IsRefused(path))
+        return Fail(error, "writing is refused while the stored data cannot be read, for", path, EROFS);
     fs::path folder = path.parent_path();
     if (options.createFolder && !folder.empty())
     {

@@ -72,6 +72,10 @@ bool WriteAtomic(const std::filesystem::path& path, std::span<const uint8_t> byt
 bool WriteAtomic(const std::filesystem::path& path, std::string_view text, WriteError* error = nullptr,
                  const WriteOptions& options = {});
 
+/// While set, WriteAtomic refuses every path under `folder` (EROFS), so stored files the game
+/// cannot read now are kept as they are; an empty path lifts it.
+void RefuseWritesUnder(const std::filesystem::path& folder);
+
 /// The temporary name WriteAtomic uses for `path`.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
