@@ -7,6 +7,7 @@
 #include "lib/core/Serializer.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/app/AppFolders.h"
+#include "platform/file/FileIO.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -25,8 +25,7 @@ namespace
 template <typename T>
 T ReadRecord(const char* name)
 {
-    std::ifstream in(std::string(PLUME_FIXTURES_DIR) + "/nrbf/" + name, std::ios::binary);
-    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    std::vector<uint8_t> bytes = Engine::FileIO::ReadWhole(std::string(PLUME_FIXTURES_DIR) + "/nrbf/" + name).bytes;
     auto record = Vireo::Serializer::DeSerialize<T>(std::span<const uint8_t>(bytes));
     if (!record)
     {

@@ -14,6 +14,7 @@ namespace
 {
 std::mutex s_sinkMutex;
 Log::Sink s_sink;
+Log::Sink s_watcher;
 std::atomic<bool> s_hasSink { false };
 
 // The log file of reports; guarded by its own mutex so a sink may itself report.
@@ -122,6 +123,8 @@ bool Log::IsEnabled()
 void Log::Write(LogLevel level, std::string_view text)
 {
     std::lock_guard lock(s_sinkMutex);
+    if (s_watcher)
+        s_watcher(level, text);
     if (s_sink)
     {
         s_sink(level, text);
@@ -137,7 +140,16 @@ Log::Sink Log::SetSink(Sink sink)
     std::lock_guard lock(s_sinkMutex);
     Sink previous = std::move(s_sink);
     s_sink = std::move(sink);
-    s_hasSink.store(bool(s_sink), std::memory_order_release);
+    s_hasSink.store(s_sink || s_watcher, std::memory_order_release);
+    return previous;
+}
+
+Log::Sink Log::SetWatcher(Sink watcher)
+{
+    std::lock_guard lock(s_sinkMutex);
+    Sink previous = std::move(s_watcher);
+    s_watcher = std::move(watcher);
+    s_hasSink.store(s_sink || s_watcher, std::memory_order_release);
     return previous;
 }
 
@@ -145,6 +157,8 @@ void Log::Report(LogLevel level, std::string_view text)
 {
     {
         std::lock_guard lock(s_sinkMutex);
+        if (s_watcher)
+            s_watcher(level, text);
         if (s_sink)
             s_sink(level, text);
         else

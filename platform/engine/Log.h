@@ -40,6 +40,9 @@ public:
     static void Write(LogLevel level, std::string_view text);
     /// Replaces the sink; an empty sink restores the build's default. Returns the previous one.
     static Sink SetSink(Sink sink);
+    /// A second listener that sees every message, whichever sink is installed (the test programs
+    /// watch for exception-level entries with it). An empty one removes it. Returns the previous one.
+    static Sink SetWatcher(Sink watcher);
 
     /// A warning or error for every build: to the installed sink (or else stderr) and to the
     /// log file when one is open. Thread-safe.

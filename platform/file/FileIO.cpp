@@ -2,7 +2,9 @@
 
 #include "platform/engine/Format.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -142,9 +144,12 @@ std::string DescribeType(mode_t mode)
     return "not a regular file";
 }
 
-ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes)
+ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes) { return ReadWhole(path, maxBytes, nullptr, SIZE_MAX); }
+
+ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes, const ReadProgress& progress, size_t chunkBytes)
 {
     ReadResult result;
+    chunkBytes = std::max<size_t>(chunkBytes, 1);
     // The type is checked before opening: opening a FIFO for reading blocks until a writer comes.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
@@ -196,13 +201,21 @@ ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes)
     size_t done = 0;
     for (;;)
     {
+        if (progress && !progress(done, result.size))
+        {
+            result.status = ReadStatus::Failed;
+            result.error = "cancelled";
+            result.bytes.clear();
+            ::close(fd);
+            return result;
+        }
         if (done == result.bytes.size())
         {
             if (done > maxBytes)
                 break;
             result.bytes.resize(size_t(std::min<uint64_t>(maxBytes + 1, done + 65536)));
         }
-        ssize_t n = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+        ssize_t n = ::read(fd, result.bytes.data() + done, std::min(chunkBytes, result.bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

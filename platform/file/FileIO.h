@@ -5,6 +5,7 @@
 // the folder flushed, so a crash or power loss leaves the old or the new file, never a torn one.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ struct ReadResult
 
 /// Reads the whole regular file at `path` (symlinks followed), at most `maxBytes`.
 ReadResult ReadWhole(const std::filesystem::path& path, uint64_t maxBytes = kDefaultReadCap);
+/// Told the bytes read so far and the file's size as a read goes on; false stops it (the
+/// result is then Failed, "cancelled").
+using ReadProgress = std::function<bool(uint64_t done, uint64_t total)>;
+/// ReadWhole in pieces of at most `chunkBytes`, telling `progress` before the first and after
+/// each (a worker thread reading a large file shows its progress and can be stopped).
+ReadResult ReadWhole(const std::filesystem::path& path, uint64_t maxBytes, const ReadProgress& progress,
+                     size_t chunkBytes = size_t(256) << 10);
 /// The same as text; false (with `error`) unless the read succeeded.
 bool ReadText(const std::filesystem::path& path, std::string& text, std::string* error = nullptr,
               uint64_t maxBytes = kDefaultReadCap);

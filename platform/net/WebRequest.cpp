@@ -1,4 +1,5 @@
 #include "platform/net/WebRequest.h"
+#include "platform/file/FileIO.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
@@ -11,7 +12,6 @@
 #include <cctype>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 namespace Engine
@@ -79,45 +79,31 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 void ReadFileJob(std::shared_ptr<WebRequest::FileJob> job, std::string path, CURLM* wake)
 {
     constexpr size_t CHUNK = 256 * 1024;
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status))
-        job->error = Format("'{0}' is a folder, not a file", path);
-    else if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        // A FIFO or a device would block the worker or never end: left unopened.
-        job->error = Format("'{0}' is not a regular file", path);
-    else
+    // The file layer refuses a FIFO or a device (which would block the worker or never end)
+    // before opening it, and anything past the cap before reading it.
+    auto result = FileIO::ReadWhole(path, job->maxBytes, [&job](uint64_t done, uint64_t total) {
+        job->total = total;
+        job->read = done;
+        return !job->cancel;
+    }, CHUNK);
+    switch (result.status)
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            job->error = Format("cannot open '{0}'", path);
-        else
-        {
-            in.seekg(0, std::ios::end);
-            auto size = in.tellg();
-            in.seekg(0, std::ios::beg);
-            if (size < 0)
-                job->error = Format("cannot read '{0}'", path);
-            else if (uint64_t(size) > job->maxBytes)
-                job->error = TooLarge(job->maxBytes, path);
-            else
-            {
-                job->total = uint64_t(size);
-                job->bytes.resize(size_t(size));
-                size_t done = 0;
-                while (done < job->bytes.size() && !job->cancel)
-                {
-                    size_t want = std::min(CHUNK, job->bytes.size() - done);
-                    if (!in.read(reinterpret_cast<char*>(job->bytes.data() + done), std::streamsize(want)))
-                    {
-                        job->error = Format("cannot read '{0}'", path);
-                        break;
-                    }
-                    done += want;
-                    job->read = done;
-                }
-            }
-        }
+    case FileIO::ReadStatus::Ok:
+        job->bytes = std::move(result.bytes);
+        break;
+    case FileIO::ReadStatus::NotRegular:
+        job->error = result.error == "a folder" ? Format("'{0}' is a folder, not a file", path)
+                                                : Format("'{0}' is not a regular file", path);
+        break;
+    case FileIO::ReadStatus::TooLarge:
+        job->error = TooLarge(job->maxBytes, path);
+        break;
+    case FileIO::ReadStatus::Missing:
+        job->error = Format("cannot open '{0}'", path);
+        break;
+    case FileIO::ReadStatus::Failed:
+        job->error = result.error == "cancelled" ? std::string("cancelled") : Format("cannot read '{0}': {1}", path, result.error);
+        break;
     }
     job->finished.store(true, std::memory_order_release);
     curl_multi_wakeup(wake);

@@ -2,6 +2,7 @@
 
 #include "platform/app/AppFolders.h"
 #include "platform/engine/Format.h"
+#include "platform/file/FileIO.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <spawn.h>
@@ -12,7 +13,7 @@
 #include <chrono>
 #include <thread>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -156,7 +157,10 @@ std::string CheckStoredState(const std::filesystem::path& tool)
 
 size_t ResidentBytes()
 {
-    std::ifstream statm("/proc/self/statm");
+    std::string text;
+    if (!FileIO::ReadText("/proc/self/statm", text))
+        return 0;
+    std::istringstream statm(text);
     size_t total = 0, resident = 0;
     if (!(statm >> total >> resident))
         return 0;

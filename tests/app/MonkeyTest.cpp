@@ -1,6 +1,7 @@
 // The random player on the demo scene: it replays from its seed, stays inside the window and
 // away from quitting, and fails the run when a check breaks, naming the frame and the action.
 #include "support/DemoAppFixture.h"
+#include "support/ExceptionLogs.h"
 
 #include "game/state/UserManager.h"
 #include "platform/prefs/PrefsStore.h"
@@ -214,6 +215,7 @@ TEST_F(MonkeyTest, ABrokenStateCheckFailsTheRunAtTheSameFrameAgain)
 
 TEST_F(MonkeyTest, AnExceptionCaughtInAFrameFailsTheRun)
 {
+    PlumeTest::ExpectExceptionLog("the wardrobe fell over");
     ASSERT_TRUE(Start(MonkeyStep(20, 9), [] {
         auto* thrower = Engine::FindObject("Canvas/List")->AddComponent<Thrower>();
         // It breaks once the player touches a toggle.

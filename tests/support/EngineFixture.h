@@ -3,6 +3,7 @@
 // random source, and a clean world again afterwards.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "support/ExceptionLogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 #include "tools/localisation/MergeTables.h"
 
 #include "lib/localisation/CSVReader.h"
+#include "platform/file/FileIO.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace Tools
@@ -128,11 +127,10 @@ bool MergeLocalisation(const fs::path& sourceDir, const fs::path& output, std::s
     std::map<std::string, const TableRow*> seen;
     for (const auto& file : files)
     {
-        std::ifstream in(file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof())
+        std::string text, why;
+        if (!Engine::FileIO::ReadText(file, text, &why))
         {
-            error = file.string() + ": cannot be read";
+            error = file.string() + ": cannot be read (" + why + ")";
             return false;
         }
         if (!ReadSourceTable(text, file.filename().string(), rows, error))
@@ -155,26 +153,13 @@ bool MergeLocalisation(const fs::path& sourceDir, const fs::path& output, std::s
         }
     }
     std::string table = WriteTable(rows);
-    std::ifstream existing(output, std::ios::binary);
-    std::string old((std::istreambuf_iterator<char>(existing)), std::istreambuf_iterator<char>());
-    if (existing.is_open() && old == table)
+    std::string old;
+    if (Engine::FileIO::ReadText(output, old) && old == table)
         return true;
-    fs::create_directories(output.parent_path(), ec);
-    fs::path temporary = output;
-    temporary += ".tmp";
+    Engine::FileIO::WriteError written;
+    if (!Engine::FileIO::WriteAtomic(output, table, &written))
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << table;
-        if (!out.good())
-        {
-            error = temporary.string() + ": cannot be written";
-            return false;
-        }
-    }
-    fs::rename(temporary, output, ec);
-    if (ec)
-    {
-        error = output.string() + ": " + ec.message();
+        error = written.text;
         return false;
     }
     return true;

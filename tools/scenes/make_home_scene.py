@@ -7,6 +7,7 @@ the home background; the panels of each state slide up from the bottom.
 """
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "resources", "home.scene.json")
 
@@ -994,6 +995,9 @@ def update_popup():
 
 
 if __name__ == "__main__":
+    # Another path (the test that guards the kept file writes into a temporary folder).
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     with open(OUT, "w", encoding="utf-8") as f:
         json.dump(scene(), f, ensure_ascii=False, indent=1)
         f.write("\n")

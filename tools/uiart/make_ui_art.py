@@ -274,4 +274,7 @@ def main():
 
 
 if __name__ == "__main__":
+    # Another art folder (the test that guards the kept sources writes into a temporary one).
+    if len(sys.argv) > 1:
+        ROOT = sys.argv[1]
     sys.exit(main())

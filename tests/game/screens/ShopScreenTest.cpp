@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace Plume;
 using namespace PlumeTest;
 
@@ -56,6 +58,27 @@ protected:
         StartScreens(parts, gems, 0, [&](Engine::SceneObject* root) { Build(root, w); });
         StepFrames(1);
         return w;
+    }
+    /// The screens started with `gems` and the shop entered from home.
+    ShopWidgets Enter(int gems, CharacterPartsPtr parts = ShopCatalogue())
+    {
+        ShopWidgets w = Start(gems, std::move(parts));
+        EnterShop();
+        return w;
+    }
+    void EnterShop()
+    {
+        UIHome::OnClickShop();
+        StepFrames(1);
+    }
+    /// Chooses the first slot that offers a model and returns it (the test fails without one).
+    int ChooseFirstModel(const ShopWidgets& w)
+    {
+        const int slot = FirstModelSlot();
+        if (slot < 0)
+            throw std::runtime_error("the offer has no model");
+        Choose(w, slot);
+        return slot;
     }
     void Restart(CharacterPartsPtr parts, int gems, ShopWidgets& w)
     {
@@ -165,9 +188,7 @@ TEST_F(ShopScreenTest, EnteringListsTheOfferAndTheCountdownRuns)
 
 TEST_F(ShopScreenTest, ChoosingASlotPreviewsItsModelInTheSlotsDyeOnTheWorkingCharacter)
 {
-    ShopWidgets w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
+    ShopWidgets w = Enter(10);
     int slot = FirstModelSlot();
     ASSERT_GE(slot, 0);
     Choose(w, slot);
@@ -191,11 +212,8 @@ TEST_F(ShopScreenTest, ChoosingASlotPreviewsItsModelInTheSlotsDyeOnTheWorkingCha
 
 TEST_F(ShopScreenTest, BuyingAsksFirstThenTheModelIsInTheBagAndMarked)
 {
-    ShopWidgets w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
-    int slot = FirstModelSlot();
-    Choose(w, slot);
+    ShopWidgets w = Enter(10);
+    int slot = ChooseFirstModel(w);
     const int id = Offer()[size_t(slot)].m_iID;
     w.purchase->Press();
     ASSERT_TRUE(w.popup->IsActiveSelf());
@@ -218,11 +236,8 @@ TEST_F(ShopScreenTest, BuyingAKeptSlotTakesItsKeptMarkAway)
 {
     // The purchase re-lists the shop before it drops the reservation: the new cells must not
     // keep the mark they were made with.
-    ShopWidgets w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
-    int slot = FirstModelSlot();
-    Choose(w, slot);
+    ShopWidgets w = Enter(10);
+    int slot = ChooseFirstModel(w);
     w.reserve->Press();
     ASSERT_TRUE(CellForSlot(w, slot)->m_uiHandle.m_objReserve->IsActiveSelf());
     w.purchase->Press();
@@ -241,11 +256,8 @@ TEST_F(ShopScreenTest, TheConfirmationNamesTheItemInTheCurrentLanguage)
             return std::string("{0} gems, {1} left");
         return key == "CONFIRM_PURCHASE_ITEM_A0" ? std::string("Buy {0}?") : "«" + key + "»";
     };
-    ShopWidgets w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
-    int slot = FirstModelSlot();
-    Choose(w, slot);
+    ShopWidgets w = Enter(10);
+    int slot = ChooseFirstModel(w);
     w.purchase->Press();
     auto model = UserManager::characterParts()->GetModelData(Offer()[size_t(slot)].m_iID);
     // The price and the balance after it, from the ten gems the player has.
@@ -256,10 +268,8 @@ TEST_F(ShopScreenTest, TheConfirmationNamesTheItemInTheCurrentLanguage)
 
 TEST_F(ShopScreenTest, TooFewGemsTemptTheShopAndBuyNothing)
 {
-    ShopWidgets w = Start(4);
-    UIHome::OnClickShop();
-    StepFrames(1);
-    Choose(w, FirstModelSlot());
+    ShopWidgets w = Enter(4);
+    ChooseFirstModel(w);
     w.purchase->Press();
     EXPECT_FALSE(w.popup->IsActiveSelf());
     EXPECT_EQ((std::vector<std::string> { "NOT_ENOUGH_GEM_TEMPTS_SHOP" }), PopupMessages());
@@ -269,10 +279,7 @@ TEST_F(ShopScreenTest, TooFewGemsTemptTheShopAndBuyNothing)
 
 TEST_F(ShopScreenTest, ABoughtSlotPreviewsButOffersNoActionAndNoDye)
 {
-    ShopWidgets w;
-    w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
+    ShopWidgets w = Enter(10);
     int slot = FirstModelSlot();
     const int id = Offer()[size_t(slot)].m_iID;
     ASSERT_TRUE(UserManager::PurchasePartItem(id, 1));
@@ -285,9 +292,7 @@ TEST_F(ShopScreenTest, ABoughtSlotPreviewsButOffersNoActionAndNoDye)
 
 TEST_F(ShopScreenTest, EarlyRedrawForOneGemAndNoneWithoutGems)
 {
-    ShopWidgets w = Start(1);
-    UIHome::OnClickShop();
-    StepFrames(1);
+    ShopWidgets w = Enter(1);
     const float before = UserManager::shopRefreshTime();
     m_time->Advance(10);
     StepFrames(1);
@@ -311,8 +316,7 @@ TEST_F(ShopScreenTest, PreviewModeSwitchesBetweenTheDefaultAndTheOwnCharacter)
 {
     ShopWidgets w = Start(10);
     UserManager::RequestEquipParts(UserManager::characterParts()->GetModelData(50), nullptr);
-    UIHome::OnClickShop();
-    StepFrames(1);
+    EnterShop();
     int slot = FirstModelSlot();
     // A hat slot keeps the top visible on the own character.
     while (slot >= 0 && UserManager::characterParts()->GetModelData(Offer()[size_t(slot)].m_iID)->partData()->assetName() != "hat")
@@ -334,15 +338,11 @@ TEST_F(ShopScreenTest, PreviewModeSwitchesBetweenTheDefaultAndTheOwnCharacter)
 
 TEST_F(ShopScreenTest, ReEnteringClearsTheChoiceAndReloadsTheWorkingCharacter)
 {
-    ShopWidgets w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
-    int slot = FirstModelSlot();
-    Choose(w, slot);
+    ShopWidgets w = Enter(10);
+    int slot = ChooseFirstModel(w);
     w.shop->OnClickPreviewMode();
     UIHome::OnClickHome();
-    UIHome::OnClickShop();
-    StepFrames(1);
+    EnterShop();
     EXPECT_EQ(-1, w.shop->m_iSelectedSlot);
     EXPECT_TRUE(w.shop->m_bPreviewOnCharcterView);
     EXPECT_TRUE(w.marker->IsActiveSelf());
@@ -353,9 +353,7 @@ TEST_F(ShopScreenTest, ReEnteringClearsTheChoiceAndReloadsTheWorkingCharacter)
 
 TEST_F(ShopScreenTest, ReservedSlotIsMarkedAndSurvivesARedrawAndARestart)
 {
-    ShopWidgets w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
+    ShopWidgets w = Enter(10);
     int slot = FirstModelSlot();
     const int id = Offer()[size_t(slot)].m_iID;
     Choose(w, slot);
@@ -366,8 +364,7 @@ TEST_F(ShopScreenTest, ReservedSlotIsMarkedAndSurvivesARedrawAndARestart)
     EXPECT_TRUE(CellForSlot(w, slot)->m_uiHandle.m_objReserve->IsActiveSelf());
 
     Restart(ShopCatalogue(), 10, w);
-    UIHome::OnClickShop();
-    StepFrames(1);
+    EnterShop();
     ASSERT_TRUE(UserManager::listRandomShopIDs());
     EXPECT_EQ(id, Offer()[size_t(slot)].m_iID);
     EXPECT_TRUE(CellForSlot(w, slot)->m_uiHandle.m_objReserve->IsActiveSelf());
@@ -375,17 +372,14 @@ TEST_F(ShopScreenTest, ReservedSlotIsMarkedAndSurvivesARedrawAndARestart)
 
 TEST_F(ShopScreenTest, AVanishedModelGetsNoCellAndLaterCellsKeepTheirSlots)
 {
-    ShopWidgets w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
+    ShopWidgets w = Enter(10);
     int vanished = FirstModelSlot(1);
     ASSERT_GE(vanished, 1);
     const int vanishedId = Offer()[size_t(vanished)].m_iID;
     ASSERT_TRUE(UserManager::ReserveShopItem(vanished));
 
     Restart(ShopCatalogue(12, vanishedId), 10, w);
-    UIHome::OnClickShop();
-    StepFrames(1);
+    EnterShop();
     ASSERT_EQ(8u, Offer().size());
     ASSERT_EQ(vanishedId, Offer()[size_t(vanished)].m_iID);
     auto items = w.list.handle.m_rootItems.Items();
@@ -410,10 +404,8 @@ TEST_F(ShopScreenTest, AVanishedModelGetsNoCellAndLaterCellsKeepTheirSlots)
 
 TEST_F(ShopScreenTest, OneSelectionAcrossTheBagAndTheShopLists)
 {
-    ShopWidgets w = Start(10);
-    UIHome::OnClickShop();
-    StepFrames(1);
-    Choose(w, FirstModelSlot());
+    ShopWidgets w = Enter(10);
+    ChooseFirstModel(w);
     w.bagList.handle.ListPartItems(UserManager::GetBagModels(UserManager::characterParts()->listParts()[1].get()),
                                    Vireo::EventEx::On<PartModelPtr>([](PartModelPtr) {}), {});
     StepFrames(1);
@@ -429,9 +421,7 @@ TEST_F(ShopScreenTest, OneSelectionAcrossTheBagAndTheShopLists)
 TEST_F(ShopScreenTest, SpecialSlotsShowTheirLookAndSellAtTheirPrice)
 {
     // Three candidates for eight slots: the shortfall is filled with special slots.
-    ShopWidgets w = Start(20, ShopCatalogue(3));
-    UIHome::OnClickShop();
-    StepFrames(1);
+    ShopWidgets w = Enter(20, ShopCatalogue(3));
     auto specials = w.list.SpecialCells();
     ASSERT_FALSE(specials.empty());
     UIInventoryShopItem* dye = nullptr;
@@ -461,8 +451,7 @@ TEST_F(ShopScreenTest, TheEmptyAndGiftSlotsOfferNoPurchaseTheGiftSlotOpensItsBox
     ShopWidgets w = Start(20, ShopCatalogue(1));
     int giftOpened = 0;
     w.shop->m_onClickGiftSlot.AddListener([&giftOpened] { ++giftOpened; });
-    UIHome::OnClickShop();
-    StepFrames(1);
+    EnterShop();
     int tried = 0;
     for (UIInventoryShopItem* cell : w.list.SpecialCells())
     {

@@ -224,6 +224,7 @@ protected:
 
 TEST_F(LifecycleTest, ThrowingHookIsLoggedAndOthersStillRun)
 {
+    PlumeTest::ExpectExceptionLog("broken part");
     Engine::LogCapture capture;
     Engine::SceneObject::Create("Bad")->AddComponent<Thrower>();
     AddRecorder(Engine::SceneObject::Create("Good"), "good");

@@ -263,6 +263,7 @@ Engine::Routine CoThrows()
 
 TEST_F(RoutineTest, ThrowingRoutineEndsAndIsLogged)
 {
+    PlumeTest::ExpectExceptionLog("bad step");
     Engine::LogCapture capture;
     auto handle = m_host->StartRoutine(CoThrows());
     Engine::Step();
@@ -315,6 +316,7 @@ TEST_F(RoutineTest, NestedRoutineExceptionIsThrownAtTheAwaitingCoAwait)
 
 TEST_F(RoutineTest, UncaughtNestedExceptionEndsTheTopLevelRoutineWithOneReport)
 {
+    PlumeTest::ExpectExceptionLog("inner failed");
     Engine::LogCapture capture;
     auto handle = m_host->StartRoutine(CoIgnoresInner(m_log));
     StepFrames(3);
