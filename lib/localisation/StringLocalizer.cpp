@@ -4,7 +4,6 @@
 #include "lib/localisation/CSVReader.h"
 #include "lib/localisation/TextFold.h"
 #include "platform/text/LineBreaker.h"
-#include "platform/app/SystemLanguage.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UISystem.h"
@@ -12,8 +11,13 @@
 namespace Vireo
 {
 
-const std::array<std::string, 5> StringLocalizer::LANGUAGE_NAMES { "한국어", "ENGLISH", "简体中文", "繁體中文", "日本語" };
-std::optional<Engine::FontLanguage> StringLocalizer::currentDefaultFont;
+const std::array<std::string, 5> StringLocalizer::LANGUAGE_NAMES = [] {
+    std::array<std::string, 5> names;
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = std::string(Engine::kLanguages[i].nativeName);
+    return names;
+}();
+std::optional<Engine::Language> StringLocalizer::currentDefaultFont;
 EventEx::Type<StringLocalizer::LANGUAGE> StringLocalizer::onLanguage;
 std::unordered_map<std::string, std::string> StringLocalizer::s_dicLocalStrings;
 std::vector<std::string> StringLocalizer::s_lstBannedWords;
@@ -39,21 +43,11 @@ void SavePrefs()
 
 } // namespace
 
-Engine::FontLanguage FontFor(StringLocalizer::LANGUAGE language)
+Engine::Language FontFor(StringLocalizer::LANGUAGE language)
 {
-    switch (language)
-    {
-    case StringLocalizer::KOREAN:
-        return Engine::FontLanguage::Korean;
-    case StringLocalizer::CHINESE_SIMPLIFIED:
-        return Engine::FontLanguage::ChineseSimplified;
-    case StringLocalizer::CHINESE_TRADITIONAL:
-        return Engine::FontLanguage::ChineseTraditional;
-    case StringLocalizer::JAPANESE:
-        return Engine::FontLanguage::Japanese;
-    default:
-        return Engine::FontLanguage::English;
-    }
+    if (language < 0 || size_t(language) >= Engine::kLanguages.size())
+        return Engine::Language::English;
+    return Engine::kLanguages[size_t(language)].language;
 }
 
 void StringLocalizer::Option::Describe(Engine::RecordBuilder<Option>& record)
@@ -71,19 +65,7 @@ void StringLocalizer::Describe(Engine::TypeBuilder<StringLocalizer>& type)
 
 StringLocalizer::LANGUAGE StringLocalizer::LanguageOfDevice()
 {
-    switch (Engine::GetSystemLanguage())
-    {
-    case Engine::SystemLanguage::Japanese:
-        return JAPANESE;
-    case Engine::SystemLanguage::Korean:
-        return KOREAN;
-    case Engine::SystemLanguage::ChineseSimplified:
-        return CHINESE_SIMPLIFIED;
-    case Engine::SystemLanguage::ChineseTraditional:
-        return CHINESE_TRADITIONAL;
-    default:
-        return ENGLISH;
-    }
+    return static_cast<LANGUAGE>(Engine::DeviceLanguage().value_or(Engine::Language::English));
 }
 
 StringLocalizer::LANGUAGE StringLocalizer::currentLanguage()
@@ -128,19 +110,9 @@ std::string StringLocalizer::GetLanguageName(int eLanguage)
 
 std::string StringLocalizer::ColName(int eLang)
 {
-    switch (eLang)
-    {
-    case KOREAN:
-        return KOREAN_COL_NAME;
-    case CHINESE_SIMPLIFIED:
-        return CHINESE_SIMPLIFIED_COL_NAME;
-    case CHINESE_TRADITIONAL:
-        return CHINESE_TRADITIONAL_COL_NAME;
-    case JAPANESE:
-        return JAPANESE_COL_NAME;
-    default:
+    if (eLang < 0 || size_t(eLang) >= Engine::kLanguages.size())
         return ENGLISH_COL_NAME;
-    }
+    return std::string(Engine::kLanguages[size_t(eLang)].column);
 }
 
 bool StringLocalizer::ParseTable(const std::string& szCSV, LANGUAGE eLang)

@@ -4,6 +4,7 @@
 // the player picks one; the choice is kept under "PREFS_KEY_LANGUAGE".
 #include "lib/core/EventEx.h"
 #include "lib/core/SingletonComponent.h"
+#include "platform/app/Language.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/text/FontLibrary.h"
@@ -32,11 +33,12 @@ public:
         JAPANESE = 4,
     };
 
-    static constexpr const char* KOREAN_COL_NAME = "TEXT_KOR";
-    static constexpr const char* ENGLISH_COL_NAME = "TEXT_ENG";
-    static constexpr const char* CHINESE_SIMPLIFIED_COL_NAME = "TEXT_CHI_CAN";
-    static constexpr const char* CHINESE_TRADITIONAL_COL_NAME = "TEXT_CHI_BUN";
-    static constexpr const char* JAPANESE_COL_NAME = "TEXT_JAP";
+    // The columns, the names and the faces come from the one language table (Engine::kLanguages).
+    static constexpr const char* KOREAN_COL_NAME = Engine::kLanguages[KOREAN].column.data();
+    static constexpr const char* ENGLISH_COL_NAME = Engine::kLanguages[ENGLISH].column.data();
+    static constexpr const char* CHINESE_SIMPLIFIED_COL_NAME = Engine::kLanguages[CHINESE_SIMPLIFIED].column.data();
+    static constexpr const char* CHINESE_TRADITIONAL_COL_NAME = Engine::kLanguages[CHINESE_TRADITIONAL].column.data();
+    static constexpr const char* JAPANESE_COL_NAME = Engine::kLanguages[JAPANESE].column.data();
     static constexpr const char* KEY_COL_NAME = "KEY_TEXT";
     static constexpr const char* PREFS_KEY_LANGUAGE = "PREFS_KEY_LANGUAGE";
     static constexpr char SUBSTITION_CHAR = '*';
@@ -49,7 +51,7 @@ public:
     struct Option
     {
         LANGUAGE m_eLanguage { NONE };
-        Engine::FontLanguage m_font { Engine::FontLanguage::English };
+        Engine::Language m_font { Engine::Language::English };
         bool m_hasFont { false };
         LANGUAGE language() const { return m_eLanguage; }
         static void Describe(Engine::RecordBuilder<Option>& record);
@@ -62,7 +64,7 @@ public:
     std::vector<Option> m_lstLangOptions;
 
     /// The face of the current language's option, if it names one.
-    static std::optional<Engine::FontLanguage> currentDefaultFont;
+    static std::optional<Engine::Language> currentDefaultFont;
     static EventEx::Type<LANGUAGE> onLanguage;
     static std::unordered_map<std::string, std::string> s_dicLocalStrings;
     static std::vector<std::string> s_lstBannedWords;
@@ -94,7 +96,14 @@ protected:
     void OnCreated() override;
 };
 
-/// The face that draws a language's texts in its market's glyph forms.
-Engine::FontLanguage FontFor(StringLocalizer::LANGUAGE language);
+/// The language of the table that LANGUAGE value stands for (English outside 0..4): the face that
+/// draws its texts in its market's glyph forms.
+Engine::Language FontFor(StringLocalizer::LANGUAGE language);
+
+// LANGUAGE values are the table's order.
+static_assert(int(Engine::Language::Korean) == StringLocalizer::KOREAN && int(Engine::Language::English) == StringLocalizer::ENGLISH &&
+              int(Engine::Language::ChineseSimplified) == StringLocalizer::CHINESE_SIMPLIFIED &&
+              int(Engine::Language::ChineseTraditional) == StringLocalizer::CHINESE_TRADITIONAL &&
+              int(Engine::Language::Japanese) == StringLocalizer::JAPANESE);
 
 } // namespace Vireo

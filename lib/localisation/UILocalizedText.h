@@ -25,7 +25,7 @@ public:
     Engine::Weak<Engine::UIText> m_txtLocalized;
     bool m_isStarted { false };
     /// The face that was drawn before any language option chose one.
-    std::optional<Engine::FontLanguage> m_fontOriginal;
+    std::optional<Engine::Language> m_fontOriginal;
     std::string m_szFormat;
     bool m_bRemoveNewLine { false };
     /// Set once code gave an identifier, so a later creation keeps it instead of the widget's text.

@@ -8,7 +8,7 @@
 #include "platform/services/ServiceHost.h"
 
 #include "platform/app/AppFolders.h"
-#include "platform/app/SystemLanguage.h"
+#include "platform/app/Language.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/MediaLoaders.h"
 #include "platform/audio/Audio.h"
@@ -50,32 +50,6 @@ extern "C" void OnInterrupt(int) { s_interrupted = true; }
 double NowSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-FontLanguage ToFontLanguage(const std::string& code)
-{
-    if (code == "ko")
-        return FontLanguage::Korean;
-    if (code == "ja")
-        return FontLanguage::Japanese;
-    if (code == "zh-Hans")
-        return FontLanguage::ChineseSimplified;
-    if (code == "zh-Hant")
-        return FontLanguage::ChineseTraditional;
-    return FontLanguage::English;
-}
-
-/// The system's language from the locale variables, as one of ours (English when none fits).
-std::string SystemLanguageCode()
-{
-    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
-        if (const char* value = std::getenv(name); value && *value)
-        {
-            std::string code = CanonicalLanguageCode(std::string(value).substr(0, std::string(value).find('.')));
-            if (!code.empty())
-                return code;
-        }
-    return "en";
 }
 
 } // namespace
@@ -261,10 +235,10 @@ bool GameApp::Start(std::string& error)
     m_fonts = std::make_unique<FontLibrary>();
     if (!m_fonts->Initialize(FontSettings {}))
         std::fprintf(stderr, "plume: no usable font was found; text will not be drawn.\n");
-    m_fonts->SetLanguage(ToFontLanguage(m_options.language.empty() ? SystemLanguageCode() : m_options.language));
     // --lang stands for the device's language: the game follows it until the player picks one.
     if (!m_options.language.empty())
-        SetSystemLanguageOverride(ParseSystemLanguage(m_options.language));
+        SetDeviceLocaleOverride(m_options.language);
+    m_fonts->SetLanguage(DeviceLanguage().value_or(Language::English));
 
     lap(m_startup.fontsSeconds);
 

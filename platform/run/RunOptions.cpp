@@ -28,28 +28,6 @@ bool ParseDouble(const std::string& text, double& out)
 
 } // namespace
 
-std::string CanonicalLanguageCode(std::string_view code)
-{
-    std::string lower;
-    for (char c : code)
-        lower.push_back(c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c))));
-    auto starts = [&](std::string_view prefix) {
-        return lower == prefix || (lower.size() > prefix.size() && lower.compare(0, prefix.size(), prefix) == 0 &&
-                                   lower[prefix.size()] == '-');
-    };
-    if (lower == "zh-hant" || lower == "zh-tw" || lower == "zh-hk" || lower == "zh-mo" || starts("zh-hant"))
-        return "zh-Hant";
-    if (starts("zh"))
-        return "zh-Hans";
-    if (starts("ko"))
-        return "ko";
-    if (starts("en"))
-        return "en";
-    if (starts("ja"))
-        return "ja";
-    return "";
-}
-
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error)
 {
     auto value = [&](size_t& i, std::string& out) {

@@ -1,6 +1,8 @@
 #pragma once
 // The game executable's command line: how it runs (windowed or headless, size, how long), what
 // it reads (data and content folders, an input script, the scene) and what it writes.
+#include "platform/app/Language.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -57,9 +59,5 @@ struct RunOptions
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
 /// The --help text.
 std::string RunOptionsHelp();
-
-/// The language codes the game knows, in their canonical spelling; "zh-CN", "zh_TW", "ko-KR", ...
-/// are accepted too. Empty when `code` is none of the five.
-std::string CanonicalLanguageCode(std::string_view code);
 
 } // namespace Engine

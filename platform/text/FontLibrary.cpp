@@ -28,9 +28,6 @@ void Write(LogLevel level, const std::string& text)
         Log::Write(level, text);
 }
 
-constexpr FontLanguage kLanguages[] = { FontLanguage::Korean, FontLanguage::English, FontLanguage::ChineseSimplified,
-                                        FontLanguage::ChineseTraditional, FontLanguage::Japanese };
-
 bool Readable(const std::string& path)
 {
     std::error_code ec;
@@ -120,16 +117,16 @@ void FontLibrary::CloseFonts()
     m_files.clear();
 }
 
-std::map<FontLanguage, long> FontLibrary::FindLanguageFaces(const std::string& path)
+std::map<Language, long> FontLibrary::FindLanguageFaces(const std::string& path)
 {
     static std::mutex s_mutex;
-    static std::map<std::string, std::map<FontLanguage, long>> s_found;
+    static std::map<std::string, std::map<Language, long>> s_found;
     {
         std::lock_guard lock(s_mutex);
         if (auto it = s_found.find(path); it != s_found.end())
             return it->second;
     }
-    std::map<FontLanguage, long> faces;
+    std::map<Language, long> faces;
     auto file = OpenFile(path); // one mapping for every face probed
     // Proportional faces come first in the collection; the monospaced ones ("Mono CJK") are skipped.
     for (long index = 0; index < 32; ++index)
@@ -142,17 +139,17 @@ std::map<FontLanguage, long> FontLibrary::FindLanguageFaces(const std::string& p
         TTF_CloseFont(font);
         if (name.find("Mono") != std::string::npos)
             continue;
-        const std::pair<const char*, FontLanguage> tags[] = {
-            { " JP", FontLanguage::Japanese },
-            { " KR", FontLanguage::Korean },
-            { " SC", FontLanguage::ChineseSimplified },
-            { " TC", FontLanguage::ChineseTraditional },
-        };
-        for (auto [tag, language] : tags)
-            if (EndsWith(name, tag) && !faces.contains(language))
-                faces[language] = index;
+        size_t tagged = 0;
+        for (const auto& info : kLanguages)
+        {
+            if (info.fontTag.empty())
+                continue;
+            ++tagged;
+            if (EndsWith(name, info.fontTag) && !faces.contains(info.language))
+                faces[info.language] = index;
+        }
         // Opening a face costs a few milliseconds of start-up; stop once every language has one.
-        if (faces.size() == std::size(tags))
+        if (faces.size() == tagged)
             break;
     }
     std::lock_guard lock(s_mutex);
@@ -180,7 +177,7 @@ bool FontLibrary::Initialize(const FontSettings& settings)
         m_ttfStarted = true;
     }
 
-    auto fillFromCollection = [](const std::vector<std::string>& paths, std::map<FontLanguage, FontFace>& out) {
+    auto fillFromCollection = [](const std::vector<std::string>& paths, std::map<Language, FontFace>& out) {
         for (const std::string& path : paths)
         {
             if (!Readable(path))
@@ -190,10 +187,10 @@ bool FontLibrary::Initialize(const FontSettings& settings)
                 continue;
             // English shares the Japanese face (its Latin is the same in every face).
             long fallbackIndex = faces.begin()->second;
-            if (faces.contains(FontLanguage::Japanese))
-                fallbackIndex = faces[FontLanguage::Japanese];
-            for (FontLanguage language : kLanguages)
-                out[language] = { path, faces.contains(language) ? faces[language] : fallbackIndex, false };
+            if (faces.contains(Language::Japanese))
+                fallbackIndex = faces[Language::Japanese];
+            for (const LanguageInfo& info : kLanguages)
+                out[info.language] = { path, faces.contains(info.language) ? faces[info.language] : fallbackIndex, false };
             return true;
         }
         return false;
@@ -210,8 +207,8 @@ bool FontLibrary::Initialize(const FontSettings& settings)
             if (!probe)
                 continue;
             TTF_CloseFont(probe);
-            for (FontLanguage language : kLanguages)
-                m_regular[language] = { path, 0, true };
+            for (const LanguageInfo& info : kLanguages)
+                m_regular[info.language] = { path, 0, true };
             Write(LogLevel::Warning,
                   Format("FontLibrary: no per-language font collection ({0}); every language uses {1}.", tried, path));
             break;
@@ -234,7 +231,7 @@ bool FontLibrary::Initialize(const FontSettings& settings)
     return true;
 }
 
-void FontLibrary::SetLanguage(FontLanguage language)
+void FontLibrary::SetLanguage(Language language)
 {
     if (language == m_language)
         return;
@@ -255,11 +252,12 @@ void FontLibrary::ResolveBold()
         auto faces = FindLanguageFaces(path);
         if (faces.empty())
             continue;
-        for (FontLanguage language : kLanguages)
+        for (const LanguageInfo& info : kLanguages)
         {
+            const Language language = info.language;
             long index = faces.contains(language) ? faces[language] : faces.begin()->second;
-            if (language == FontLanguage::English && faces.contains(FontLanguage::Japanese))
-                index = faces[FontLanguage::Japanese];
+            if (language == Language::English && faces.contains(Language::Japanese))
+                index = faces[Language::Japanese];
             m_bold[language] = { path, index, false };
         }
         return;

@@ -2,6 +2,8 @@
 // The fonts of the five languages. Noto Sans CJK holds one face per language (Japanese,
 // Korean, Simplified and Traditional Chinese glyph forms differ); WenQuanYi Micro Hei covers
 // all five when Noto is missing. Paths are settings, checked once at start-up.
+#include "platform/app/Language.h"
+
 #include <map>
 #include <tuple>
 #include <memory>
@@ -12,15 +14,6 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine
 {
-
-enum class FontLanguage
-{
-    Korean,
-    English,
-    ChineseSimplified,
-    ChineseTraditional,
-    Japanese,
-};
 
 struct FontSettings
 {
@@ -58,8 +51,8 @@ public:
     bool IsReady() const { return !m_regular.empty(); }
 
     /// Chooses the face for a language (Japanese text shows Japanese forms, and so on).
-    void SetLanguage(FontLanguage language);
-    FontLanguage GetLanguage() const { return m_language; }
+    void SetLanguage(Language language);
+    Language GetLanguage() const { return m_language; }
     /// Changes whenever the face in use changes; caches of rasterised text key on it.
     unsigned GetGeneration() const { return m_generation; }
     const FontFace& GetFace(bool bold);
@@ -73,7 +66,7 @@ public:
 
     /// The face index of each language in a collection, found by family name ("... JP", "... KR").
     /// Found once per file and process.
-    static std::map<FontLanguage, long> FindLanguageFaces(const std::string& path);
+    static std::map<Language, long> FindLanguageFaces(const std::string& path);
 
     /// A font file mapped into memory once per process and shared by every face and size opened
     /// from it (the CJK collections are 20 MB each; only the pages read become resident).
@@ -88,11 +81,11 @@ private:
     void CloseFonts();
     void ResolveBold();
 
-    std::map<FontLanguage, FontFace> m_regular;
-    std::map<FontLanguage, FontFace> m_bold;
+    std::map<Language, FontFace> m_regular;
+    std::map<Language, FontFace> m_bold;
     std::vector<std::string> m_boldFonts;
     bool m_boldResolved { false };
-    FontLanguage m_language { FontLanguage::English };
+    Language m_language { Language::English };
     unsigned m_generation { 1 };
     bool m_ttfStarted { false };
     std::map<std::pair<int, bool>, TTF_Font*> m_open;

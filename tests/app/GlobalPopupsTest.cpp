@@ -4,7 +4,7 @@
 #include "lib/localisation/StringLocalizer.h"
 #include "lib/ui/UIFocus.h"
 #include "lib/ui/UIPopup.h"
-#include "platform/app/SystemLanguage.h"
+#include "platform/app/Language.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/ui/Input.h"
 
@@ -102,6 +102,6 @@ TEST_F(GlobalPopupsTest, EachPopupInEachLanguage)
         m_app->Stop();
         m_app.reset();
         Engine::Prefs::SetStore(nullptr);
-        Engine::SetSystemLanguageOverride(Engine::SystemLanguage::Unknown);
+        Engine::SetDeviceLocaleOverride({});
     }
 }

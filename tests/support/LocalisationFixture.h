@@ -2,7 +2,7 @@
 // A fresh world with an in-memory preference store, a chosen device language and, on request,
 // a string localiser over a small table.
 #include "lib/localisation/StringLocalizer.h"
-#include "platform/app/SystemLanguage.h"
+#include "platform/app/Language.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 #include "support/UiTestSupport.h"
@@ -20,12 +20,12 @@ protected:
     {
         UiFixture::SetUp();
         m_previousStore = Engine::Prefs::SetStore(std::make_unique<Engine::MemoryPrefsStore>());
-        Engine::SetSystemLanguageOverride(Engine::SystemLanguage::English);
+        Engine::SetDeviceLocaleOverride("en_GB.UTF-8");
     }
     void TearDown() override
     {
         UiFixture::TearDown();
-        Engine::SetSystemLanguageOverride(Engine::SystemLanguage::Unknown);
+        Engine::SetDeviceLocaleOverride({});
         Engine::Prefs::SetStore(std::move(m_previousStore));
     }
 

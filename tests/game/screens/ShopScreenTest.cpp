@@ -339,7 +339,7 @@ TEST_F(ShopScreenTest, PreviewModeSwitchesBetweenTheDefaultAndTheOwnCharacter)
 TEST_F(ShopScreenTest, ReEnteringClearsTheChoiceAndReloadsTheWorkingCharacter)
 {
     ShopWidgets w = Enter(10);
-    int slot = ChooseFirstModel(w);
+    ChooseFirstModel(w);
     w.shop->OnClickPreviewMode();
     UIHome::OnClickHome();
     EnterShop();

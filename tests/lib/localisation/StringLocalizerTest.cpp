@@ -22,32 +22,29 @@ TEST_F(StringLocalizerTest, FirstStartFollowsTheDeviceAndStoresTheResult)
 {
     struct Case
     {
-        Engine::SystemLanguage device;
+        const char* deviceLocale;
         StringLocalizer::LANGUAGE expected;
     };
     const Case cases[] {
-        { Engine::SystemLanguage::ChineseTraditional, StringLocalizer::CHINESE_TRADITIONAL },
-        { Engine::SystemLanguage::ChineseSimplified, StringLocalizer::CHINESE_SIMPLIFIED },
-        { Engine::SystemLanguage::Chinese, StringLocalizer::ENGLISH },
-        { Engine::SystemLanguage::Japanese, StringLocalizer::JAPANESE },
-        { Engine::SystemLanguage::Korean, StringLocalizer::KOREAN },
-        { Engine::SystemLanguage::Other, StringLocalizer::ENGLISH },
+        { "zh_TW.UTF-8", StringLocalizer::CHINESE_TRADITIONAL }, { "zh_CN.UTF-8", StringLocalizer::CHINESE_SIMPLIFIED },
+        { "zh", StringLocalizer::ENGLISH },                      { "ja_JP.UTF-8", StringLocalizer::JAPANESE },
+        { "ko_KR.UTF-8", StringLocalizer::KOREAN },              { "de_DE.UTF-8", StringLocalizer::ENGLISH },
     };
     for (const auto& c : cases)
     {
         Engine::Prefs::Store().DeleteAll();
-        Engine::SetSystemLanguageOverride(c.device);
+        Engine::SetDeviceLocaleOverride(c.deviceLocale);
         EXPECT_EQ(StringLocalizer::currentLanguage(), c.expected);
         EXPECT_EQ(Engine::Prefs::Store().GetInt("PREFS_KEY_LANGUAGE", -1), int(c.expected));
         // Consulted only on the first read.
-        Engine::SetSystemLanguageOverride(Engine::SystemLanguage::Korean);
+        Engine::SetDeviceLocaleOverride("ko_KR.UTF-8");
         EXPECT_EQ(StringLocalizer::currentLanguage(), c.expected);
     }
 }
 
 TEST_F(StringLocalizerTest, TraditionalChineseDeviceReadsItsColumn)
 {
-    Engine::SetSystemLanguageOverride(Engine::SystemLanguage::ChineseTraditional);
+    Engine::SetDeviceLocaleOverride("zh_TW.UTF-8");
     MakeLocalizer(Table());
     EXPECT_EQ(StringLocalizer::GetLocalizedString("OK"), "確定");
     EXPECT_EQ(StringLocalizer::ColName(3), "TEXT_CHI_BUN");
@@ -157,16 +154,32 @@ TEST(TextLanguageTest, PicksKoreanOrEnglish)
     EXPECT_EQ(record.GetText(StringLocalizer::CHINESE_SIMPLIFIED), "A");
 }
 
-TEST(SystemLanguageTest, LocaleValues)
+TEST(DeviceLanguageTest, LocaleValues)
 {
-    using Engine::SystemLanguage;
-    const std::pair<const char*, SystemLanguage> cases[] {
-        { "zh_TW.UTF-8", SystemLanguage::ChineseTraditional }, { "zh-Hant-HK", SystemLanguage::ChineseTraditional },
-        { "zh_CN.UTF-8", SystemLanguage::ChineseSimplified },  { "zh", SystemLanguage::Chinese },
-        { "ko_KR.UTF-8", SystemLanguage::Korean },             { "ja_JP", SystemLanguage::Japanese },
-        { "de_DE.UTF-8", SystemLanguage::Other },              { "C", SystemLanguage::Unknown },
-        { "en_GB", SystemLanguage::English },
+    using Engine::Language;
+    const std::pair<const char*, std::optional<Language>> cases[] {
+        { "zh_TW.UTF-8", Language::ChineseTraditional }, { "zh-Hant-HK", Language::ChineseTraditional },
+        { "zh_CN.UTF-8", Language::ChineseSimplified },  { "zh", std::nullopt },
+        { "ko_KR.UTF-8", Language::Korean },             { "ja_JP", Language::Japanese },
+        { "de_DE.UTF-8", std::nullopt },                 { "C", std::nullopt },
+        { "en_GB", Language::English },                  { "", std::nullopt },
     };
     for (const auto& [locale, expected] : cases)
-        EXPECT_EQ(Engine::ParseSystemLanguage(locale), expected) << locale;
+        EXPECT_EQ(Engine::LanguageOfLocale(locale), expected) << locale;
+}
+
+TEST(DeviceLanguageTest, TheTableGivesColumnsNamesAndFaces)
+{
+    // Every LANGUAGE value reads its own column, shows its own name and draws with its own face.
+    for (int language = StringLocalizer::KOREAN; language <= StringLocalizer::JAPANESE; ++language)
+    {
+        const auto& info = Engine::kLanguages[size_t(language)];
+        EXPECT_EQ(StringLocalizer::ColName(language), info.column);
+        EXPECT_EQ(StringLocalizer::GetLanguageName(language), info.nativeName);
+        EXPECT_EQ(Vireo::FontFor(StringLocalizer::LANGUAGE(language)), info.language);
+        EXPECT_EQ(Engine::CanonicalLanguageCode(info.code), info.code);
+    }
+    EXPECT_EQ(StringLocalizer::ColName(7), "TEXT_ENG");
+    EXPECT_EQ(StringLocalizer::GetLanguageName(-1), "");
+    EXPECT_EQ(Vireo::FontFor(StringLocalizer::NONE), Engine::Language::English);
 }

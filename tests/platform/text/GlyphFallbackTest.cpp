@@ -22,7 +22,7 @@ TEST(GlyphFallbackTest, SymbolsWithoutAGlyphInTheFaceComeFromASymbolFont)
 {
     Engine::FontLibrary fonts;
     ASSERT_TRUE(fonts.Initialize(Engine::FontSettings {}));
-    for (auto language : { Engine::FontLanguage::English, Engine::FontLanguage::Korean, Engine::FontLanguage::Japanese })
+    for (auto language : { Engine::Language::English, Engine::Language::Korean, Engine::Language::Japanese })
     {
         fonts.SetLanguage(language);
         TTF_Font* face = fonts.GetFont(40, false);

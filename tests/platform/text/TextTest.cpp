@@ -13,7 +13,7 @@ namespace
 {
 
 using Engine::Color;
-using Engine::FontLanguage;
+using Engine::Language;
 
 // Pixels whose alpha shows ink.
 int InkCount(const Engine::Image& image, int x0 = 0, int x1 = -1)
@@ -40,13 +40,13 @@ TEST_F(TextTest, EachLanguageGetsItsOwnFaceAndGlyphs)
     ASSERT_EQ(faces.size(), 4u);
     struct Case
     {
-        FontLanguage language;
+        Language language;
         const char* sample;
     };
     const Case cases[] = {
-        { FontLanguage::Korean, "한국어 텍스트" },     { FontLanguage::English, "English text" },
-        { FontLanguage::ChineseSimplified, "简体中文" }, { FontLanguage::ChineseTraditional, "繁體中文" },
-        { FontLanguage::Japanese, "日本語のテキスト" },
+        { Language::Korean, "한국어 텍스트" },     { Language::English, "English text" },
+        { Language::ChineseSimplified, "简体中文" }, { Language::ChineseTraditional, "繁體中文" },
+        { Language::Japanese, "日本語のテキスト" },
     };
     Engine::TextRasterizer rasterizer(fonts);
     for (const auto& c : cases)
@@ -64,9 +64,9 @@ TEST_F(TextTest, EachLanguageGetsItsOwnFaceAndGlyphs)
     // The same character has Japanese and Chinese forms; the face follows the language.
     Engine::TextStyle style;
     style.pixelSize = 64;
-    fonts.SetLanguage(FontLanguage::Japanese);
+    fonts.SetLanguage(Language::Japanese);
     auto japanese = rasterizer.Rasterize("直", style);
-    fonts.SetLanguage(FontLanguage::ChineseSimplified);
+    fonts.SetLanguage(Language::ChineseSimplified);
     auto chinese = rasterizer.Rasterize("直", style);
     EXPECT_NE(japanese.GetPixels(), chinese.GetPixels());
 }
@@ -74,8 +74,8 @@ TEST_F(TextTest, EachLanguageGetsItsOwnFaceAndGlyphs)
 TEST_F(TextTest, EachFontFileIsReadOncePerProcessWhateverIsOpenedFromIt)
 {
     auto openEverything = [](Engine::FontLibrary& library) {
-        for (FontLanguage language : { FontLanguage::Korean, FontLanguage::English, FontLanguage::ChineseSimplified,
-                                       FontLanguage::ChineseTraditional, FontLanguage::Japanese })
+        for (Language language : { Language::Korean, Language::English, Language::ChineseSimplified,
+                                       Language::ChineseTraditional, Language::Japanese })
         {
             library.SetLanguage(language);
             for (bool bold : { false, true })
@@ -237,7 +237,7 @@ TEST_F(TextTest, CacheRasterisesOnlyChangedText)
     cache.Get("Hello", style);
     cache.Get("Hello!", style);
     EXPECT_EQ(cache.GetRasterizeCount(), 3u);
-    fonts.SetLanguage(FontLanguage::Korean);
+    fonts.SetLanguage(Language::Korean);
     cache.Get("Hello!", style);
     EXPECT_EQ(cache.GetRasterizeCount(), 4u);
     EXPECT_FALSE(cache.Get("", style).texture);
@@ -260,7 +260,7 @@ TEST(FontLibraryTest, FallsBackToOneFontForAllAndReportsWhenNoneExists)
         settings.cjkFonts = { "/nonexistent/cjk.ttc" };
         ASSERT_TRUE(fonts.Initialize(settings));
         EXPECT_TRUE(capture.Contains("wqy-microhei", Engine::LogLevel::Warning));
-        fonts.SetLanguage(FontLanguage::Korean);
+        fonts.SetLanguage(Language::Korean);
         TTF_Font* font = fonts.GetFont(20, false);
         ASSERT_TRUE(font);
         EXPECT_TRUE(TTF_GlyphIsProvided32(font, U'한'));
@@ -293,15 +293,15 @@ TEST(TextOnScreenTest, FiveLanguagesDrawThroughTheRenderer)
     Engine::TextCache cache(*renderer, fonts);
     struct Line
     {
-        FontLanguage language;
+        Language language;
         const char* text;
     };
     const Line lines[] = {
-        { FontLanguage::Korean, "안녕하세요, <color=#D02020>세계</color>!" },
-        { FontLanguage::English, "Hello, <b>world</b>! A line that wraps." },
-        { FontLanguage::ChineseSimplified, "你好，世界！这是简体中文。" },
-        { FontLanguage::ChineseTraditional, "你好，世界！這是繁體中文。" },
-        { FontLanguage::Japanese, "こんにちは、「世界」！日本語の文章です。" },
+        { Language::Korean, "안녕하세요, <color=#D02020>세계</color>!" },
+        { Language::English, "Hello, <b>world</b>! A line that wraps." },
+        { Language::ChineseSimplified, "你好，世界！这是简体中文。" },
+        { Language::ChineseTraditional, "你好，世界！這是繁體中文。" },
+        { Language::Japanese, "こんにちは、「世界」！日本語の文章です。" },
     };
     Engine::DrawList list;
     float top = 390;
