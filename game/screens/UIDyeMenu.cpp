@@ -68,40 +68,48 @@ void UIHndDyeMenu::Describe(Engine::RecordBuilder<UIHndDyeMenu>& record)
 
 // ---- swatches ----
 
-void UIHndDyeMenuItem::Initialize(const DyeData& dyeData, std::function<void()> onClick)
+void UIHndColorSwatch::Initialize(const Engine::Color& color, std::function<void()> onClick)
 {
     if (m_image)
-        m_image->m_color = dyeData.color();
+        m_image->m_color = color;
     ReplaceClickListeners(m_btnSelect.Get(), std::move(onClick));
 }
 
-void UIHndDyeMenuItem::Describe(Engine::RecordBuilder<UIHndDyeMenuItem>& record)
+void UIColorSwatchCell::Bind(UIHndColorSwatch& handle, const Engine::Color& color,
+                             const Vireo::EventEx::On<int>& onSelect)
 {
-    record.Field("m_image", &UIHndDyeMenuItem::m_image).Field("m_btnSelect", &UIHndDyeMenuItem::m_btnSelect);
-}
-
-void UIDyeMenuItem::Initialize(const DyeData& dyeData, int iIndex, const Vireo::EventEx::On<int>& onSelect)
-{
-    m_iDyeIndex = iIndex;
     m_onSelect = onSelect;
-    Engine::Weak<UIDyeMenuItem> self(this);
-    m_uiHandle.Initialize(dyeData, [self] {
+    Engine::Weak<UIColorSwatchCell> self(this);
+    handle.Initialize(color, [self] {
         if (self)
             self->OnClickSelect();
     });
 }
 
-void UIDyeMenuItem::OnClickSelect()
+void UIColorSwatchCell::OnClickSelect()
 {
     if (!m_onSelect.IsEmpty())
-        m_onSelect.Invoke(m_iDyeIndex);
+        m_onSelect.Invoke(SwatchIndex());
+}
+
+void UIHndDyeMenuItem::Initialize(const DyeData& dyeData, std::function<void()> onClick)
+{
+    UIHndColorSwatch::Initialize(dyeData.color(), std::move(onClick));
+}
+
+void UIHndDyeMenuItem::Describe(Engine::RecordBuilder<UIHndDyeMenuItem>& record) { DescribeParts(record); }
+
+void UIDyeMenuItem::Initialize(const DyeData& dyeData, int iIndex, const Vireo::EventEx::On<int>& onSelect)
+{
+    m_iDyeIndex = iIndex;
+    Bind(m_uiHandle, dyeData.color(), onSelect);
 }
 
 void UIDyeMenuItem::Describe(Engine::TypeBuilder<UIDyeMenuItem>& type)
 {
     type.Name("Plume.UIDyeMenuItem")
         .Field("m_uiHandle", &UIDyeMenuItem::m_uiHandle)
-        .Operation("OnClickSelect", &UIDyeMenuItem::OnClickSelect);
+        .Operation("OnClickSelect", static_cast<void (UIDyeMenuItem::*)()>(&UIDyeMenuItem::OnClickSelect));
 }
 
 // ---- dye menu ----
@@ -279,38 +287,22 @@ void UIDyeMenu::Describe(Engine::TypeBuilder<UIDyeMenu>& type)
 
 void UIHndSkinMenuItem::Initialize(const SkinData& skinData, std::function<void()> onClick)
 {
-    if (m_image)
-        m_image->m_color = skinData.color();
-    ReplaceClickListeners(m_btnSelect.Get(), std::move(onClick));
+    UIHndColorSwatch::Initialize(skinData.color(), std::move(onClick));
 }
 
-void UIHndSkinMenuItem::Describe(Engine::RecordBuilder<UIHndSkinMenuItem>& record)
-{
-    record.Field("m_image", &UIHndSkinMenuItem::m_image).Field("m_btnSelect", &UIHndSkinMenuItem::m_btnSelect);
-}
+void UIHndSkinMenuItem::Describe(Engine::RecordBuilder<UIHndSkinMenuItem>& record) { DescribeParts(record); }
 
 void UISkinMenuItem::Initialize(const SkinData& skinData, int iSkinIndex, const Vireo::EventEx::On<int>& onSelect)
 {
     m_iSkinIndex = iSkinIndex;
-    m_onSelect = onSelect;
-    Engine::Weak<UISkinMenuItem> self(this);
-    m_uiHandle.Initialize(skinData, [self] {
-        if (self)
-            self->OnClickSelect();
-    });
-}
-
-void UISkinMenuItem::OnClickSelect()
-{
-    if (!m_onSelect.IsEmpty())
-        m_onSelect.Invoke(m_iSkinIndex);
+    Bind(m_uiHandle, skinData.color(), onSelect);
 }
 
 void UISkinMenuItem::Describe(Engine::TypeBuilder<UISkinMenuItem>& type)
 {
     type.Name("Plume.UISkinMenuItem")
         .Field("m_uiHandle", &UISkinMenuItem::m_uiHandle)
-        .Operation("OnClickSelect", &UISkinMenuItem::OnClickSelect);
+        .Operation("OnClickSelect", static_cast<void (UISkinMenuItem::*)()>(&UISkinMenuItem::OnClickSelect));
 }
 
 void UIHndSkinMenu::SetActive(bool bShow)

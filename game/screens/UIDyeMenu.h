@@ -36,26 +36,58 @@ struct UIHndDyeMenu
     static void Describe(Engine::RecordBuilder<UIHndDyeMenu>& record);
 };
 
-struct UIHndDyeMenuItem
+/// One colour swatch of the dye and skin menus: an image in the swatch's colour and the button
+/// that selects it.
+struct UIHndColorSwatch
 {
     Engine::Weak<Engine::UIImage> m_image;
     Engine::Weak<Engine::Button> m_btnSelect;
 
+    /// Paints the image `color`; the button's code listeners become `onClick`.
+    void Initialize(const Engine::Color& color, std::function<void()> onClick);
+
+protected:
+    template <typename H>
+    static void DescribeParts(Engine::RecordBuilder<H>& record)
+    {
+        record.Field("m_image", static_cast<Engine::Weak<Engine::UIImage> H::*>(&UIHndColorSwatch::m_image))
+            .Field("m_btnSelect", static_cast<Engine::Weak<Engine::Button> H::*>(&UIHndColorSwatch::m_btnSelect));
+    }
+};
+
+/// A swatch cell: pressing it tells its menu the cell's index.
+class UIColorSwatchCell : public Engine::Component
+{
+public:
+    Vireo::EventEx::On<int> m_onSelect;
+
+    void OnClickSelect();
+
+protected:
+    /// Paints `handle` and binds its button to OnClickSelect with `onSelect`.
+    void Bind(UIHndColorSwatch& handle, const Engine::Color& color, const Vireo::EventEx::On<int>& onSelect);
+    /// The index the cell stands for.
+    virtual int SwatchIndex() const = 0;
+};
+
+struct UIHndDyeMenuItem : UIHndColorSwatch
+{
     void Initialize(const DyeData& dyeData, std::function<void()> onClick);
     static void Describe(Engine::RecordBuilder<UIHndDyeMenuItem>& record);
 };
 
-class UIDyeMenuItem : public Engine::Component
+class UIDyeMenuItem : public UIColorSwatchCell
 {
 public:
     UIHndDyeMenuItem m_uiHandle;
     int m_iDyeIndex { -1 };
-    Vireo::EventEx::On<int> m_onSelect;
 
     void Initialize(const DyeData& dyeData, int iIndex, const Vireo::EventEx::On<int>& onSelect);
-    void OnClickSelect();
 
     static void Describe(Engine::TypeBuilder<UIDyeMenuItem>& type);
+
+protected:
+    int SwatchIndex() const override { return m_iDyeIndex; }
 };
 
 class UISkinMenu;
@@ -104,26 +136,24 @@ private:
     Vireo::ObEncInt::Callback m_dyeAmountHandler;
 };
 
-struct UIHndSkinMenuItem
+struct UIHndSkinMenuItem : UIHndColorSwatch
 {
-    Engine::Weak<Engine::UIImage> m_image;
-    Engine::Weak<Engine::Button> m_btnSelect;
-
     void Initialize(const SkinData& skinData, std::function<void()> onClick);
     static void Describe(Engine::RecordBuilder<UIHndSkinMenuItem>& record);
 };
 
-class UISkinMenuItem : public Engine::Component
+class UISkinMenuItem : public UIColorSwatchCell
 {
 public:
     UIHndSkinMenuItem m_uiHandle;
     int m_iSkinIndex { -1 };
-    Vireo::EventEx::On<int> m_onSelect;
 
     void Initialize(const SkinData& skinData, int iSkinIndex, const Vireo::EventEx::On<int>& onSelect);
-    void OnClickSelect();
 
     static void Describe(Engine::TypeBuilder<UISkinMenuItem>& type);
+
+protected:
+    int SwatchIndex() const override { return m_iSkinIndex; }
 };
 
 struct UIHndSkinMenu

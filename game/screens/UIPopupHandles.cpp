@@ -22,46 +22,28 @@ void UIHndPopupYesNo::OpenPopup(const std::string& szText, std::function<void()>
 
 void UIHndPopupYesNo::Open(std::function<void()> onClickOk, std::function<void()> onClickCancel)
 {
-    if (m_objPopup)
-        m_objPopup->SetActive(true);
-    ReplaceClickListeners(m_btnOk.Get(), std::move(onClickOk));
-    ReplaceClickListeners(m_btnCancel.Get(), std::move(onClickCancel));
-}
-
-void UIHndPopupYesNo::ClosePopup()
-{
-    if (m_objPopup)
-        m_objPopup->SetActive(false);
+    Show();
+    Bind(m_btnOk.Get(), std::move(onClickOk), Vireo::PopupClose::ByAction);
+    Bind(m_btnCancel.Get(), std::move(onClickCancel), Vireo::PopupClose::ByAction);
 }
 
 void UIHndPopupYesNo::Describe(Engine::RecordBuilder<UIHndPopupYesNo>& record)
 {
-    record.Field("m_objPopup", &UIHndPopupYesNo::m_objPopup)
-        .Field("m_txtMessage", &UIHndPopupYesNo::m_txtMessage)
-        .Field("m_btnOk", &UIHndPopupYesNo::m_btnOk)
-        .Field("m_btnCancel", &UIHndPopupYesNo::m_btnCancel);
+    DescribeParts(record);
+    record.Field("m_btnCancel", &UIHndPopupYesNo::m_btnCancel);
 }
 
 void UIHndPopupOkay::OpenPopup(const std::string& szText, std::function<void()> onClickOk)
 {
     if (m_txtMessage)
         m_txtMessage->SetText(szText);
-    if (m_objPopup)
-        m_objPopup->SetActive(true);
-    ReplaceClickListeners(m_btnOk.Get(), std::move(onClickOk));
-}
-
-void UIHndPopupOkay::ClosePopup()
-{
-    if (m_objPopup)
-        m_objPopup->SetActive(false);
+    Show();
+    Bind(m_btnOk.Get(), std::move(onClickOk), Vireo::PopupClose::ByAction);
 }
 
 void UIHndPopupOkay::Describe(Engine::RecordBuilder<UIHndPopupOkay>& record)
 {
-    record.Field("m_objPopup", &UIHndPopupOkay::m_objPopup)
-        .Field("m_txtMessage", &UIHndPopupOkay::m_txtMessage)
-        .Field("m_btnOk", &UIHndPopupOkay::m_btnOk);
+    DescribeParts(record);
 }
 
 } // namespace Plume

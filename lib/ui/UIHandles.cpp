@@ -71,43 +71,57 @@ void UIHandlePopupOk::ClearUIHandle()
     m_btnOk.ClearUIHandle();
 }
 
-void UIHandlePopupYesNo::Describe(Engine::RecordBuilder<UIHandlePopupYesNo>& record)
+void PopupHandle::Show()
 {
-    record.Field("m_objPopup", &UIHandlePopupYesNo::m_objPopup)
-        .Field("m_txtTitle", &UIHandlePopupYesNo::m_txtTitle)
-        .Field("m_txtMessage", &UIHandlePopupYesNo::m_txtMessage)
-        .Field("m_btnOk", &UIHandlePopupYesNo::m_btnOk)
-        .Field("m_btnCancel", &UIHandlePopupYesNo::m_btnCancel);
+    if (Engine::SceneObject* root = m_objPopup.Get())
+        root->SetActive(true);
 }
 
-void UIHandlePopupYesNo::Bind(Engine::Button* button, UIAction callback)
+void PopupHandle::ClosePopup()
+{
+    if (Engine::SceneObject* root = m_objPopup.Get())
+        root->SetActive(false);
+}
+
+bool PopupHandle::IsOpen() const
+{
+    Engine::SceneObject* root = m_objPopup.Get();
+    return root && root->IsActiveSelf();
+}
+
+void PopupHandle::Bind(Engine::Button* button, UIAction action, PopupClose rule) const
 {
     if (!button)
         return;
     button->m_onClick.RemoveAllListeners();
-    // The closing listener comes first: the popup is hidden when the caller's callback runs,
-    // so the callback may open it again with new texts.
-    Engine::Weak<Engine::SceneObject> root = m_objPopup;
-    button->m_onClick.AddListener([root] {
-        if (Engine::SceneObject* object = root.Get())
-            object->SetActive(false);
-    });
-    if (callback)
-        button->m_onClick.AddListener(std::move(callback));
+    // The closing listener comes first: the popup is hidden when the caller's action runs,
+    // so the action may open it again with new texts.
+    if (rule == PopupClose::BeforeAction)
+        button->m_onClick.AddListener([root = m_objPopup] {
+            if (Engine::SceneObject* object = root.Get())
+                object->SetActive(false);
+        });
+    if (action)
+        button->m_onClick.AddListener(std::move(action));
+}
+
+void UIHandlePopupYesNo::Describe(Engine::RecordBuilder<UIHandlePopupYesNo>& record)
+{
+    DescribeParts(record);
+    record.Field("m_txtTitle", &UIHandlePopupYesNo::m_txtTitle).Field("m_btnCancel", &UIHandlePopupYesNo::m_btnCancel);
 }
 
 void UIHandlePopupYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk)
 {
-    if (Engine::SceneObject* root = m_objPopup.Get())
-        root->SetActive(true);
+    Show();
     TextEx::SetLocalizedText(m_txtMessage.Get(), szMessage);
-    Bind(m_btnOk.Get(), std::move(onClickOk));
+    Bind(m_btnOk.Get(), std::move(onClickOk), PopupClose::BeforeAction);
 }
 
 void UIHandlePopupYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel)
 {
     OpenPopup(szMessage, std::move(onClickOk));
-    Bind(m_btnCancel.Get(), std::move(onClickCancel));
+    Bind(m_btnCancel.Get(), std::move(onClickCancel), PopupClose::BeforeAction);
 }
 
 void UIHandlePopupYesNo::OpenPopup(const std::string& szTitle, const std::string& szMessage, UIAction onClickOk,
@@ -115,18 +129,6 @@ void UIHandlePopupYesNo::OpenPopup(const std::string& szTitle, const std::string
 {
     TextEx::SetLocalizedText(m_txtTitle.Get(), szTitle);
     OpenPopup(szMessage, std::move(onClickOk), std::move(onClickCancel));
-}
-
-void UIHandlePopupYesNo::ClosePopup()
-{
-    if (Engine::SceneObject* root = m_objPopup.Get())
-        root->SetActive(false);
-}
-
-bool UIHandlePopupYesNo::IsOpen() const
-{
-    Engine::SceneObject* root = m_objPopup.Get();
-    return root && root->IsActiveSelf();
 }
 
 } // namespace Vireo

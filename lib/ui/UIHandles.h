@@ -17,6 +17,40 @@ namespace Vireo
 /// A callback without arguments, as buttons take them.
 using UIAction = std::function<void()>;
 
+/// What a popup's buttons do about the popup when pressed.
+enum class PopupClose
+{
+    /// Nothing: the bound action closes it (the screens' own popups).
+    ByAction,
+    /// It closes first, then the action runs and may open it again (the UI layer's popups).
+    BeforeAction,
+};
+
+/// The parts every popup handle shares: its root, its message, its OK button and, for a
+/// question, its cancel button; open means the root is active.
+struct PopupHandle
+{
+    Engine::Weak<Engine::SceneObject> m_objPopup;
+    Engine::Weak<Engine::UIText> m_txtMessage;
+    Engine::Weak<Engine::Button> m_btnOk;
+
+    void ClosePopup();
+    bool IsOpen() const;
+
+protected:
+    void Show();
+    /// Replaces `button`'s code listeners with `action`, closing the popup as `rule` says.
+    void Bind(Engine::Button* button, UIAction action, PopupClose rule) const;
+    /// The shared fields, for a handle's Describe.
+    template <typename H>
+    static void DescribeParts(Engine::RecordBuilder<H>& record)
+    {
+        record.Field("m_objPopup", static_cast<Engine::Weak<Engine::SceneObject> H::*>(&PopupHandle::m_objPopup))
+            .Field("m_txtMessage", static_cast<Engine::Weak<Engine::UIText> H::*>(&PopupHandle::m_txtMessage))
+            .Field("m_btnOk", static_cast<Engine::Weak<Engine::Button> H::*>(&PopupHandle::m_btnOk));
+    }
+};
+
 struct UIHandleButton
 {
     struct Setting
@@ -68,12 +102,9 @@ struct UIHandlePopupOk
     static void Describe(Engine::RecordBuilder<UIHandlePopupOk>& record);
 };
 
-struct UIHandlePopupYesNo
+struct UIHandlePopupYesNo : PopupHandle
 {
-    Engine::Weak<Engine::SceneObject> m_objPopup;
     Engine::Weak<Engine::UIText> m_txtTitle;
-    Engine::Weak<Engine::UIText> m_txtMessage;
-    Engine::Weak<Engine::Button> m_btnOk;
     Engine::Weak<Engine::Button> m_btnCancel;
 
     /// Shows the popup with `szMessage`; OK closes it, then runs `onClickOk`. The cancel
@@ -82,13 +113,8 @@ struct UIHandlePopupYesNo
     /// The same, and cancel closes it, then runs `onClickCancel`.
     void OpenPopup(const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel);
     void OpenPopup(const std::string& szTitle, const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel);
-    void ClosePopup();
-    bool IsOpen() const;
 
     static void Describe(Engine::RecordBuilder<UIHandlePopupYesNo>& record);
-
-private:
-    void Bind(Engine::Button* button, UIAction callback);
 };
 
 } // namespace Vireo
