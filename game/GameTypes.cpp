@@ -10,7 +10,7 @@ namespace Plume
 void RegisterGameTypes()
 {
     // Lower layers first: a screen's fields may name view types, a view's fields state types.
-    Vireo::RegisterLibraryComponentTypes();
+    Vireo::RegisterLibraryTypes();
     RegisterStateTypes();
     RegisterViewTypes();
     RegisterScreenTypes();

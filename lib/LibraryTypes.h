@@ -1,9 +1,10 @@
 #pragma once
-// Makes the library's component types (UI framework, localisation, sound, frame rate) known to
-// scene files by name.
+// Makes the library's component types (UI framework, localisation, sound, frame rate, services,
+// pooled assets) and the engine's below them known to scene files by name: one function per
+// module, called here.
 namespace Vireo
 {
 
-void RegisterLibraryComponentTypes();
+void RegisterLibraryTypes();
 
 } // namespace Vireo

@@ -252,7 +252,6 @@ bool GameApp::Start(std::string& error)
 
     UseBuiltInResources();
     InstallMediaLoaders(GetAssets(), m_renderer);
-    RegisterPlatformComponentTypes();
 
     {
         // The scene's diagnostics go to the log; the first one makes the one-line error.

@@ -103,7 +103,4 @@ private:
     double m_startSeconds { 0 };
 };
 
-/// Registers every component type the platform offers to scene files.
-void RegisterPlatformComponentTypes();
-
 } // namespace Engine

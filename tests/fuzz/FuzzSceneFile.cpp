@@ -2,7 +2,7 @@
 // is wrong; nothing crashes and a refused template gives nothing. (Checking a scene reads it
 // fully without touching the world, so no component runs.)
 #include "platform/engine/Template.h"
-#include "platform/run/GameApp.h"
+#include "platform/PlatformTypes.h"
 #include "platform/scene/SceneLoader.h"
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_registered = [] {
-        Engine::RegisterPlatformComponentTypes();
+        Engine::RegisterPlatformTypes();
         return true;
     }();
     (void)s_registered;

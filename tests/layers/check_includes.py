@@ -32,10 +32,13 @@ def module_of(path):
 
 
 def rank(module):
-    """(layer index, order inside the layer); modules of one layer without an order share one."""
+    """(layer index, order inside the layer); modules of one layer without an order share one.
+    The files directly in a layer folder (the layer's type registration) sit above its modules."""
     layer, _, name = module.partition("/")
     inner = 0
-    if layer == "game":
+    if not name:
+        inner = len(GAME_ORDER) + 1
+    elif layer == "game":
         inner = GAME_ORDER.index(name) if name in GAME_ORDER else len(GAME_ORDER)
     return LAYERS.index(layer), inner
 
@@ -52,7 +55,10 @@ def self_test():
          "game/state may not include game/view"),
         ({"lib/x/X.h": '#include "lib/y/Y.h"\n', "lib/y/Y.cpp": '\n#include "lib/x/X.h"\n'}, 1,
          "lib/y/Y.cpp:2: lib/y -> lib/x"),
-        ({"lib/x/X.h": '#include "platform/p/P.h"\n', "platform/p/P.h": "", "game/GameTypes.cpp":
+        ({"platform/run/R.cpp": '#include "platform/PlatformTypes.h"\n', "platform/PlatformTypes.h": ""}, 1,
+         "platform/run may not include platform"),
+        ({"lib/x/X.h": '#include "platform/p/P.h"\n', "platform/p/P.h": "", "platform/PlatformTypes.cpp":
+          '#include "platform/p/P.h"\n', "game/GameTypes.cpp":
           '#include "game/view/V.h"\n', "game/view/V.h": '#include "game/state/S.h"\n', "game/state/S.h": ""}, 0,
          "include structure ok"),
     ]
@@ -103,7 +109,7 @@ def check(root):
                     continue
                 line = text.count("\n", 0, match.start(1)) + 1
                 edges.setdefault((source, target), []).append((relative, line, included))
-                if rank(target) > rank(source) and not (source == "game" and target.startswith("game/")):
+                if rank(target) > rank(source) and not (source in LAYERS and target.startswith(source + "/")):
                     problems.append(f"{relative}:{line}: includes \"{included}\": {source} may not include "
                                     f"{target}, which is a layer above it (order: "
                                     f"{' < '.join(LAYERS)}; inside game: {' < '.join(GAME_ORDER)})")

@@ -1,5 +1,5 @@
 // Scene files with UI rectangles and widgets, read through the registrations the game uses.
-#include "platform/run/GameApp.h"
+#include "platform/PlatformTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"
@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        Engine::RegisterPlatformComponentTypes();
+        Engine::RegisterPlatformTypes();
     }
 };
 

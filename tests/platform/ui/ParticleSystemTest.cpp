@@ -1,5 +1,5 @@
 // The particle system: its schedule, motion, shapes, spaces, controls and drawing.
-#include "platform/run/GameApp.h"
+#include "platform/PlatformTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ParticleSystem.h"
@@ -436,7 +436,7 @@ TEST_F(ParticleDrawTest, ASeededEffectDrawsItsParticlesToPixels)
 
 TEST_F(ParticleDrawTest, AFileSetsEveryKindOfField)
 {
-    Engine::RegisterPlatformComponentTypes();
+    Engine::RegisterPlatformTypes();
     auto result = Engine::LoadSceneText("fx", R"({"objects":[{"name":"Canvas","components":[{"type":"Engine.Canvas"}],
         "children":[{"name":"Fx","rect":{},"components":[{"type":"Engine.ParticleSystem","fields":{
           "m_duration":0.5,"m_loop":true,"m_shape":1,"m_shapeRadius":30,"m_startSize":[8,16],

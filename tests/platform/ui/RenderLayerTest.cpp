@@ -1,6 +1,6 @@
 // Render layers: what a camera's mask draws and hits, and how files and copies carry layers.
 #include "platform/engine/RenderLayers.h"
-#include "platform/run/GameApp.h"
+#include "platform/PlatformTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/UISystem.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        Engine::RegisterPlatformComponentTypes();
+        Engine::RegisterPlatformTypes();
         ASSERT_TRUE(Engine::RenderLayers::Define(kFx, "TestFx"));
     }
     static constexpr int kFx = 9;

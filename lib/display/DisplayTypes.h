@@ -1,0 +1,8 @@
+#pragma once
+// The display module's component types.
+namespace Vireo
+{
+
+void RegisterDisplayTypes();
+
+} // namespace Vireo

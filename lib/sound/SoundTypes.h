@@ -1,0 +1,8 @@
+#pragma once
+// The sound module's component types.
+namespace Vireo
+{
+
+void RegisterSoundTypes();
+
+} // namespace Vireo

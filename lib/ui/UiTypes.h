@@ -1,0 +1,8 @@
+#pragma once
+// The UI framework's component types.
+namespace Vireo
+{
+
+void RegisterUiTypes();
+
+} // namespace Vireo

@@ -1,0 +1,19 @@
+#include "platform/PlatformTypes.h"
+
+#include "platform/audio/AudioTypes.h"
+#include "platform/run/RunTypes.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/ui/UiComponents.h"
+
+namespace Engine
+{
+
+void RegisterPlatformTypes()
+{
+    RegisterUiComponents();
+    RegisterAudioTypes();
+    RegisterSceneTypes();
+    RegisterRunTypes();
+}
+
+} // namespace Engine

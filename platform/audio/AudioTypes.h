@@ -1,0 +1,8 @@
+#pragma once
+// The audio module's component types.
+namespace Engine
+{
+
+void RegisterAudioTypes();
+
+} // namespace Engine

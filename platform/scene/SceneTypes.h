@@ -1,0 +1,8 @@
+#pragma once
+// The scene module's component types.
+namespace Engine
+{
+
+void RegisterSceneTypes();
+
+} // namespace Engine
