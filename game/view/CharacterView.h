@@ -44,6 +44,8 @@ public:
     bool isReverse() const override { return m_bReverse; }
     bool isJump() const { return m_bJump; }
 
+    /// Shows `characterData` afresh: every part view emptied, then the record's skin and each of
+    /// its models (a main-view-only model only on the main character).
     void SetCharacterData(const std::shared_ptr<CharacterData>& characterData,
                           const CharacterPartsPtr& characterParts) override;
     /// The same, with these dye sets (model identifier to dye index) over the player's own.
@@ -51,23 +53,35 @@ public:
                           const std::map<int, int>& dyes);
     std::vector<SavedObject> SavedObjects() const override;
 
+    /// Puts the model on its part view with its message, position and the skin; dye set
+    /// `iDyeIndex`, or the player's stored one when -1. Nothing is stored.
     void ApplyModel(const EquipData& equipData, int iDyeIndex = -1);
     void OnEquippedModel(const EquipData& equipData) { ApplyModel(equipData, -1); }
     void OnEquippedModel(const EquipData& equipData, int iDyeIndex) { ApplyModel(equipData, iDyeIndex); }
+    /// Takes the part's current object off (`bClearAll`: its stacked ones too).
     void OnUnequipModel(const PartDataPtr& unequipPart, bool bClearAll);
     void OnUnequipModel(const PartDataPtr& unequipPart) { OnUnequipModel(unequipPart, false); }
+    /// Each part back to its default model, or empty when it has none.
     void OnUnequipParts(const std::vector<PartDataPtr>& listParts);
+    /// Shows skin `iIndex` on every object; the main character's slot 0 is saved with it.
     void OnSelectSkinIndex(int iIndex);
+    /// Shows slot 0 again once the cloud's copy has been merged in.
     void OnCloudLoadComplete();
 
+    /// The relocatable object whose centre is nearest `point` within the select distance (scaled
+    /// to the screen's width), brought to the front of its part; null when none is that near.
     ObjectPart* SelectClosestRelocatableObject(Engine::Vec3 point);
+    /// From `point` to the object's centre; the largest float for none or a fixed object.
     float GetDistance(const ObjectPart* objectPart, Engine::Vec3 point) const;
 
     void ToggleReverse();
     void SetReverse(bool argReverse) override;
+    /// Mirrors the reversible parts as the view's reverse flag says.
     void ApplyReverse();
+    /// Raises the character by the jump height (the parts listed as not jumping stay down).
     void CharacterViewJump();
     void CharacterViewFlat();
+    /// Places the view as its jump flag and placement say.
     void ApplyJump();
     /// Moves the view by `offset` (canvas units) from where the scene placed it and scales it
     /// (the dressing view); the jump still raises it from there.
@@ -78,9 +92,13 @@ public:
     /// view's own placement, scale or jump: the character zooms in front of a scene that stays.
     void ApplyScreenParts();
 
+    /// The part's view, made on first use.
     PartView* GetPartView(const PartDataPtr& partData);
+    /// Makes the part's view from the part-view template; null when it exists already or cannot be made.
     PartView* CreatePartView(const PartDataPtr& partData);
+    /// Destroys every part view.
     void ClearPartViews();
+    /// Empties every part view (ClearAll), keeping the views.
     void InitPartViews();
 
     // Scene-set fields, in declaration order.

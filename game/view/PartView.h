@@ -42,18 +42,34 @@ public:
     size_t stackCount() const { return m_stackObjects.size(); }
     Engine::Vec2 offsetObject() const { return m_offsetObject; }
 
+    /// Takes the part and the canvas order `argBaseLayer` + the part's layer.
     void InitPartView(const PartDataPtr& argPartData, int argBaseLayer);
+    /// Mirrors the part's objects (the character faces the other way).
     void SetReverse(bool argReverse);
+    /// Makes `partModelData` the current object: a multi-deployable one (or one replacing a
+    /// multi-deployable one) pushes the current object onto the stack, any other replaces it.
+    /// False when nothing changed: no model, no object template, or the model is already current.
     bool SetModel(const PartModelPtr& partModelData);
+    /// SetModel, then the equipment's message and position, `skinData` and the dye set `dyeIndex`.
     void SetModel(const EquipData& equipData, const SkinData& skinData, int dyeIndex);
+    /// Puts the current object on the stack (it stays current until another replaces it).
     void PushModel();
+    /// The top of the stack becomes current again (nothing when the stack is empty).
     void PopModel();
+    /// Brings the stacked object of `modelData` back as current, the current one going onto the
+    /// stack; false when none of the stack shows that model.
     bool PopModel(const PartModelPtr& modelData);
+    /// The same for one object; true at once when it already is current.
     bool PopModel(ObjectPart* objectPop);
+    /// Destroys the current object only; the top of the stack becomes current.
     void ClearModel();
+    /// Destroys the current object and every stacked one: the part shows nothing.
     void ClearAll();
+    /// Shows the current object in dye set `iDyeIndex` (nothing is stored).
     void SetDye(int iDyeIndex);
+    /// Back to the stored dye of the current model, or its default set when none is stored.
     void RestoreDye();
+    /// Applies a changed stored dye when `uniqueID` is the current model.
     void OnDyeBagItem(int uniqueID);
 
     // PartViewLink
