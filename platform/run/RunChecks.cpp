@@ -4,9 +4,8 @@
 #include "platform/engine/Format.h"
 #include "platform/file/FileIO.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/process/ChildProcess.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
 
 namespace Engine
 {
@@ -70,55 +68,10 @@ bool HasStoredStateCheck() { return bool(StoredCheck()); }
 std::optional<std::string> RunToolForOutput(const std::filesystem::path& tool, const std::vector<std::string>& args,
                                             std::string& error)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-    {
-        error = std::string("no pipe: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::vector<std::string> all { tool.string() };
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0)
-    {
-        close(pipeFds[0]);
-        error = Format("'{0}' cannot be started: {1}", tool.string(), std::strerror(spawned));
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[65536];
-    for (;;)
-    {
-        ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-        if (got > 0)
-            output.append(buffer, size_t(got));
-        else if (got == 0 || errno != EINTR)
-            break;
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    {
-        error = WIFEXITED(status) ? Format("'{0}' failed (exit status {1})", tool.filename().string(), WEXITSTATUS(status))
-                                  : Format("'{0}' failed (killed)", tool.filename().string());
-        return std::nullopt;
-    }
-    return output;
+    ChildOptions options;
+    options.args.push_back(tool.string());
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    return RunForOutput(options, error);
 }
 
 std::filesystem::path DefaultSaveToolPath()

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/process/ChildProcess.h"
 
 #include <cctype>
 #include <cerrno>
@@ -11,12 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace Engine
 {
@@ -33,19 +29,15 @@ enum class ToolRun
 };
 
 // Tools left running are collected later, so none stays a zombie for long.
-std::vector<pid_t>& LeftRunning()
+std::vector<ChildProcess>& LeftRunning()
 {
-    static std::vector<pid_t> s_pids;
-    return s_pids;
+    static std::vector<ChildProcess> s_children;
+    return s_children;
 }
 
 void CollectLeftRunning()
 {
-    auto& pids = LeftRunning();
-    std::erase_if(pids, [](pid_t pid) {
-        int status = 0;
-        return waitpid(pid, &status, WNOHANG) != 0;
-    });
+    std::erase_if(LeftRunning(), [](ChildProcess& child) { return !child.Running(); });
 }
 
 // Runs `argv` with `input` on its standard input and the outputs discarded; waits for it to
@@ -55,60 +47,48 @@ ToolRun RunTool(const std::vector<std::string>& argv, const std::filesystem::pat
                 bool leaveRunning = false)
 {
     CollectLeftRunning();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // NOTE: no O_CLOEXEC here: the descriptor is the child's standard input across its exec.
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    ChildOptions options;
+    options.args = argv;
+    options.searchPath = true;
+    options.input = input;
+    options.output = "/dev/null";
+    options.errors = "/dev/null";
+    ChildProcess child;
+    std::string why;
+    int errorNumber = 0;
+    if (!child.Start(options, why, &errorNumber))
     {
-        error = Format("{0}: {1}", argv[0], std::strerror(rc));
-        return rc == ENOENT ? ToolRun::Missing : ToolRun::Failed;
+        error = Format("{0}: {1}", argv[0], std::strerror(errorNumber));
+        return errorNumber == ENOENT ? ToolRun::Missing : ToolRun::Failed;
     }
     // A tool that hangs (a display that never answers) is not waited on for long.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    int status = 0;
-    while (true)
+    while (child.Running())
     {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            break;
-        if (done < 0 && errno != EINTR)
-        {
-            error = Format("{0}: {1}", argv[0], std::strerror(errno));
-            return ToolRun::Failed;
-        }
         if (std::chrono::steady_clock::now() > deadline)
         {
             if (leaveRunning)
             {
-                LeftRunning().push_back(pid);
+                LeftRunning().push_back(std::move(child));
                 return ToolRun::StillRunning;
             }
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            child.Signal(SIGKILL);
+            child.Wait();
             error = Format("{0} did not finish", argv[0]);
             return ToolRun::Failed;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    const int status = child.Wait();
+    if (status == 0)
         return ToolRun::Done;
     // posix_spawnp may report a missing program as the child's exit status 127.
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    if (status == 127)
     {
         error = Format("{0}: not found", argv[0]);
         return ToolRun::Missing;
     }
-    error = Format("{0} failed (status {1})", argv[0], WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    error = Format("{0} failed (status {1})", argv[0], status);
     return ToolRun::Failed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Runs a built program with arguments and collects what it printed and how it ended.
+#include "platform/process/ChildProcess.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,8 +33,8 @@ public:
     BackgroundProgram(const BackgroundProgram&) = delete;
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
-    bool Started() const { return m_pid > 0; }
-    int Pid() const { return m_pid; }
+    bool Started() const { return m_child.Started(); }
+    int Pid() const { return m_child.Pid(); }
     /// Sends `signal`; then Wait() collects it.
     void Signal(int signal);
     /// Waits for the end; the exit code, or -1 when it was ended by a signal.
@@ -44,9 +46,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
-    int m_pid { -1 };
-    int m_exitCode { -1 };
-    bool m_collected { false };
+    Engine::ChildProcess m_child;
 };
 
 /// A program built into the build folder's bin/.

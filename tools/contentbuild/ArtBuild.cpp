@@ -3,18 +3,16 @@
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/Hash128.h"
 #include "platform/engine/Format.h"
+#include "platform/process/ChildProcess.h"
 
 #include <nlohmann/json.hpp>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
 
-extern char** environ;
 
 namespace Tools
 {
@@ -51,28 +49,20 @@ bool ReadJson(const fs::path& path, json& out, std::string& error)
 /// Runs the rasteriser without a shell, so no file name is ever read as a command.
 bool Rasterise(const std::string& program, const fs::path& source, const fs::path& target, std::string& error)
 {
-    std::vector<std::string> args { program, "-f", "png", "-o", target.string(), source.string() };
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (spawned != 0)
+    Engine::ChildOptions options;
+    options.args = { program, "-f", "png", "-o", target.string(), source.string() };
+    options.searchPath = true;
+    Engine::ChildProcess child;
+    std::string why;
+    if (!child.Start(options, why))
     {
-        error = Engine::Format("cannot run '{0}' (install librsvg2-bin): {1}", program, std::strerror(spawned));
+        error = Engine::Format("cannot run '{0}' (install librsvg2-bin): {1}", program, why);
         return false;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-        {
-            error = Engine::Format("'{0}' was lost while rasterising '{1}'", program, source.string());
-            return false;
-        }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (child.Wait() != 0)
     {
-        error = Engine::Format("'{0}' failed on '{1}'", program, source.string());
+        error = child.TermSignal() != 0 ? Engine::Format("'{0}' was lost while rasterising '{1}'", program, source.string())
+                                        : Engine::Format("'{0}' failed on '{1}'", program, source.string());
         return false;
     }
     return true;
