@@ -1,5 +1,6 @@
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/BundleDownloadProgress.h"
+#include "game/screens/UIColorPicker.h"
 #include "game/screens/UIDyeMenu.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UIInventory.h"
@@ -42,6 +43,8 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UIShop>();
     ComponentRegistry::Register<UIDyeMenu>();
     ComponentRegistry::Register<UIDyeMenuItem>();
+    ComponentRegistry::Register<UIColorPicker>();
+    ComponentRegistry::Register<UIColorPickerArea>();
     ComponentRegistry::Register<UISkinMenu>();
     ComponentRegistry::Register<UISkinMenuItem>();
     ComponentRegistry::Register<UISave>();

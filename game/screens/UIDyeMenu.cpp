@@ -1,5 +1,6 @@
 #include "game/screens/UIDyeMenu.h"
 
+#include "game/screens/UIColorPicker.h"
 #include "game/state/UserManager.h"
 #include "game/view/ObjectPart.h"
 
@@ -57,9 +58,19 @@ void UIHndDyeMenu::ShowDyeButton(bool bShow)
         m_objDyeButton->SetActive(bShow);
 }
 
+void UIHndDyeMenu::ShowFreeColor(bool bShow, const Engine::Color* kept)
+{
+    if (m_objFreeColor)
+        m_objFreeColor->SetActive(bShow);
+    if (Engine::UIImage* dot = m_imgFreeColor.Get())
+        dot->m_color = kept ? *kept : Engine::Color::White();
+}
+
 void UIHndDyeMenu::Describe(Engine::RecordBuilder<UIHndDyeMenu>& record)
 {
     record.Field("m_objMenu", &UIHndDyeMenu::m_objMenu)
+        .Field("m_objFreeColor", &UIHndDyeMenu::m_objFreeColor)
+        .Field("m_imgFreeColor", &UIHndDyeMenu::m_imgFreeColor)
         .Field("m_togPalette", &UIHndDyeMenu::m_togPalette)
         .Field("m_objDyeButton", &UIHndDyeMenu::m_objDyeButton)
         .Field("m_txtDyeAmount", &UIHndDyeMenu::m_txtDyeAmount)
@@ -130,6 +141,9 @@ void UIDyeMenu::SetEnable(bool bEnable)
 void UIDyeMenu::Initialize(ScreenPartView* partView)
 {
     m_uiPopup.ClosePopup();
+    // Another piece (or none): a colour being picked goes back first.
+    if (UIColorPicker* picker = m_colorPicker.Get())
+        picker->Close();
     if (m_bEnabled && !m_isShopPreview)
         RestoreDye();
     m_partView = ScreenRef<ScreenPartView>(partView);
@@ -153,9 +167,21 @@ void UIDyeMenu::Initialize(ObjectPart* objectPart, const Vireo::EventEx::On<int>
     if (!onSelect.IsEmpty())
         m_uiHandle.SetActive(true);
     m_uiHandle.SetDyeOptions(&objectPart->listDyeData(), onSelect);
+    ShowFreeColor(onSelect.IsEmpty() ? nullptr : objectPart);
     if (const Engine::SceneObject* menu = m_uiHandle.m_objMenu.Get(); menu && menu->IsActiveSelf())
         if (UISkinMenu* skin = m_skinMenu.Get())
             skin->m_uiHandle.SetActive(false);
+}
+
+void UIDyeMenu::ShowFreeColor(const ObjectPart* objectPart)
+{
+    ScreenPartView* part = m_partView.Get();
+    PartModelPtr model = part ? part->modelData() : nullptr;
+    const bool offered = objectPart && model && !m_isShopPreview && m_colorPicker && UserManager::IsInBag(model->uniqueID()) &&
+                         !objectPart->dyeAreas().empty();
+    const CustomDye* kept = offered ? UserManager::GetCustomDye(model->uniqueID()) : nullptr;
+    const Engine::Color color = kept && !kept->areas.empty() ? FromRgb(kept->areas.front().color) : Engine::Color::White();
+    m_uiHandle.ShowFreeColor(offered, kept ? &color : nullptr);
 }
 
 void UIDyeMenu::RestoreDye()
@@ -173,15 +199,23 @@ void UIDyeMenu::SetDyeButton(int iDyeIndex)
         m_uiHandle.ShowDyeButton(true);
         return;
     }
+    if (UserManager::GetCustomDye(model->uniqueID()))
+    {
+        // A free colour is kept: every dye set differs from it, the free colour itself does not.
+        const ObjectPart* object = CurrentObject();
+        m_uiHandle.ShowDyeButton(!(object && object->isCustomDyed()));
+        return;
+    }
     int stored = UserManager::GetDyeBagItem(model->uniqueID());
     m_uiHandle.ShowDyeButton(std::max(iDyeIndex, 0) != std::max(stored, 0));
 }
 
 void UIDyeMenu::OnSelectColor(int iDyeIndex)
 {
-    SetDyeButton(iDyeIndex);
+    // Shown first: the button compares with what the piece shows.
     if (ObjectPart* object = CurrentObject())
         ScreenObjectOps::ApplyDye(*object, iDyeIndex);
+    SetDyeButton(iDyeIndex);
 }
 
 void UIDyeMenu::OnChangedDyeAmount(Vireo::ObEncInt& dye) { m_uiHandle.SetDyeAmount(dye.Value()); }
@@ -194,6 +228,7 @@ void UIDyeMenu::OnDyeBagItem(int argUniqueID)
     if (!model || model->uniqueID() != argUniqueID || !object || !object->isDyeAvailable())
         return;
     SetDyeButton(object->dyeIndex());
+    ShowFreeColor(object);
 }
 
 void UIDyeMenu::OnClickDye()
@@ -205,7 +240,9 @@ void UIDyeMenu::OnClickDye()
         return;
     const int uniqueID = model->uniqueID();
     const int dyeIndex = object->dyeIndex();
-    if (dyeIndex == UserManager::GetDyeBagItem(uniqueID))
+    // With a free colour kept, a dye set shown over it is a change (the free colour itself is not).
+    const bool freeKept = UserManager::GetCustomDye(uniqueID) != nullptr;
+    if (freeKept ? object->isCustomDyed() : dyeIndex == UserManager::GetDyeBagItem(uniqueID))
         return;
     if (UserManager::userDye().Value() <= 0)
     {
@@ -237,6 +274,30 @@ void UIDyeMenu::OnClickDye()
             if (self)
                 self->m_uiPopup.ClosePopup();
         });
+}
+
+void UIDyeMenu::OnClickFreeColor()
+{
+    UIColorPicker* picker = m_colorPicker.Get();
+    ScreenPartView* part = m_partView.Get();
+    if (!picker || !part || m_isShopPreview)
+        return;
+    m_uiPopup.ClosePopup();
+    // The picker starts from the kept look, not from a dye set being tried.
+    part->RestoreDye();
+    if (picker->Open(part))
+        m_uiHandle.SetActive(false);
+}
+
+void UIDyeMenu::OnColorPickerClosed()
+{
+    ScreenPartView* part = m_partView.Get();
+    ObjectPart* object = CurrentObject();
+    if (!m_bEnabled || !part || !object || !object->isDyeAvailable())
+        return;
+    m_uiHandle.SetActive(true);
+    SetDyeButton(object->dyeIndex());
+    ShowFreeColor(object);
 }
 
 void UIDyeMenu::CreationStep()
@@ -279,7 +340,9 @@ void UIDyeMenu::Describe(Engine::TypeBuilder<UIDyeMenu>& type)
         .Field("m_isShopPreview", &UIDyeMenu::m_isShopPreview)
         .Field("m_dyeFeedback", &UIDyeMenu::m_dyeFeedback)
         .Field("m_skinMenu", &UIDyeMenu::m_skinMenu)
+        .Field("m_colorPicker", &UIDyeMenu::m_colorPicker)
         .Operation("OnClickDye", &UIDyeMenu::OnClickDye)
+        .Operation("OnClickFreeColor", &UIDyeMenu::OnClickFreeColor)
         .Operation("RestoreDye", &UIDyeMenu::RestoreDye);
 }
 

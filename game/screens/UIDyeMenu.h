@@ -25,6 +25,9 @@ struct UIHndDyeMenu
     Engine::Weak<Engine::SceneObject> m_objDyeButton;
     Engine::Weak<Engine::UIText> m_txtDyeAmount;
     UIChildList m_childDyeOptions;
+    /// The button that opens the free colour picker, and the dot in it that shows a kept free colour.
+    Engine::Weak<Engine::SceneObject> m_objFreeColor;
+    Engine::Weak<Engine::UIImage> m_imgFreeColor;
 
     /// Shows or hides the menu; an open palette always closes.
     void SetActive(bool bShow);
@@ -32,6 +35,8 @@ struct UIHndDyeMenu
     void ShowDyeAmount(bool bShow);
     void SetDyeAmount(int iAmount);
     void ShowDyeButton(bool bShow);
+    /// Shows the free colour button, its dot in `kept` (white when none is kept).
+    void ShowFreeColor(bool bShow, const Engine::Color* kept);
 
     static void Describe(Engine::RecordBuilder<UIHndDyeMenu>& record);
 };
@@ -91,6 +96,7 @@ protected:
 };
 
 class UISkinMenu;
+class UIColorPicker;
 
 class UIDyeMenu : public Engine::Component
 {
@@ -106,6 +112,8 @@ public:
     Engine::Weak<Engine::AnimationPlayer> m_dyeFeedback;
     /// The skin menu beside it: one of the two shows at a time.
     Engine::Weak<UISkinMenu> m_skinMenu;
+    /// The free colour picker it opens (none in the shop).
+    Engine::Weak<UIColorPicker> m_colorPicker;
 
     /// Lets the menu show itself (on the character's next part event) or switches it off now.
     void SetEnable(bool bEnable);
@@ -119,6 +127,10 @@ public:
     void OnChangedDyeAmount(Vireo::ObEncInt& dye);
     void OnDyeBagItem(int argUniqueID);
     void OnClickDye();
+    /// Opens the free colour picker on the worked-on piece; the menu steps aside meanwhile.
+    void OnClickFreeColor();
+    /// The picker closed (kept or not): the menu comes back for the same piece.
+    void OnColorPickerClosed();
 
     static void Describe(Engine::TypeBuilder<UIDyeMenu>& type);
 
@@ -129,6 +141,8 @@ protected:
 
 private:
     ObjectPart* CurrentObject() const;
+    /// Offers the free colour button for an owned piece that has a dyeable image (none: hides it).
+    void ShowFreeColor(const ObjectPart* objectPart);
 
     ScreenRef<ScreenCharacterView> m_view;
     Vireo::EventEx::On<ScreenPartView*> m_partHandler;

@@ -248,6 +248,7 @@ void UIInventoryPartItem::Initialize(const PartModelPtr& partModelData, const Vi
         if (!onSelect.IsEmpty())
             onSelect.Invoke(partModelData);
     });
+    ApplyFreeColor();
     OnReserveRandomShopItem(m_modelUniqueID);
 }
 
@@ -272,6 +273,14 @@ void UIInventoryPartItem::OnDyeBagItem(int uniqueID)
         return;
     if (ObjectPart* live = m_objectPart.Get())
         ScreenObjectOps::ApplyDye(*live, UserManager::GetDyeBagItem(uniqueID));
+    ApplyFreeColor();
+}
+
+void UIInventoryPartItem::ApplyFreeColor()
+{
+    ObjectPart* live = m_objectPart.Get();
+    if (const CustomDye* custom = live ? UserManager::GetCustomDye(m_modelUniqueID) : nullptr)
+        live->ApplyCustomDye(*custom);
 }
 
 void UIInventoryPartItem::OnSelectSkinIndex(int iSkinIndex)

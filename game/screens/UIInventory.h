@@ -119,6 +119,9 @@ protected:
     void DestructionStep() override;
 
 private:
+    /// The icon takes the model's kept free colour, when it has one.
+    void ApplyFreeColor();
+
     Vireo::EventEx::On<int> m_dyeHandler;
     Vireo::EventEx::On<int> m_skinHandler;
     Vireo::EventEx::On<int> m_reserveHandler;

@@ -125,10 +125,19 @@ std::string CharacterHistory::ToText() const
         for (const auto& [model, dye] : state.dyes)
             dyes.push_back({ model, dye });
         // The record in its stored text form, as a slot keeps it.
-        states.push_back({ { "record", CustomCloudData::ToCloudString(state.record) },
-                           { "skin", state.skin },
-                           { "reverse", state.reverse },
-                           { "dyes", std::move(dyes) } });
+        nlohmann::json entry { { "record", CustomCloudData::ToCloudString(state.record) },
+                               { "skin", state.skin },
+                               { "reverse", state.reverse },
+                               { "dyes", std::move(dyes) } };
+        if (!state.customDyes.empty())
+        {
+            // Written only when there are any, so files without free colours read as before.
+            CustomDyeBook book;
+            for (const auto& [model, dye] : state.customDyes)
+                book.Set(model, &dye);
+            entry["custom"] = nlohmann::json::parse(book.ToText());
+        }
+        states.push_back(std::move(entry));
     }
     nlohmann::json document { { "format", FORMAT }, { "cursor", m_cursor }, { "states", std::move(states) } };
     return document.dump() + "\n";
@@ -194,6 +203,17 @@ bool CharacterHistory::FromText(const std::string& text, std::string& error)
                 return false;
             }
             state.dyes.emplace_back(int(pair[0].get<int64_t>()), int(pair[1].get<int64_t>()));
+        }
+        if (const auto custom = item.find("custom"); custom != item.end())
+        {
+            CustomDyeBook book;
+            std::string why;
+            if (!book.FromText(custom->dump(), why))
+            {
+                error = "state " + std::to_string(read.size()) + " has broken free colours (" + why + ")";
+                return false;
+            }
+            state.customDyes = book.models();
         }
         read.push_back(std::move(state));
     }

@@ -4,6 +4,7 @@
 // so every kind of change undoes alike and nothing is replayed. Each wardrobe slot keeps its
 // own history in "<data>/history/slotNNN.json"; the working character's is slot 0's.
 #include "game/state/CharacterData.h"
+#include "game/state/CustomDye.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -24,6 +25,8 @@ struct CharacterSnapshot
     bool reverse { false };
     /// The bag's dye choice of each model of the record that has one, by model identifier.
     std::vector<std::pair<int, int>> dyes;
+    /// The free colour of each model of the record that wears one, by model identifier.
+    std::vector<std::pair<int, CustomDye>> customDyes;
 
     bool operator==(const CharacterSnapshot&) const = default;
 };

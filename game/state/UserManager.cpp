@@ -68,6 +68,7 @@ void UserManager::ResetClassState()
     s_showGlobalPopup = nullptr;
     s_openGiftBox = nullptr;
     onCharacterHistory = {};
+    ResetCustomDyes();
 }
 
 // ---- life cycle ------------------------------------------------------------------------
@@ -322,6 +323,8 @@ bool UserManager::AddBagItem(int uniqueID, int iDyeIndex)
     PlayerState& state = State();
     if (!state.bag.Buy(uniqueID, iDyeIndex, state.characterParts.get(), state.wallet))
         return false;
+    if (iDyeIndex >= 0)
+        OnDyeSetPaid(uniqueID, iDyeIndex);
     SaveLocalDevice();
     std::erase(state.shop.candidates(), uniqueID);
     if (!onChangedBagItems.IsEmpty())
@@ -334,6 +337,7 @@ bool UserManager::DyeBagItem(int uniqueID, int iDyeIndex)
     PlayerState& state = State();
     if (!state.bag.Dye(uniqueID, iDyeIndex, state.wallet))
         return false;
+    OnDyeSetPaid(uniqueID, iDyeIndex);
     SaveLocalDevice();
     if (!onDyeBagItemID.IsEmpty())
         onDyeBagItemID.Invoke(uniqueID);

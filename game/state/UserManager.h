@@ -8,6 +8,7 @@
 #include "game/state/CharacterData.h"
 #include "game/state/CharacterHistory.h"
 #include "game/state/CharacterParts.h"
+#include "game/state/CustomDye.h"
 #include "game/state/EquipData.h"
 #include "game/state/ShopItem.h"
 #include "game/state/RandomShop.h"
@@ -139,6 +140,19 @@ public:
     static int GetDyeBagItem(int uniqueID);
     static const UserSaveDataPtr& userSaveData();
     static const std::vector<int>& listShopItemIDs();
+
+    // ---- free colours (UserManagerCustomDye.cpp) ----------------------------------------
+    /// Keeps `dye` as the owned model's free colour for one dye item, as DyeBagItem keeps a
+    /// dye set: refused (false, nothing spent) for a model not in the bag, no dye item or no area.
+    static bool DyeBagItemCustom(int uniqueID, const CustomDye& dye);
+    /// The model's kept free colour; null while it wears one of its dye sets.
+    static const CustomDye* GetCustomDye(int uniqueID);
+    /// The colours kept last, newest first.
+    static const std::vector<Rgb>& recentCustomColors();
+    /// The model's dye sets the player has: the one it comes in, the one it wears and every
+    /// one paid for on it. The surprise wears them without a charge.
+    static std::vector<int> OwnedDyeIndices(const PartModelPtr& model);
+    static constexpr const char* PREFS_KEY_CUSTOM_DYE = "PREFS_KEY_CUSTOM_DYE";
 
     // ---- skin ------------------------------------------------------------------------
     static int selectedSkinIndex();
@@ -299,6 +313,14 @@ private:
     static void SaveHistory();
     /// A save into slot `iSlot` takes the working history along; a load takes the slot's.
     static void CopyHistory(int fromSlot, int toSlot);
+    /// The free colours, read from their entry on first use.
+    static CustomDyeBook& CustomDyes();
+    static void SaveCustomDyes();
+    /// Sets or clears a free colour without a charge (a step of the history shown again).
+    static void SetCustomDye(int uniqueID, const CustomDye* dye);
+    /// A dye set was paid for on the model (kept, or bought with it): its free colour gives way.
+    static void OnDyeSetPaid(int uniqueID, int iDyeIndex);
+    static void ResetCustomDyes();
 
     static inline Engine::Weak<Engine::Component> s_viewToSave;
 

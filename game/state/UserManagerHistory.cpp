@@ -47,6 +47,10 @@ CharacterSnapshot UserManager::WorkingSnapshot()
             if (const auto* dye = std::as_const(*PlayerState::Current().bag.saveData()->m_dicUserDyeIDs).Find(model))
                 state.dyes.emplace_back(model, *dye);
     }
+    std::set<int> models(state.record.equippedModelList().begin(), state.record.equippedModelList().end());
+    for (int model : models)
+        if (const CustomDye* custom = GetCustomDye(model))
+            state.customDyes.emplace_back(model, *custom);
     return state;
 }
 
@@ -68,6 +72,11 @@ bool UserManager::IsWorkingState(const CharacterSnapshot& state)
         const auto* dye = dyes ? dyes->Find(model) : nullptr;
         auto kept = std::find_if(state.dyes.begin(), state.dyes.end(), [&](const auto& d) { return d.first == model; });
         if ((dye != nullptr) != (kept != state.dyes.end()) || (dye && *dye != kept->second))
+            return false;
+        const CustomDye* custom = GetCustomDye(model);
+        auto free = std::find_if(state.customDyes.begin(), state.customDyes.end(),
+                                 [&](const auto& d) { return d.first == model; });
+        if ((custom != nullptr) != (free != state.customDyes.end()) || (custom && *custom != free->second))
             return false;
     }
     return true;
@@ -92,7 +101,7 @@ void UserManager::ShowSnapshot(const CharacterSnapshot& state)
     const int skinCount = characterParts() ? int(characterParts()->arrSkinData().size()) : 0;
     record->m_iSkinIndex = skinCount > 0 ? std::clamp(state.skin, 0, skinCount - 1) : 0;
 
-    // The dye choices the step had, set without a charge: the dye item was paid when it was chosen.
+    // The dye choices and free colours the step had, set without a charge: the dye item was paid when it was chosen.
     if (PlayerState::Current().bag.saveData())
     {
         if (!PlayerState::Current().bag.saveData()->m_dicUserDyeIDs)
@@ -106,6 +115,9 @@ void UserManager::ShowSnapshot(const CharacterSnapshot& state)
                 PlayerState::Current().bag.saveData()->m_dicUserDyeIDs->Set(model, it->second);
             else
                 PlayerState::Current().bag.saveData()->m_dicUserDyeIDs->Remove(model);
+            auto free = std::find_if(state.customDyes.begin(), state.customDyes.end(),
+                                     [&](const auto& d) { return d.first == model; });
+            SetCustomDye(model, free != state.customDyes.end() ? &free->second : nullptr);
         }
     }
     selectedSkinIndex(record->m_iSkinIndex);

@@ -165,7 +165,35 @@ void ObjectPart::ApplyDye(int iIndex)
     if (iIndex < 0 || iIndex >= static_cast<int>(m_listDyeData.size()))
         return;
     m_iCurrentDyeIndex = iIndex;
+    m_bCustomDye = false;
     ApplyDye(m_listDyeData[static_cast<size_t>(iIndex)]);
+}
+
+void ObjectPart::ApplyCustomDye(const CustomDye& dye)
+{
+    for (const auto& sprite : m_listSprites)
+        if (ObjectPartSprite* s = sprite.Get(); s && s->isDyeable())
+            if (const CustomDye::Area* area = dye.Find(s->GetSceneObject()->GetName()))
+            {
+                s->ApplyFreeColor(FromRgb(area->color));
+                m_bCustomDye = true;
+            }
+}
+
+std::vector<CustomDye::Area> ObjectPart::dyeAreas() const
+{
+    std::vector<CustomDye::Area> areas;
+    for (const auto& sprite : m_listSprites)
+        if (ObjectPartSprite* s = sprite.Get(); s && s->isDyeable())
+        {
+            const std::string& name = s->GetSceneObject()->GetName();
+            bool known = false;
+            for (const auto& area : areas)
+                known |= area.name == name;
+            if (!known && !name.empty())
+                areas.push_back({ name, ToRgb(s->m_colorCurrent) });
+        }
+    return areas;
 }
 
 void ObjectPart::ApplyDye(const DyeData& dyeData)

@@ -3,6 +3,7 @@
 // the icon form for list cells, dye sets, skin, half transparency while it hovers over the
 // remove area, the centre the model locater measures, taps that start editing a speech-bubble
 // message through the touch keyboard, and drags forwarded to the model locater.
+#include "game/state/CustomDye.h"
 #include "game/state/DyeData.h"
 #include "game/state/ModelTemplateTraits.h"
 #include "game/state/SkinData.h"
@@ -71,6 +72,13 @@ public:
     void InitializeForItem();
     void ApplyDye(int iIndex);
     void ApplyDye(const DyeData& dyeData);
+    /// Shows a free colour: each dyeable image named in `dye` takes its colour; the others keep
+    /// what they show. `dyeIndex` stays the dye set shown before.
+    void ApplyCustomDye(const CustomDye& dye);
+    /// Whether a free colour is shown (until the next dye set).
+    bool isCustomDyed() const { return m_bCustomDye; }
+    /// The dyeable images by name, each with the colour it shows now, in the object's order.
+    std::vector<CustomDye::Area> dyeAreas() const;
     void ApplySkin(const SkinData& skinData);
     void ApplyIconSetting();
     void ApplyPosition(Engine::Vec2 position);
@@ -117,6 +125,7 @@ public:
     Engine::Weak<Engine::UIRect> m_transform;
     std::vector<Engine::Weak<ObjectPartSprite>> m_listSprites;
     int m_iCurrentDyeIndex { -1 };
+    bool m_bCustomDye { false };
     Engine::RoutineHandle m_coEditingMsg;
     Engine::Vec2 m_posPointerDown {};
 

@@ -77,6 +77,24 @@ void ObjectPartSprite::ApplyDye(const DyeData& dyeData)
     image->m_sprite = std::move(sprite);
 }
 
+void ObjectPartSprite::ApplyFreeColor(Engine::Color color)
+{
+    Engine::UIImage* image = imageModel();
+    if (m_isSkin || !image)
+        return;
+    if (m_isFixedDye)
+    {
+        SetColor(m_colorOriginal);
+        image->m_sprite = m_spriteOriginal;
+        return;
+    }
+    color.a = 1;
+    SetColor(color);
+    image->m_sprite = m_spriteOriginal;
+}
+
+bool ObjectPartSprite::isDyeable() { return !m_isSkin && !m_isFixedDye && imageModel(); }
+
 void ObjectPartSprite::ApplySkin(const SkinData& skinData)
 {
     if (m_isSkin)

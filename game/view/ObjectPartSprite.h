@@ -26,6 +26,10 @@ public:
     /// Gives the image its own canvas at `argPartSortingOrder` + the offset (nothing for offset 0).
     void Initialize(int argPartSortingOrder);
     void ApplyDye(const DyeData& dyeData);
+    /// A free colour: the image's own sprite in `color` (skin and fixed images keep theirs).
+    void ApplyFreeColor(Engine::Color color);
+    /// Whether a dye changes it: an image that neither follows the skin nor keeps its colour.
+    bool isDyeable();
     void ApplySkin(const SkinData& skinData);
     void SetTransparency(bool bTransparency);
     void SetColor(Engine::Color newColor);

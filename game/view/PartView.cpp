@@ -131,6 +131,18 @@ void PartView::SetModel(const EquipData& equipData, const SkinData& skinData, in
     current->ApplySkin(skinData);
     current->ApplyPosition(equipData.modelPosition() + m_offsetObject);
     current->ApplyDye(dyeIndex);
+    // The model's own dye choice brings its free colour along.
+    if (dyeIndex == UserManager::GetDyeBagItem(m_modelData->uniqueID()))
+        ApplyFreeColor();
+}
+
+void PartView::ApplyFreeColor()
+{
+    ObjectPart* current = m_objectPart.Get();
+    if (!current || !m_modelData)
+        return;
+    if (const CustomDye* custom = UserManager::GetCustomDye(m_modelData->uniqueID()))
+        current->ApplyCustomDye(*custom);
 }
 
 void PartView::PushModel()
@@ -221,12 +233,16 @@ void PartView::RestoreDye()
         dye = current && current->m_iDefaultDyeIndex >= 0 ? current->m_iDefaultDyeIndex : 0;
     }
     SetDye(dye);
+    ApplyFreeColor();
 }
 
 void PartView::OnDyeBagItem(int uniqueID)
 {
     if (m_modelData && m_modelData->uniqueID() == uniqueID)
+    {
         SetDye(UserManager::GetDyeBagItem(uniqueID));
+        ApplyFreeColor();
+    }
 }
 
 Engine::Vec2 PartView::CurrentPosition() const

@@ -71,6 +71,8 @@ public:
     void RestoreDye();
     /// Applies a changed stored dye when `uniqueID` is the current model.
     void OnDyeBagItem(int uniqueID);
+    /// Shows the current model's kept free colour over its dye set, when it has one.
+    void ApplyFreeColor();
 
     // PartViewLink
     PartModelPtr CurrentModel() const override { return m_modelData; }

@@ -281,6 +281,73 @@ def swatch(name, kind):
                          image(None, CLEAR, raycast=True), comp("Engine.Button"), tap_sound()]}
 
 
+def pick_swatch(name):
+    """A chip of the colour picker: its colour inside an edge, an accent ring when chosen."""
+    base = "Templates/" + name
+    return node(name, rect(size=(64, 64)), [comp("Plume.UIDyeMenuItem", m_uiHandle={"m_image": base + "/Color",
+                                                                                        "m_btnSelect": base}),
+                                             image(None, CLEAR, raycast=True), comp("Engine.Button"), tap_sound()], [
+        node("Color", stretch(5), [image("ui/swatch")]),
+        node("Edge", stretch(), [image("ui/swatch_edge")]),
+        node("On", stretch(-5), [image("ui/ring")], active=False),
+    ])
+
+
+def color_picker(root, dye_menu_root):
+    """The free colour picker over the bag's sheet while it is open: the hue ring round the
+    saturation/value square on the left; the dye count, the piece's dyeable areas, the colours
+    kept last and the keep button on the right. The character above shows the colour at once."""
+    panel = root + "/Panel"
+    confirm = confirm_card("Card", "DYE_CONFIRM", root + "/Confirm/Card") | {"active": False, "components": [
+        back_key(root + "/Confirm/Card/Cancel"), popup_sound()]}
+    confirm["children"].insert(0, node("Dim", rect(size=(1600, 3200)), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)]))
+    col = 476
+    return node("ColorPicker", stretch(), [comp(
+        "Plume.UIColorPicker", m_objPanel=panel, m_rtRing=panel + "/Ring", m_rtRingKnob=panel + "/Ring/Knob",
+        m_rtSquare=panel + "/Ring/Square", m_imgSquareHue=panel + "/Ring/Square", m_rtSquareKnob=panel + "/Ring/Square/Knob",
+        m_imgRingKnobFill=panel + "/Ring/Knob/Fill", m_imgSquareKnobFill=panel + "/Ring/Square/Knob/Fill",
+        m_childAreas={"m_root": panel + "/Areas", "m_template": "Templates/AreaSwatch"},
+        m_childRecent={"m_root": panel + "/Recent", "m_template": "Templates/RecentSwatch"},
+        m_objRecentLabel=panel + "/RecentLabel", m_txtDyeAmount=panel + "/Amount/Text",
+        m_dyeFeedback=panel + "/Amount/Icon", m_dyeMenu=dye_menu_root, m_fRingInner=0.72,
+        m_uiPopup={"m_objPopup": root + "/Confirm/Card", "m_btnOk": root + "/Confirm/Card/Ok",
+                   "m_btnCancel": root + "/Confirm/Card/Cancel"})], [
+        node("Panel", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -30), (704, 560)), [show_clip(40), back_key(panel + "/Close")], [
+            node("Shadow", rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (36, 36)), [image("ui/shadow")]),
+            node("Back", stretch(), [image("ui/panel", raycast=True)]),
+            node("Ring", rect((0, 0), (0, 0), (0, 0), (20, 74), (440, 440)), [
+                image("ui/hue_ring", raycast=True), comp("Plume.UIColorPickerArea", m_picker=root, m_eKind=0)], [
+                node("Square", rect(size=(204, 204)), [
+                    image("ui/sv_base", raycast=True), comp("Plume.UIColorPickerArea", m_picker=root, m_eKind=1)], [
+                    node("White", stretch(), [image("ui/sv_white")]),
+                    node("Black", stretch(), [image("ui/sv_black")]),
+                    node("Knob", rect(size=(48, 48)), [], [node("Fill", stretch(9), [image("ui/swatch")]),
+                                                           node("Ring", stretch(), [image("ui/knob")])]),
+                ]),
+                node("Knob", rect(size=(60, 60)), [], [node("Fill", stretch(11), [image("ui/swatch")]),
+                                                       node("Ring", stretch(), [image("ui/knob")])]),
+            ]),
+            node("Amount", rect((0, 1), (0, 1), (0, 1), (col, -36), (112, 48)), [image("ui/pill")], [
+                node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (4, 0), (40, 40)), [image("ui/dye", aspect=True), pop_clip()]),
+                node("Text", rect((0, 0), (1, 1), (0.5, 0.5), (18, 0), (-44, 0)), [text("0", 24, "center", INK, True)])]),
+            button("Close", rect((1, 1), (1, 1), (1, 1), (-16, -16), (88, 88)), "ui/button_cream", "ui/icon_close_ink", None,
+                   ((root, "Plume.UIColorPicker.OnClickClose", None),), 52),
+            node("Areas", rect((0, 1), (0, 1), (0, 1), (col, -118), (212, 72)), [comp(
+                "Engine.GridLayout", m_cellSize=[72, 72], m_spacing=[12, 0], m_paddingLeft=4, m_paddingTop=4,
+                m_constraint=2, m_constraintCount=1)]),
+            label("RecentLabel", "COLOR_RECENT", rect((0, 1), (0, 1), (0, 1), (col, -200), (212, 32)), 20, "left", INK_SOFT,
+                  True),
+            node("Recent", rect((0, 1), (0, 1), (0, 1), (col, -236), (212, 140)), [comp(
+                "Engine.GridLayout", m_cellSize=[64, 64], m_spacing=[10, 10], m_paddingLeft=0, m_constraint=1,
+                m_constraintCount=3)]),
+            button("Keep", rect((1, 0), (1, 0), (1, 0), (-16, 46), (212, 96)), "ui/button", "ui/icon_drop", "BAG_DYE",
+                   ((root, "Plume.UIColorPicker.OnClickKeep", None),), 48, label_color=WHITE),
+        ], active=False),
+        # Centred on the screen, over a dim.
+        node("Confirm", rect(size=(0, 0)), [], [confirm]),
+    ])
+
+
 def slot_widget(i):
     base = f"UI/SafeArea/Wardrobe/Panel/Sheet/Slots/Slot{i}"
     # Four widgets of 124 between the two page arrows (88 wide, at the sheet's edges).
@@ -377,11 +444,13 @@ def scene():
     dye_confirm = confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card") | {"active": False, "components": [
         back_key(dye_menu_root + "/Confirm/Card/Cancel"), popup_sound()]}
     dye_confirm["children"].insert(0, node("Dim", rect(size=(1600, 3200)), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)]))
-    dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 250), (184, 470)), [comp(
+    dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 230), (184, 540)), [comp(
         "Plume.UIDyeMenu", m_characterView="Canvas/Character", m_isShopPreview=False,
         m_dyeFeedback=dye_menu_root + "/Menu/Amount/Icon", m_skinMenu=bag + "/Panel/Skin",
+        m_colorPicker=bag + "/Panel/ColorPicker",
         m_uiHandle={"m_objMenu": dye_menu_root + "/Menu", "m_objDyeButton": dye_menu_root + "/Menu/Dye",
                     "m_txtDyeAmount": dye_menu_root + "/Menu/Amount/Text",
+                    "m_objFreeColor": dye_menu_root + "/Menu/FreeColor", "m_imgFreeColor": dye_menu_root + "/Menu/FreeColor/Dot",
                     "m_childDyeOptions": {"m_root": dye_menu_root + "/Menu/Swatches", "m_template": "Templates/DyeSwatch"}},
         m_uiPopup={"m_objPopup": dye_menu_root + "/Confirm/Card", "m_btnOk": dye_menu_root + "/Confirm/Card/Ok",
                    "m_btnCancel": dye_menu_root + "/Confirm/Card/Cancel"})], [
@@ -393,11 +462,21 @@ def scene():
             node("Swatches", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -68), (168, 290)), [comp(
                 "Engine.GridLayout", m_cellSize=[76, 76], m_spacing=[6, 6], m_paddingLeft=3, m_constraint=1,
                 m_constraintCount=2)]),
+            # Any colour beside the named ones: the wheel opens the free colour picker; its dot
+            # shows a free colour the piece keeps.
+            node("FreeColor", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -316), (88, 88)), [
+                image(None, CLEAR, raycast=True),
+                comp("Engine.Button", m_onClick=calls((dye_menu_root, "Plume.UIDyeMenu.OnClickFreeColor", None))),
+                tap_sound()], [
+                node("Wheel", stretch(4), [image("ui/color_wheel", aspect=True)]),
+                node("Dot", rect(size=(40, 40)), [image("ui/swatch")]),
+                node("Edge", rect(size=(44, 44)), [image("ui/swatch_edge")]),
+            ], active=False),
             button("Dye", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 12), (104, 104)), "ui/button", "ui/icon_drop", "BAG_DYE",
                    ((bag + "/Panel/DyeMenu", "Plume.UIDyeMenu.OnClickDye", None),), 52, label_color=WHITE),
         ]),
-        # Centred on the screen (the menu's centre is 252 right of and 250 above it), over a dim.
-        node("Confirm", rect(pos=(-252, -250), size=(0, 0)), [], [dye_confirm]),
+        # Centred on the screen (the menu's centre is 252 right of and 230 above it), over a dim.
+        node("Confirm", rect(pos=(-252, -230), size=(0, 0)), [], [dye_confirm]),
     ])
     skin_root = bag + "/Panel/Skin"
     skin_menu = node("Skin", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), [comp(
@@ -446,6 +525,7 @@ def scene():
             ]),
             dye_menu,
             skin_menu,
+            color_picker(bag + "/Panel/ColorPicker", dye_menu_root),
         ], active=False),
     ])
 
@@ -613,7 +693,8 @@ def scene():
 
     templates = node("Templates", rect(size=(0, 0)), [], [
         part_cell(False), part_cell(True), special_cell(), reset_cell(), tab_button(),
-        swatch("DyeSwatch", "Plume.UIDyeMenuItem"), swatch("SkinSwatch", "Plume.UISkinMenuItem")], active=False)
+        swatch("DyeSwatch", "Plume.UIDyeMenuItem"), swatch("SkinSwatch", "Plume.UISkinMenuItem"),
+        pick_swatch("AreaSwatch"), pick_swatch("RecentSwatch")], active=False)
 
     game = node("GameState", {}, [
         comp("Plume.SceneMain", m_characterParts="catalogue/CharacterParts"),

@@ -147,6 +147,52 @@ def swatch():
     write("ui/swatch_edge", svg(96, 96, body))
 
 
+def hue_wedges(size, outer, inner, steps):
+    """An annulus of `steps` sectors, hue going round counterclockwise from red on the right
+    (as the picker reads it: angle 0 on +x, y up)."""
+    import colorsys
+    import math
+    c = size / 2
+    body = ""
+    for i in range(steps):
+        # Each sector a little wider than its share, so no seam shows between neighbours.
+        a0 = math.radians((i - 0.6) * 360 / steps)
+        a1 = math.radians((i + 0.6) * 360 / steps)
+        r, g, b = colorsys.hsv_to_rgb(i / steps, 1, 1)
+        pts = [(c + outer * math.cos(a0), c - outer * math.sin(a0)), (c + outer * math.cos(a1), c - outer * math.sin(a1)),
+               (c + inner * math.cos(a1), c - inner * math.sin(a1)), (c + inner * math.cos(a0), c - inner * math.sin(a0))]
+        d = (f"M{pts[0][0]:.2f} {pts[0][1]:.2f} A{outer} {outer} 0 0 0 {pts[1][0]:.2f} {pts[1][1]:.2f} "
+             f"L{pts[2][0]:.2f} {pts[2][1]:.2f} A{inner} {inner} 0 0 1 {pts[3][0]:.2f} {pts[3][1]:.2f} Z")
+        body += f'<path d="{d}" fill="#{int(r*255):02X}{int(g*255):02X}{int(b*255):02X}"/>'
+    return body
+
+
+def color_picker():
+    """The free colour picker: the hue ring (inner radius 0.72 of the picture's half size), the
+    three layers of the saturation/value square, the knobs, and the dye menu's wheel button."""
+    size, outer, inner = 512, 252, 184
+    c = size / 2
+    body = hue_wedges(size, outer, inner, 360)
+    body += (f'<circle cx="{c}" cy="{c}" r="{outer}" fill="none" stroke="{CREAM_EDGE}" stroke-width="3"/>'
+             f'<circle cx="{c}" cy="{c}" r="{inner}" fill="none" stroke="{CREAM_EDGE}" stroke-width="3"/>')
+    write("ui/hue_ring", svg(size, size, body))
+    write("ui/sv_base", svg(256, 256, '<rect x="0" y="0" width="256" height="256" rx="14" fill="#FFFFFF"/>'))
+    defs = ('<linearGradient id="w" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#FFFFFF" stop-opacity="1"/>'
+            '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></linearGradient>')
+    write("ui/sv_white", svg(256, 256, '<rect x="0" y="0" width="256" height="256" rx="14" fill="url(#w)"/>', defs))
+    defs = ('<linearGradient id="k" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#000000" stop-opacity="0"/>'
+            '<stop offset="1" stop-color="#000000" stop-opacity="1"/></linearGradient>')
+    write("ui/sv_black", svg(256, 256, f'<rect x="0" y="0" width="256" height="256" rx="14" fill="url(#k)"/>'
+                                       f'<rect x="1.5" y="1.5" width="253" height="253" rx="13" fill="none" stroke="{CREAM_EDGE}" stroke-width="3"/>', defs))
+    body = (f'<circle cx="48" cy="48" r="36" fill="none" stroke="{INK}" stroke-width="12" opacity="0.55"/>'
+            '<circle cx="48" cy="48" r="36" fill="none" stroke="#FFFFFF" stroke-width="7"/>')
+    write("ui/knob", svg(96, 96, body))
+    body = hue_wedges(96, 44, 26, 48)
+    body += (f'<circle cx="48" cy="48" r="44" fill="none" stroke="{CREAM_EDGE}" stroke-width="2"/>'
+             f'<circle cx="48" cy="48" r="26" fill="none" stroke="{CREAM_EDGE}" stroke-width="2"/>')
+    write("ui/color_wheel", svg(96, 96, body))
+
+
 def spinner():
     dots = ""
     import math
@@ -267,6 +313,7 @@ def main():
     gift_icon()
     ring("ring", ACCENT)
     swatch()
+    color_picker()
     spinner()
     feather()
     notices()
