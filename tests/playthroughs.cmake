@@ -20,6 +20,7 @@ if(TARGET plume AND TARGET plume-save)
     "07_languages_ja|07_first_minutes.jsonl|lang=ja"
     "08_bag_faults|08_bag_faults.jsonl|"
     "09_undo|09_undo_1.jsonl,09_undo_2.jsonl,09_undo_3.jsonl|xvfb"
+    "10_free_color|10_free_color_1.jsonl,10_free_color_2.jsonl|"
     "back_key|back_key.jsonl|")
   find_program(PLUME_XVFB_RUN xvfb-run)
   foreach(_case IN LISTS _cases)

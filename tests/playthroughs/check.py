@@ -585,9 +585,100 @@ def check_09_undo(p):
     require(worn("09_surprise_undone") == before, "two undos did not take both surprises back")
 
 
+PICKER = "UI/SafeArea/Bag/Panel/ColorPicker"
+
+
+def rect_centre_and_size(tree, path):
+    x, y, w, h = tree.get(path)["rect"]
+    return x + w / 2, y + h / 2, w, h
+
+
+def picked_colour(tree, ring_tap, square_tap):
+    """The colour the picker gives for a tap on the ring's band and one in the square, from
+    where the dump shows them."""
+    import colorsys
+    import math
+    cx, cy, _, _ = rect_centre_and_size(tree, PICKER + "/Panel/Ring")
+    hue = (math.atan2(ring_tap[1] - cy, ring_tap[0] - cx) / (2 * math.pi)) % 1.0
+    sx, sy, sw, sh = rect_centre_and_size(tree, PICKER + "/Panel/Ring/Square")
+    sat = min(1, max(0, (square_tap[0] - (sx - sw / 2)) / sw))
+    val = min(1, max(0, (square_tap[1] - (sy - sh / 2)) / sh))
+    # Kept at 8 bits a channel.
+    return [round(c * 255) / 255 for c in colorsys.hsv_to_rgb(hue, sat, val)] + [1]
+
+
+def same_colour(a, b, tolerance=0.012):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def check_10_free_color(p):
+    chosen = p.tree("10_chosen.json")
+    cell = chosen.active_siblings(BAG_CELLS)[0]
+    model = p.model_named(chosen.text(cell + "/Name"))
+    before = chosen.colours(worn_object(p, chosen, model))
+    require(before, f"{model['guid']} has no dyed image")
+    chosen.expect_active(DYE_MENU + "/Menu/FreeColor")
+
+    opened = p.tree("10_open.json")
+    opened.expect_active(PICKER + "/Panel")
+    opened.expect_active(DYE_MENU + "/Menu", False)
+    opened.expect_text(PICKER + "/Panel/Amount/Text", "3")
+    chips = opened.active_siblings(PICKER + "/Panel/Areas/AreaSwatch")
+    require(len(chips) == len(before), f"{len(chips)} area chips for the dyed images {sorted(before)}")
+
+    wanted = picked_colour(opened, (82, 173), (258, 335))
+    for name in ("10_picked", "10_kept", "10_redo", "10_closed"):
+        tree = p.tree(name + ".json")
+        shown = tree.colours(worn_object(p, tree, model))
+        require(all(same_colour(c, wanted) for c in shown.values()), f"{name}: the hair shows {shown}, not {wanted}")
+    picked = p.tree("10_picked.json")
+    require(same_colour(picked.get(chips[0] + "/Color")["color"], wanted), "the area chip does not show the colour")
+    picked.expect_text(PICKER + "/Panel/Amount/Text", "3")
+
+    ask = p.tree("10_ask.json")
+    ask.expect_active(PICKER + "/Confirm/Card")
+    ask.expect_text(PICKER + "/Confirm/Card/Message", p.text("DYE_CONFIRM"))
+    cancelled = p.tree("10_cancelled.json")
+    cancelled.expect_active(PICKER + "/Confirm/Card", False)
+    cancelled.expect_active(PICKER + "/Panel")
+    cancelled.expect_text(PICKER + "/Panel/Amount/Text", "3")
+
+    kept = p.tree("10_kept.json")
+    kept.expect_active(PICKER + "/Panel", False)
+    kept.expect_active("Global/GlobalPopups/Okay/Popup")
+    kept.expect_text("Global/GlobalPopups/Okay/Popup/Panel/Message", p.text("DYE_FINISHED"))
+    kept.expect_text(DYE_MENU + "/Menu/Amount/Text", "2")
+    require(all(same_colour(c, wanted) for c in kept.colours(cell + "/Model/" + p.template_of(model)[0]).values()),
+            "the bag's cell does not show the kept colour")
+    require(same_colour(kept.get(DYE_MENU + "/Menu/FreeColor/Dot")["color"], wanted), "the wheel's dot does not show it")
+
+    undone = p.tree("10_undo.json")
+    require(undone.colours(worn_object(p, undone, model)) == before, "undo does not show the earlier colour")
+    dragged = p.tree("10_dragged.json")
+    shown = dragged.colours(worn_object(p, dragged, model))
+    require(not any(same_colour(c, wanted) for c in shown.values()), "the drag on the ring changed nothing")
+
+    store = p.session_store(1)
+    require(store["cloudDye"] == 2, f"stored dye items {store['cloudDye']}, wanted 2 (one spent, none on cancel or undo)")
+    book = json.loads(store["PREFS_KEY_CUSTOM_DYE"])
+    entry = next((m for m in book["models"] if m["id"] == model["uniqueID"]), None)
+    require(entry, f"no free colour stored for {model['uniqueID']}: {book}")
+    hex_wanted = "#" + "".join(f"{round(c * 255):02X}" for c in wanted[:3])
+    require(all(colour == hex_wanted for _, colour in entry["areas"]), f"stored {entry['areas']}, wanted {hex_wanted}")
+
+    again = p.tree("10_restart.json")
+    shown = again.colours(worn_object(p, again, model))
+    require(all(same_colour(c, wanted) for c in shown.values()), f"after the restart the hair shows {shown}")
+    recent = p.tree("10_recent.json")
+    recent.expect_active(PICKER + "/Panel/RecentLabel")
+    first = recent.active_siblings(PICKER + "/Panel/Recent/RecentSwatch")
+    require(first and same_colour(recent.get(first[0] + "/Color")["color"], wanted), "the kept colour is not among the recent")
+
+
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
           "06_restart": check_06_restart, "07_languages": check_07_languages,
-          "08_bag_faults": check_08_bag_faults, "09_effects": check_09_effects, "09_undo": check_09_undo}
+          "08_bag_faults": check_08_bag_faults, "09_effects": check_09_effects, "09_undo": check_09_undo,
+          "10_free_color": check_10_free_color}
 
 
 def main(argv):
