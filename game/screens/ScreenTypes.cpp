@@ -5,6 +5,7 @@
 #include "game/screens/UIHome.h"
 #include "game/screens/UIInventory.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/UIPartLocks.h"
 #include "game/screens/UISafeArea.h"
 #include "game/screens/UICloudSignIn.h"
 #include "game/screens/UIHistoryButtons.h"
@@ -45,6 +46,7 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UIDyeMenuItem>();
     ComponentRegistry::Register<UIColorPicker>();
     ComponentRegistry::Register<UIColorPickerArea>();
+    ComponentRegistry::Register<UIPartLocks>();
     ComponentRegistry::Register<UISkinMenu>();
     ComponentRegistry::Register<UISkinMenuItem>();
     ComponentRegistry::Register<UISave>();

@@ -67,7 +67,8 @@ void UIHandleInvenTabBtn::Describe(Engine::RecordBuilder<UIHandleInvenTabBtn>& r
     record.Field("m_toggle", &UIHandleInvenTabBtn::m_toggle)
         .Field("m_image", &UIHandleInvenTabBtn::m_image)
         .Field("m_onImage", &UIHandleInvenTabBtn::m_onImage)
-        .Field("m_text", &UIHandleInvenTabBtn::m_text);
+        .Field("m_text", &UIHandleInvenTabBtn::m_text)
+        .Field("m_objLock", &UIHandleInvenTabBtn::m_objLock);
 }
 
 void UIInventoryTabButton::Initialize(const PartDataPtr& partData, const Vireo::EventEx::On<PartDataPtr>& onToggleOn,
@@ -81,6 +82,13 @@ void UIInventoryTabButton::Initialize(const PartDataPtr& partData, const Vireo::
                 onToggleOn.Invoke(partData);
         },
         group, isStartOn);
+}
+
+void UIInventoryTabButton::FrameStep()
+{
+    if (Engine::SceneObject* badge = m_uiHandle.m_objLock.Get())
+        if (const bool locked = UserManager::IsPartLocked(m_partData.get()); badge->IsActiveSelf() != locked)
+            badge->SetActive(locked);
 }
 
 void UIInventoryTabButton::Describe(Engine::TypeBuilder<UIInventoryTabButton>& type)

@@ -29,6 +29,8 @@ struct UIHandleInvenTabBtn
     Engine::Weak<Engine::UIImage> m_image;
     Engine::Weak<Engine::UIImage> m_onImage;
     Engine::Weak<Engine::UIText> m_text;
+    /// The badge shown while the part is locked for the surprise.
+    Engine::Weak<Engine::SceneObject> m_objLock;
 
     void Initialize(const PartDataPtr& partData, std::function<void(bool)> onToggle, Engine::ToggleGroup* group,
                     bool isStartOn);
@@ -45,6 +47,10 @@ public:
     const PartDataPtr& partData() const { return m_partData; }
 
     static void Describe(Engine::TypeBuilder<UIInventoryTabButton>& type);
+
+protected:
+    /// Follows the part's lock (it changes from the locks panel).
+    void FrameStep() override;
 
 private:
     PartDataPtr m_partData;

@@ -1,5 +1,6 @@
 #include "game/screens/UISurpriseButtons.h"
 
+#include "game/screens/UIPartLocks.h"
 #include "game/state/UserManager.h"
 
 namespace Plume
@@ -12,6 +13,7 @@ void UISurpriseButtons::Describe(Engine::TypeBuilder<UISurpriseButtons>& type)
         .Field("m_imgLock", &UISurpriseButtons::m_imgLock)
         .Field("m_spriteLocked", &UISurpriseButtons::m_spriteLocked)
         .Field("m_spriteUnlocked", &UISurpriseButtons::m_spriteUnlocked)
+        .Field("m_locks", &UISurpriseButtons::m_locks)
         .Operation("OnClickSurprise", &UISurpriseButtons::OnClickSurprise)
         .Operation("OnClickLock", &UISurpriseButtons::OnClickLock);
 }
@@ -25,6 +27,11 @@ void UISurpriseButtons::OnClickSurprise()
 
 void UISurpriseButtons::OnClickLock()
 {
+    if (UIPartLocks* locks = m_locks.Get())
+    {
+        locks->OnToggle();
+        return;
+    }
     UIInventory* inventory = m_inventory.Get();
     const PartData* part = inventory ? inventory->m_selectedPart.get() : nullptr;
     if (!part)

@@ -1,5 +1,5 @@
 #pragma once
-// The bag's "surprise me" button and the lock of the part whose tab is open: the surprise
+// The bag's "surprise me" button and its locks (the button shows the open tab's part's lock): the surprise
 // dresses the character at random from owned pieces, leaving locked parts as they are. The
 // user manager decides; the buttons ask and show the lock.
 #include "game/screens/UIInventory.h"
@@ -14,6 +14,8 @@
 namespace Plume
 {
 
+class UIPartLocks;
+
 class UISurpriseButtons : public Engine::Component
 {
 public:
@@ -23,6 +25,8 @@ public:
     Engine::Weak<Engine::UIImage> m_imgLock;
     std::shared_ptr<Engine::Sprite> m_spriteLocked;
     std::shared_ptr<Engine::Sprite> m_spriteUnlocked;
+    /// The panel with every part's lock; without one the lock button locks the open tab's part.
+    Engine::Weak<UIPartLocks> m_locks;
 
     void OnClickSurprise();
     void OnClickLock();

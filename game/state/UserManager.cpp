@@ -69,6 +69,7 @@ void UserManager::ResetClassState()
     s_openGiftBox = nullptr;
     onCharacterHistory = {};
     ResetCustomDyes();
+    ResetSurpriseLocks();
 }
 
 // ---- life cycle ------------------------------------------------------------------------

@@ -185,11 +185,14 @@ public:
 
     // ---- surprise me --------------------------------------------------------------------
     /// Dresses the working character at random from what the player owns: one model per part
-    /// (props and bubbles are left as they are, a locked part keeps what it wears), preferring
-    /// pieces whose kept colours go together. Dye choices are not changed (they cost a dye
-    /// item each). One undoable step; false when nothing could change.
+    /// (props and bubbles are left as they are, a locked part keeps what it wears), each in one
+    /// of the dye sets the player already has for it (OwnedDyeIndices; a kept free colour
+    /// stays), preferring colours that go together. Nothing is charged. One undoable step;
+    /// false when nothing could change.
     static bool RequestSurpriseCharacter();
     static bool IsPartLocked(const PartData* part);
+    /// Whether the surprise dresses the part (it has pieces worn on the figure), so a lock means something.
+    static bool IsPartLockable(const PartData* part);
     /// Locks or frees a part for the surprise (kept across runs).
     static void SetPartLocked(const PartData* part, bool locked);
     /// How well a colour goes with a base hue in [0, 1): high for the same family or its
@@ -321,6 +324,7 @@ private:
     /// A dye set was paid for on the model (kept, or bought with it): its free colour gives way.
     static void OnDyeSetPaid(int uniqueID, int iDyeIndex);
     static void ResetCustomDyes();
+    static void ResetSurpriseLocks();
 
     static inline Engine::Weak<Engine::Component> s_viewToSave;
 

@@ -571,6 +571,24 @@ def check_09_undo(p):
                          ("09_restart_undo", one)):
         require(worn(name) == wanted, f"{name}: wears {worn(name)}, wanted {wanted}")
 
+    # The locks panel lists every part the surprise dresses (not props or bubbles), in tab order.
+    locks = p.tree("09_locks.json")
+    cells = locks.active_siblings("UI/SafeArea/Bag/Panel/Locks/Panel/Grid/LockCell")
+
+    def worn_on_figure(part):
+        models = [m for m in p.models.values() if m["part"] == part["asset"]]
+        for m in models:
+            fields = next(c["fields"] for c in p.template_of(m)[1]["components"] if c["type"] == "Plume.ObjectPart")
+            if not fields.get("m_isRelocatable") and not fields.get("m_isMultiDeployable"):
+                return True
+        return False
+    lockable = [q for q in p.catalogue["parts"] if q["asset"] != "_def_body" and worn_on_figure(q)]
+    require(len(cells) == len(lockable), f"{len(cells)} lock cells for {len(lockable)} lockable parts")
+    for i, cell in enumerate(cells):
+        locks.expect_active(cell + "/Badge", i == 1)
+    locks.expect_active("UI/SafeArea/Bag/Panel/Drawer/Sheet/Tabs/Row/Tab[1]/Lock")
+    locks.expect_active("UI/SafeArea/Bag/Panel/Drawer/Sheet/Tabs/Row/Tab/Lock", False)
+
     before, surprise, again = worn("09_before_surprise"), worn("09_surprise"), worn("09_surprise_2")
     require(surprise != before or again != before, "two surprises changed nothing")
     for name, outfit in (("09_surprise", surprise), ("09_surprise_2", again)):
@@ -583,6 +601,7 @@ def check_09_undo(p):
         model = p.models[uid]
         require(uid in bag or model.get("getType") == "BEGINNING", f"the surprise wears {uid}, which is not owned")
     require(worn("09_surprise_undone") == before, "two undos did not take both surprises back")
+    require(store["cloudDye"] == p.session_store(2)["cloudDye"], "the surprise spent dye items")
 
 
 PICKER = "UI/SafeArea/Bag/Panel/ColorPicker"

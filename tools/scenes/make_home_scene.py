@@ -260,16 +260,55 @@ def reset_cell():
     ])
 
 
+def lock_badge():
+    """The small lock on a part locked for the surprise."""
+    return node("Lock", rect((1, 1), (1, 1), (1, 1), (2, 2), (36, 36)), [image("ui/pill", ACCENT)], [
+        node("Icon", stretch(4), [image("ui/icon_lock", aspect=True)])], active=False)
+
+
 def tab_button():
     base = "Templates/Tab"
-    return node("Tab", rect(size=(96, 96)), [comp("Plume.UIInventoryTabButton", m_uiHandle={
-        "m_toggle": base, "m_image": base + "/Icon", "m_onImage": base + "/On/Icon"})], [
+    handle = {"m_toggle": base, "m_image": base + "/Icon", "m_onImage": base + "/On/Icon", "m_objLock": base + "/Lock"}
+    return node("Tab", rect(size=(96, 96)), [comp("Plume.UIInventoryTabButton", m_uiHandle=handle)], [
         node("Back", stretch(), [image("ui/tab", raycast=True)]),
         node("Icon", rect(size=(64, 64)), [image(None, INK, aspect=True)]),
         node("On", stretch(), [image("ui/tab_on")], [node("Icon", rect(size=(64, 64)), [image(None, WHITE, aspect=True)])]),
+        lock_badge(),
     ]) | {"components": [
-        comp("Plume.UIInventoryTabButton", m_uiHandle={"m_toggle": base, "m_image": base + "/Icon", "m_onImage": base + "/On/Icon"}),
+        comp("Plume.UIInventoryTabButton", m_uiHandle=handle),
         comp("Engine.Toggle", m_isOn=False, m_graphic=base + "/On", m_targetGraphic=base + "/Back"), toggle_sound()]}
+
+
+def lock_cell():
+    """A part in the locks panel: its tab icon, filled with the accent and badged while locked."""
+    return node("LockCell", rect(size=(96, 96)), [image(None, CLEAR, raycast=True), comp("Engine.Button"), tap_sound()], [
+        node("Back", stretch(), [image("ui/tab")]),
+        node("Icon", rect(size=(64, 64)), [image(None, INK, aspect=True)]),
+        node("On", stretch(), [image("ui/tab_on")], [node("Icon", rect(size=(64, 64)), [image(None, WHITE, aspect=True)])],
+             active=False),
+        node("Badge", rect((1, 1), (1, 1), (1, 1), (2, 2), (36, 36)), [image("ui/pill", WHITE)], [
+            node("Icon", stretch(4), [image("ui/icon_lock_ink", aspect=True)])], active=False),
+    ])
+
+
+def part_locks(root, inventory):
+    """Every part the surprise dresses, each locked or freed with a tap, over the bag's sheet."""
+    panel = root + "/Panel"
+    return node("Locks", stretch(), [comp(
+        "Plume.UIPartLocks", m_objPanel=panel, m_inventory=inventory,
+        m_childParts={"m_root": panel + "/Grid", "m_template": "Templates/LockCell"})], [
+        node("Panel", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -30), (704, 560)), [show_clip(40), back_key(panel + "/Close")], [
+            node("Shadow", rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (36, 36)), [image("ui/shadow")]),
+            node("Back", stretch(), [image("ui/panel", raycast=True)]),
+            label("Title", "LOCK_TITLE", rect((0, 1), (0, 1), (0, 1), (28, -28), (540, 44)), 28, "left", INK, True),
+            label("Hint", "LOCK_HINT", rect((0, 1), (0, 1), (0, 1), (28, -76), (560, 60)), 20, "upper_left", INK_SOFT),
+            button("Close", rect((1, 1), (1, 1), (1, 1), (-16, -16), (88, 88)), "ui/button_cream", "ui/icon_close_ink", None,
+                   ((root, "Plume.UIPartLocks.Close", None),), 52),
+            node("Grid", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -160), (652, 330)), [comp(
+                "Engine.GridLayout", m_cellSize=[96, 96], m_spacing=[14, 14], m_paddingLeft=4, m_paddingTop=4,
+                m_constraint=1, m_constraintCount=6)]),
+        ], active=False),
+    ])
 
 
 def swatch(name, kind):
@@ -517,7 +556,8 @@ def scene():
             history_buttons(bag + "/Panel", 28, -132),
             node("Surprise", rect((0, 1), (0, 1), (0, 1), (28, -340), (88, 188)), [comp(
                 "Plume.UISurpriseButtons", m_inventory=bag + "/Panel/Drawer/Sheet", m_imgLock=bag + "/Panel/Surprise/Lock/Icon",
-                m_spriteLocked="art/ui/icon_lock_ink", m_spriteUnlocked="art/ui/icon_unlock_ink")], [
+                m_spriteLocked="art/ui/icon_lock_ink", m_spriteUnlocked="art/ui/icon_unlock_ink",
+                m_locks=bag + "/Panel/Locks")], [
                 button("Dice", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, 0), (88, 88)), "ui/button_cream", "ui/icon_dice_ink", None,
                        ((bag + "/Panel/Surprise", "Plume.UISurpriseButtons.OnClickSurprise", None),), 56),
                 button("Lock", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (88, 88)), "ui/button_cream", "ui/icon_unlock_ink", None,
@@ -526,6 +566,7 @@ def scene():
             dye_menu,
             skin_menu,
             color_picker(bag + "/Panel/ColorPicker", dye_menu_root),
+            part_locks(bag + "/Panel/Locks", bag + "/Panel/Drawer/Sheet"),
         ], active=False),
     ])
 
@@ -694,7 +735,7 @@ def scene():
     templates = node("Templates", rect(size=(0, 0)), [], [
         part_cell(False), part_cell(True), special_cell(), reset_cell(), tab_button(),
         swatch("DyeSwatch", "Plume.UIDyeMenuItem"), swatch("SkinSwatch", "Plume.UISkinMenuItem"),
-        pick_swatch("AreaSwatch"), pick_swatch("RecentSwatch")], active=False)
+        pick_swatch("AreaSwatch"), pick_swatch("RecentSwatch"), lock_cell()], active=False)
 
     game = node("GameState", {}, [
         comp("Plume.SceneMain", m_characterParts="catalogue/CharacterParts"),
