@@ -21,6 +21,8 @@ inline constexpr const char* kUserDataKey = "userData";
 inline constexpr const char* kGrantPendingKey = "cloudGrantPending";
 inline constexpr const char* kSkinIndexKey = "PREFS_KEY_SKIN_INDEX";
 inline constexpr const char* kLockedPartsKey = "PREFS_KEY_LOCKED_PARTS";
+/// The free colours, the colours kept last and the dye sets paid for on each model (JSON text).
+inline constexpr const char* kCustomDyeKey = "PREFS_KEY_CUSTOM_DYE";
 /// The reservations' file in the persistent data folder.
 inline constexpr const char* kReserveFileName = "SaveReserve.dat";
 /// The folder in the persistent data folder that keeps the characters a cloud load recovered.

@@ -152,7 +152,7 @@ public:
     /// The model's dye sets the player has: the one it comes in, the one it wears and every
     /// one paid for on it. The surprise wears them without a charge.
     static std::vector<int> OwnedDyeIndices(const PartModelPtr& model);
-    static constexpr const char* PREFS_KEY_CUSTOM_DYE = "PREFS_KEY_CUSTOM_DYE";
+    static constexpr const char* PREFS_KEY_CUSTOM_DYE = StoreSchema::kCustomDyeKey;
 
     // ---- skin ------------------------------------------------------------------------
     static int selectedSkinIndex();

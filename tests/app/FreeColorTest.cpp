@@ -68,12 +68,16 @@ protected:
             Tap("Global/GlobalPopups/Disposable/Popup/Panel/Ok");
         return true;
     }
-    /// Opens the bag on the hair tab, chooses the hair worn and opens the picker on it.
-    void OpenPickerOnHair()
+    /// Opens the bag on the hair tab and chooses the hair worn (the dye menu shows beside it).
+    void ChooseHair()
     {
         Tap("UI/SafeArea/Home/Panel/Dock/Bag");
         Tap(std::string(kBag) + "/Drawer/Sheet/Tabs/Row/Tab[1]");
         Tap(std::string(kBag) + "/Drawer/Sheet/Grid/Content/CellBag/Toggle");
+        ASSERT_TRUE(Shows(std::string(kBag) + "/DyeMenu/Menu/FreeColor"));
+    }
+    void OpenPicker()
+    {
         Tap(std::string(kBag) + "/DyeMenu/Menu/FreeColor");
         ASSERT_TRUE(Shows(std::string(kPicker) + "/Panel"));
     }
@@ -155,15 +159,17 @@ protected:
 TEST_F(FreeColorTest, ThePickedColourShowsIsKeptForOneDyeItemUndoesAndOutlivesARestart)
 {
     ASSERT_TRUE(StartHome());
-    OpenPickerOnHair();
+    ChooseHair();
     Plume::PartView* hair = HairView();
     ASSERT_TRUE(hair && hair->objectPart() && hair->modelData());
     const int model = hair->modelData()->uniqueID();
     Plume::ObjectPartSprite* sprite = DyeableImage(*hair->objectPart());
     ASSERT_TRUE(sprite);
     const Engine::Color before = sprite->m_colorCurrent;
+    // Points the dye menu beside the hair leaves uncovered (the picker covers only the sheet).
     const std::vector<Sample> samples = VisibleSamples(*sprite, before);
     ASSERT_GE(samples.size(), 3u) << "points of the hair that show on the screen";
+    OpenPicker();
     const int dyeItems = UserManager::userDye().Value();
     ASSERT_GT(dyeItems, 0);
 
@@ -227,7 +233,8 @@ TEST_F(FreeColorTest, ThePickedColourShowsIsKeptForOneDyeItemUndoesAndOutlivesAR
     ASSERT_TRUE(StartHome());
     ASSERT_TRUE(UserManager::GetCustomDye(model));
     EXPECT_EQ(picked, UserManager::GetCustomDye(model)->areas.at(0).color);
-    OpenPickerOnHair();
+    ChooseHair();
+    OpenPicker();
     Tap(std::string(kPicker) + "/Panel/Close");
     EXPECT_EQ(int(samples.size()), Showing(samples, teal)) << "the kept colour after a restart";
     EXPECT_EQ(dyeItems - 1, UserManager::userDye().Value());
@@ -241,7 +248,7 @@ TEST_F(FreeColorTest, WithoutDyeItemsKeepingIsRefusedAndTheKeptLookComesBack)
 {
     ASSERT_TRUE(StartHome());
     UserManager::SetUserDye(0);
-    OpenPickerOnHair();
+    ChooseHair();
     Plume::PartView* hair = HairView();
     ASSERT_TRUE(hair && hair->objectPart());
     const int model = hair->modelData()->uniqueID();
@@ -250,6 +257,7 @@ TEST_F(FreeColorTest, WithoutDyeItemsKeepingIsRefusedAndTheKeptLookComesBack)
     const Engine::Color before = sprite->m_colorCurrent;
     const std::vector<Sample> samples = VisibleSamples(*sprite, before);
     ASSERT_GE(samples.size(), 3u);
+    OpenPicker();
 
     Picker()->OnPickSquare({ 0.9f, 0.3f });
     Frames(1);
