@@ -152,7 +152,7 @@ struct Scratch
     }
 };
 
-Scratch& ThreadScratch()
+Scratch& ThreadDecodeScratch()
 {
     thread_local Scratch scratch;
     return scratch;
@@ -163,9 +163,9 @@ class Decoder
 public:
     Decoder(std::span<const std::uint8_t> bytes, NrbfDocument& document, std::string& error)
         : m_begin(bytes.data()), m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_doc(document),
-          m_error(error), m_strings(ThreadScratch().strings), m_pending(ThreadScratch().pending)
+          m_error(error), m_strings(ThreadDecodeScratch().strings), m_pending(ThreadDecodeScratch().pending)
     {
-        ThreadScratch().Clear();
+        ThreadDecodeScratch().Clear();
         m_slotBudget = bytes.size() * kSlotsPerInputByte + kSlotAllowance;
     }
 
@@ -176,7 +176,7 @@ public:
         // Texts are kept as positions in a copy of the input; only repaired text is added.
         m_doc.TextStore().assign(reinterpret_cast<const char*>(m_begin), static_cast<std::size_t>(m_end - m_begin));
         const bool ok = ReadGraph();
-        ThreadScratch().Trim();
+        ThreadDecodeScratch().Trim();
         if (!ok)
             return false;
         if (consumed)
@@ -1026,9 +1026,9 @@ private:
         const auto& values = m_doc.AllValues();
         constexpr std::uint8_t kNew = 0, kOpen = 1, kDone = 2;
         using Frame = Scratch::Frame;
-        std::vector<std::uint8_t>& state = ThreadScratch().state;
-        std::vector<std::uint8_t>& height = ThreadScratch().height;
-        std::vector<Frame>& stack = ThreadScratch().stack;
+        std::vector<std::uint8_t>& state = ThreadDecodeScratch().state;
+        std::vector<std::uint8_t>& height = ThreadDecodeScratch().height;
+        std::vector<Frame>& stack = ThreadDecodeScratch().stack;
         state.assign(objects.size(), kNew);
         height.assign(objects.size(), 0);
         stack.push_back(Frame { m_doc.Root(), 0, 0 });

@@ -101,7 +101,7 @@ struct EncodeScratch
     }
 };
 
-EncodeScratch& ThreadScratch()
+EncodeScratch& ThreadEncodeScratch()
 {
     thread_local EncodeScratch scratch;
     return scratch;
@@ -111,7 +111,7 @@ class Encoder
 {
 public:
     Encoder(const NrbfDocument& document, std::vector<std::uint8_t>& out, std::size_t start)
-        : m_doc(document), m_out(out), m_size(start), m_scratch(ThreadScratch()),
+        : m_doc(document), m_out(out), m_size(start), m_scratch(ThreadEncodeScratch()),
           m_objectIds(m_scratch.objectIds), m_libraryIds(m_scratch.libraryIds), m_classIds(m_scratch.classIds),
           m_queue(m_scratch.queue), m_strings(m_scratch.strings)
     {

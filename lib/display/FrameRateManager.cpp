@@ -23,7 +23,7 @@ namespace
 
 bool s_observing = false;
 
-const bool s_resetRegistered = [] {
+const bool s_FrameRateManagerResetRegistered = [] {
     Engine::AddResetHook([] {
         FrameRateManager::currentVSyncCount = EventEx::Value<int>();
         FrameRateManager::currentFrameRate = EventEx::Value<int>();

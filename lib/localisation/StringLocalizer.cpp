@@ -25,7 +25,7 @@ std::vector<std::string> StringLocalizer::s_lstBannedWords;
 namespace
 {
 
-const bool s_resetRegistered = [] {
+const bool s_StringLocalizerResetRegistered = [] {
     Engine::AddResetHook([] {
         StringLocalizer::s_dicLocalStrings.clear();
         StringLocalizer::s_lstBannedWords.clear();

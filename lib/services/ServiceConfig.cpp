@@ -27,7 +27,7 @@ namespace
 std::mutex s_queueMutex;
 std::deque<std::function<void()>> s_queueCallbacks;
 
-const bool s_resetRegistered = [] {
+const bool s_ServiceConfigResetRegistered = [] {
     Engine::AddResetHook([] {
         ServiceConfig::isInitialized = EventEx::Value<bool>();
         ServiceConfig::onInvalidClientVersion = EventEx::Type<>();

@@ -70,7 +70,7 @@ void StopServices()
     instance.reset(); // stops the uploader, flushes the journal
 }
 
-const bool s_resetRegistered = [] {
+const bool s_ServiceManagerResetRegistered = [] {
     Engine::AddResetHook([] {
         StopServices();
         ServiceManager::isInitialized = EventEx::ValueThreadSafe<bool>();

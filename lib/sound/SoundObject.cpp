@@ -11,7 +11,7 @@ namespace Vireo
 namespace
 {
 
-const bool s_resetRegistered = [] {
+const bool s_SoundObjectResetRegistered = [] {
     Engine::AddResetHook([] {
         for (auto& setting : SoundObject::s_settings())
             setting.onToggle.DeleteAll();

@@ -16,7 +16,7 @@ std::vector<Engine::Weak<UIFocusObject>> UIFocusObject::s_lstFocusedUI;
 namespace
 {
 
-const bool s_resetRegistered = [] {
+const bool s_UIFocusResetRegistered = [] {
     Engine::AddResetHook([] {
         UIFocusWindow::s_lstFocusedUI.clear();
         UIFocusWindow::onWindowFocused = nullptr;

@@ -12,7 +12,7 @@ std::set<std::string> GlobalTopUI::s_waitingSet;
 namespace
 {
 
-const bool s_resetRegistered = [] {
+const bool s_UIPopupResetRegistered = [] {
     Engine::AddResetHook([] {
         UIPopup::s_dicPopUp.clear();
         GlobalTopUI::s_waitingCount = 0;

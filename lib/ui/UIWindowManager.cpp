@@ -14,7 +14,7 @@ std::vector<Engine::Weak<UIWindowManager>> UIWindowManager::s_listManagers;
 namespace
 {
 
-const bool s_resetRegistered = [] {
+const bool s_UIWindowManagerResetRegistered = [] {
     Engine::AddResetHook([] { UIWindowManager::s_listManagers.clear(); });
     return true;
 }();
