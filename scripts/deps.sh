@@ -45,6 +45,11 @@ plume_build() {
   jobs=$(nproc 2>/dev/null || echo 2)
   local targets=()
   [ -n "${PLUME_BUILD_TARGET:-}" ] && targets=(--target "$PLUME_BUILD_TARGET")
+  # In CI and on small machines each layer compiles as one unit: least CPU in all, and a
+  # file-scope name that two files of a layer share fails here whatever the batches are.
+  local batch=8
+  if [ "${CI:-}" = "true" ] || [ "$jobs" -le 4 ]; then batch=0; fi
+  set -- -DPLUME_UNITY_BATCH="$batch" "$@"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >"$dir.configure.log" 2>&1 \
       || { cat "$dir.configure.log" >&2; return 1; }

@@ -30,7 +30,7 @@ struct CipherState
     std::array<uint8_t, AesEncryptor::keySize> key {};
 };
 
-CipherState& State()
+CipherState& Cipher()
 {
     static CipherState s_state;
     return s_state;
@@ -65,7 +65,7 @@ std::string ReadKeySetting(std::string& problem)
 // Cipher start-up, once before the first use: the key is the first 16 UTF-8 bytes of the text.
 CipherState& Started()
 {
-    CipherState& s = State();
+    CipherState& s = Cipher();
     if (s.started)
         return s;
     s.started = true;
@@ -128,7 +128,7 @@ std::string AesEncryptor::KeyProblem()
 
 void AesEncryptor::SetKeyString(std::string_view text)
 {
-    CipherState& s = State();
+    CipherState& s = Cipher();
     s = CipherState {};
     s.keyText = std::string(text);
 }

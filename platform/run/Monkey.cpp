@@ -42,7 +42,7 @@ struct Monkey::LogWatch
 namespace
 {
 
-std::string Lower(std::string_view text)
+std::string LowerAscii(std::string_view text)
 {
     std::string lower;
     for (char c : text)
@@ -54,10 +54,10 @@ bool CallsQuit(const EventList& list)
 {
     for (const EventCall& call : list.GetCalls())
     {
-        std::string operation = Lower(call.operation);
+        std::string operation = LowerAscii(call.operation);
         if (operation.find("quit") != std::string::npos || operation.find("exit") != std::string::npos)
             return true;
-        if (Component* target = call.target.Get(); target && Lower(target->GetType().Name()).find("quit") != std::string::npos)
+        if (Component* target = call.target.Get(); target && LowerAscii(target->GetType().Name()).find("quit") != std::string::npos)
             return true;
     }
     return false;
@@ -112,7 +112,7 @@ bool Monkey::IsQuitControl(const SceneObject& object)
         Component* component = object.GetComponentAt(i);
         if (!component || component->IsDestroyed())
             continue;
-        if (Lower(component->GetType().Name()).find("quit") != std::string::npos)
+        if (LowerAscii(component->GetType().Name()).find("quit") != std::string::npos)
             return true;
         if (auto* button = dynamic_cast<Button*>(component); button && CallsQuit(button->m_onClick))
             return true;

@@ -12,16 +12,16 @@ namespace Engine
 namespace
 {
 
-struct Sink
+struct HttpSink
 {
     std::string* body;
     uint64_t maxBytes;
     bool tooLarge { false };
 };
 
-size_t OnBody(char* data, size_t size, size_t count, void* user)
+size_t OnHttpBody(char* data, size_t size, size_t count, void* user)
 {
-    auto* sink = static_cast<Sink*>(user);
+    auto* sink = static_cast<HttpSink*>(user);
     size_t bytes = size * count;
     if (sink->body->size() + bytes > sink->maxBytes)
     {
@@ -32,7 +32,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-size_t OnHeader(char* data, size_t size, size_t count, void* user)
+size_t OnHttpHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* headers = static_cast<std::map<std::string, std::string>*>(user);
     std::string line(data, size * count);
@@ -109,7 +109,7 @@ HttpAnswer Perform(const HttpCall& call)
         }
         answer = HttpAnswer {};
         char errorBuffer[CURL_ERROR_SIZE] = {};
-        Sink sink { &answer.body, call.maxBytes };
+        HttpSink sink { &answer.body, call.maxBytes };
         curl_slist* list = nullptr;
         for (const auto& header : call.headers)
             list = curl_slist_append(list, header.c_str());
@@ -125,9 +125,9 @@ HttpAnswer Perform(const HttpCall& call)
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, remaining);
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<uint64_t>(call.maxBytes, INT64_MAX)));
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnHttpBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHttpHeader);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer.headers);
         if (call.abort)
         {

@@ -22,7 +22,7 @@ namespace Engine
 namespace
 {
 
-void Write(LogLevel level, const std::string& text)
+void FontLog(LogLevel level, const std::string& text)
 {
     if (Log::IsEnabled())
         Log::Write(level, text);
@@ -171,7 +171,7 @@ bool FontLibrary::Initialize(const FontSettings& settings)
     {
         if (TTF_Init() != 0)
         {
-            Write(LogLevel::Error, Format("FontLibrary::Initialize() is failed. {0}", TTF_GetError()));
+            FontLog(LogLevel::Error, Format("FontLibrary::Initialize() is failed. {0}", TTF_GetError()));
             return false;
         }
         m_ttfStarted = true;
@@ -209,7 +209,7 @@ bool FontLibrary::Initialize(const FontSettings& settings)
             TTF_CloseFont(probe);
             for (const LanguageInfo& info : kLanguages)
                 m_regular[info.language] = { path, 0, true };
-            Write(LogLevel::Warning,
+            FontLog(LogLevel::Warning,
                   Format("FontLibrary: no per-language font collection ({0}); every language uses {1}.", tried, path));
             break;
         }
@@ -220,7 +220,7 @@ bool FontLibrary::Initialize(const FontSettings& settings)
         for (const auto* list : { &settings.cjkFonts, &settings.fallbackFonts })
             for (const auto& p : *list)
                 tried += (tried.empty() ? "" : ", ") + p;
-        Write(LogLevel::Error, Format("FontLibrary::Initialize() is failed. No font is found; tried: {0}. "
+        FontLog(LogLevel::Error, Format("FontLibrary::Initialize() is failed. No font is found; tried: {0}. "
                                       "Install fonts-noto-cjk or fonts-wqy-microhei, or set the font paths.",
                                       tried));
         return false;
@@ -291,7 +291,7 @@ TTF_Font* FontLibrary::GetFont(int pixelSize, bool bold)
             m_files[face.path] = file;
     TTF_Font* font = OpenFace(face.path, pixelSize, face.index);
     if (!font)
-        Write(LogLevel::Error, Format("FontLibrary::GetFont() is failed. '{0}' face {1} at {2}px: {3}", face.path,
+        FontLog(LogLevel::Error, Format("FontLibrary::GetFont() is failed. '{0}' face {1} at {2}px: {3}", face.path,
                                       face.index, pixelSize, TTF_GetError()));
     else if (bold && face.syntheticBold)
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);

@@ -38,7 +38,7 @@ bool LineBreaker::IsNoEnd(char32_t c)
 namespace
 {
 
-enum class Script
+enum class CharScript
 {
     Other,
     Hangul,
@@ -48,19 +48,19 @@ enum class Script
     CjkOther,
 };
 
-Script ScriptOf(char32_t c)
+CharScript CharScriptOf(char32_t c)
 {
     if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F)
         || (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xFFA0 && c <= 0xFFDC))
-        return Script::Hangul;
+        return CharScript::Hangul;
     if (c >= 0x3040 && c <= 0x309F)
-        return Script::Hiragana;
+        return CharScript::Hiragana;
     if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
-        return Script::Katakana;
+        return CharScript::Katakana;
     if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
         || (c >= 0x20000 && c <= 0x3FFFF) || c == U'々' || c == U'〆')
-        return Script::Han;
-    return LineBreaker::IsCjk(c) ? Script::CjkOther : Script::Other;
+        return CharScript::Han;
+    return LineBreaker::IsCjk(c) ? CharScript::CjkOther : CharScript::Other;
 }
 
 } // namespace
@@ -76,17 +76,17 @@ bool LineBreaker::CanBreakBefore(std::u32string_view text, size_t index, Level l
         return false;
     if (IsSpace(before))
         return true;
-    Script a = ScriptOf(before), b = ScriptOf(after);
+    CharScript a = CharScriptOf(before), b = CharScriptOf(after);
     if (level == Level::Character)
-        return a != Script::Other || b != Script::Other;
+        return a != CharScript::Other || b != CharScript::Other;
     // Hangul is written in space-separated words like Latin text.
-    auto ideographic = [](Script s) { return s != Script::Other && s != Script::Hangul; };
+    auto ideographic = [](CharScript s) { return s != CharScript::Other && s != CharScript::Hangul; };
     if (!ideographic(a) && !ideographic(b))
         return false;
     // Okurigana stay on their kanji, and a run of kana reads as one word: "動かそう" is never split.
-    if (a == Script::Han && b == Script::Hiragana)
+    if (a == CharScript::Han && b == CharScript::Hiragana)
         return false;
-    if ((a == Script::Hiragana || a == Script::Katakana) && a == b)
+    if ((a == CharScript::Hiragana || a == CharScript::Katakana) && a == b)
         return false;
     return true;
 }

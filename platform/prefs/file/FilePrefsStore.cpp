@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-void Write(LogLevel level, const std::string& text)
+void PrefsLog(LogLevel level, const std::string& text)
 {
     if (Log::IsEnabled())
         Log::Write(level, text);
@@ -166,7 +166,7 @@ bool FilePrefsStore::WriteJob(Job& job)
         Log::Report(LogLevel::Error, Format("FilePrefsStore.Save() is failed. {0}. The game's state stays in memory; "
                                             "the next change tries again.", error.text));
     else if (!ok)
-        Write(LogLevel::Log, Format("FilePrefsStore.Save() is failed again. {0}", error.text));
+        PrefsLog(LogLevel::Log, Format("FilePrefsStore.Save() is failed again. {0}", error.text));
     if (reportRecovery)
         Log::Report(LogLevel::Warning, Format("FilePrefsStore: '{0}' is saved again.", m_path.string()));
     m_writeChanged.notify_all();

@@ -13,7 +13,7 @@ namespace Engine
 namespace
 {
 
-void Write(LogLevel level, const std::string& text)
+void RendererLog(LogLevel level, const std::string& text)
 {
     if (Log::IsEnabled())
         Log::Write(level, text);
@@ -34,14 +34,14 @@ SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, cons
         // The offscreen driver needs no X server; Mesa gives it GL through EGL.
         const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
         if (current && std::strcmp(current, "offscreen") != 0)
-            Write(LogLevel::Warning,
+            RendererLog(LogLevel::Warning,
                   Format("Renderer: video is already running on '{0}'; the headless target uses it.", current));
         else
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        Write(LogLevel::Error, Format("Renderer: video cannot start: {0}", SDL_GetError()));
+        RendererLog(LogLevel::Error, Format("Renderer: video cannot start: {0}", SDL_GetError()));
         m_noDisplay = true;
         return;
     }
@@ -52,7 +52,7 @@ SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, cons
         const char* current = SDL_GetCurrentVideoDriver();
         if (current && (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0))
         {
-            Write(LogLevel::Warning, Format("Renderer: no display (video driver '{0}').", current));
+            RendererLog(LogLevel::Warning, Format("Renderer: no display (video driver '{0}').", current));
             m_noDisplay = true;
             return;
         }
@@ -100,7 +100,7 @@ SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, cons
     m_window = SDL_CreateWindow(settings.title.c_str(), x, y, windowWidth, windowHeight, windowFlags);
     if (!m_window)
     {
-        Write(LogLevel::Error, Format("Renderer: the window cannot be created: {0}", SDL_GetError()));
+        RendererLog(LogLevel::Error, Format("Renderer: the window cannot be created: {0}", SDL_GetError()));
         return;
     }
     if (mode == RenderMode::Windowed)
@@ -119,7 +119,7 @@ SdlRenderer::SdlRenderer(const RendererSettings& settings, RenderMode mode, cons
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     if (!m_renderer)
     {
-        Write(LogLevel::Warning, Format("Renderer: driver '{0}' cannot start: {1}", driver, SDL_GetError()));
+        RendererLog(LogLevel::Warning, Format("Renderer: driver '{0}' cannot start: {1}", driver, SDL_GetError()));
         return;
     }
     SDL_RendererInfo info;
@@ -161,7 +161,7 @@ bool SdlRenderer::CreateTarget(int width, int height)
         SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target)
     {
-        Write(LogLevel::Error,
+        RendererLog(LogLevel::Error,
               Format("Renderer: the offscreen target {0}x{1} cannot be created: {2}", width, height, SDL_GetError()));
         return false;
     }
@@ -189,7 +189,7 @@ bool SdlRenderer::SetOutputSize(int width, int height)
 {
     if (!m_renderer || width <= 0 || height <= 0)
     {
-        Write(LogLevel::Error, Format("Renderer::SetOutputSize() is failed. {0}x{1} is not a size.", width, height));
+        RendererLog(LogLevel::Error, Format("Renderer::SetOutputSize() is failed. {0}x{1} is not a size.", width, height));
         return false;
     }
     if (m_mode == RenderMode::Headless)
@@ -202,14 +202,14 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image)
 {
     if (!m_renderer || image.IsEmpty())
     {
-        Write(LogLevel::Error, "Renderer::CreateTexture() is failed. No device or an empty picture.");
+        RendererLog(LogLevel::Error, "Renderer::CreateTexture() is failed. No device or an empty picture.");
         return nullptr;
     }
     SDL_Texture* handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                             image.GetWidth(), image.GetHeight());
     if (!handle)
     {
-        Write(LogLevel::Error, Format("Renderer::CreateTexture() is failed. {0}x{1}: {2}", image.GetWidth(),
+        RendererLog(LogLevel::Error, Format("Renderer::CreateTexture() is failed. {0}x{1}: {2}", image.GetWidth(),
                                       image.GetHeight(), SDL_GetError()));
         return nullptr;
     }
@@ -223,7 +223,7 @@ bool SdlRenderer::UpdateTexture(Texture& texture, const Image& image)
 {
     if (!texture.IsUsable() || texture.GetWidth() != image.GetWidth() || texture.GetHeight() != image.GetHeight())
     {
-        Write(LogLevel::Error, "Renderer::UpdateTexture() is failed. The texture is gone or the size differs.");
+        RendererLog(LogLevel::Error, "Renderer::UpdateTexture() is failed. The texture is gone or the size differs.");
         return false;
     }
     return SDL_UpdateTexture(texture.GetHandle(), nullptr, image.GetPixels().data(), image.GetWidth() * 4) == 0;
@@ -401,7 +401,7 @@ void SdlRenderer::ToggleFullscreen()
         NotePlacement();
     if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     {
-        Write(LogLevel::Warning, Format("Renderer: full screen cannot be switched: {0}", SDL_GetError()));
+        RendererLog(LogLevel::Warning, Format("Renderer: full screen cannot be switched: {0}", SDL_GetError()));
         return;
     }
     // Not every window manager (nor none at all) gives the window its old place back.
@@ -422,7 +422,7 @@ std::optional<Image> SdlRenderer::ReadPixels()
     Image image(size.x, size.y);
     if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.GetPixels().data(), size.x * 4) != 0)
     {
-        Write(LogLevel::Error, Format("Renderer::ReadPixels() is failed. {0}", SDL_GetError()));
+        RendererLog(LogLevel::Error, Format("Renderer::ReadPixels() is failed. {0}", SDL_GetError()));
         return std::nullopt;
     }
     return image;
@@ -435,7 +435,7 @@ std::optional<Image> SdlRenderer::DrawOffscreen(const DrawList& list, Vec2I size
     SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     if (!target)
     {
-        Write(LogLevel::Error,
+        RendererLog(LogLevel::Error,
               Format("Renderer::DrawOffscreen() is failed. A {0}x{1} target cannot be made: {2}", size.x, size.y,
                      SDL_GetError()));
         return std::nullopt;
@@ -540,7 +540,7 @@ std::unique_ptr<Renderer> CreateRenderer(const RendererSettings& settings)
     for (RenderMode mode : modes)
     {
         if (mode == RenderMode::Headless && settings.mode == RenderMode::Windowed)
-            Write(LogLevel::Warning, "Renderer: no window can be opened; drawing headless instead.");
+            RendererLog(LogLevel::Warning, "Renderer: no window can be opened; drawing headless instead.");
         bool noDisplay = false;
         for (const std::string& driver : drivers)
         {
@@ -554,12 +554,12 @@ std::unique_ptr<Renderer> CreateRenderer(const RendererSettings& settings)
         if (noDisplay)
             continue;
         // SDL's rasteriser is several times slower once sprites are tinted; only when GL is missing.
-        Write(LogLevel::Warning, "Renderer: no GL driver works; falling back to SDL's software renderer (slow).");
+        RendererLog(LogLevel::Warning, "Renderer: no GL driver works; falling back to SDL's software renderer (slow).");
         auto renderer = std::make_unique<SdlRenderer>(settings, mode, "software");
         if (renderer->IsOpen())
             return renderer;
     }
-    Write(LogLevel::Error, "CreateRenderer() is failed. No video driver or renderer could be opened.");
+    RendererLog(LogLevel::Error, "CreateRenderer() is failed. No video driver or renderer could be opened.");
     return nullptr;
 }
 
