@@ -7,3 +7,9 @@ set_tests_properties(include_structure PROPERTIES LABELS "unit;layers")
 add_test(NAME include_structure_check_refuses_bad_includes
   COMMAND Python3::Interpreter "${CMAKE_CURRENT_SOURCE_DIR}/layers/check_includes.py" --self-test)
 set_tests_properties(include_structure_check_refuses_bad_includes PROPERTIES LABELS "unit;layers")
+
+# Every layer compiles as one unit (the small-machine build): no file-scope name clashes
+# that a reshuffle of the unity batches would expose. Not under the sanitizers: names only.
+add_test(NAME layer_one_unit_names
+  COMMAND Python3::Interpreter "${CMAKE_CURRENT_SOURCE_DIR}/layers/one_unit_names.py" "${PROJECT_BINARY_DIR}")
+set_tests_properties(layer_one_unit_names PROPERTIES LABELS layers)

@@ -12,7 +12,7 @@ namespace Plume
 namespace
 {
 
-constexpr int FORMAT = 1;
+constexpr int CUSTOM_DYE_FORMAT = 1;
 
 std::string RgbText(Rgb rgb)
 {
@@ -191,7 +191,7 @@ std::string CustomDyeBook::ToText() const
     nlohmann::json paid = nlohmann::json::array();
     for (const auto& [id, dyes] : m_paid)
         paid.push_back({ id, dyes });
-    nlohmann::json document { { "format", FORMAT }, { "models", std::move(models) }, { "recent", std::move(recent) },
+    nlohmann::json document { { "format", CUSTOM_DYE_FORMAT }, { "models", std::move(models) }, { "recent", std::move(recent) },
                               { "paid", std::move(paid) } };
     return document.dump();
 }
@@ -204,7 +204,7 @@ bool CustomDyeBook::FromText(const std::string& text, std::string& error)
         error = "not a JSON object";
         return false;
     }
-    if (document.value("format", 0) != FORMAT)
+    if (document.value("format", 0) != CUSTOM_DYE_FORMAT)
     {
         error = "an unknown format";
         return false;
