@@ -50,7 +50,7 @@ TEST_F(DragAndScrollOnEveryAspectTest, ADraggedObjectStaysUnderTheFinger)
     const std::string gem = "UI/SafeArea/Home/Panel/Gem";
     // The star from the object tab, then (zoomed or not) dragged from where it shows: at home to
     // the gem count, in the bag (the character framed above the sheet) up and aside.
-    const std::string inBag = kToTheBag + kFlingTabs + R"({"step": "tap", "on": ")" + kBag + R"(/Tabs/Row/Tab[12]"}
+    const std::string inBag = kToTheBag + kFlingTabs + R"({"step": "tap", "on": ")" + kBag + R"(/Tabs/Row/Tab[13]"}
 {"step": "wait", "seconds": 0.3}
 {"step": "tap", "on": ")" + kBag + R"(/Grid/Content/CellBag/Toggle"}
 {"step": "wait", "seconds": 1.5}
@@ -128,7 +128,7 @@ TEST_F(DragAndScrollOnEveryAspectTest, AFlungTabRowStopsAtItsLastTab)
     Engine::Rect viewport = Visible(std::string(kBag) + "/Tabs");
     Engine::Rect row = *Engine::ScreenRectOf(*Engine::FindObjectByScriptPath(std::string(kBag) + "/Tabs/Row"));
     EXPECT_NEAR(viewport.XMax(), row.XMax(), 1.0f) << "the row's end meets the viewport's";
-    EXPECT_FALSE(Visible(std::string(kBag) + "/Tabs/Row/Tab[13]").IsEmpty()) << "the last tab shows";
+    EXPECT_FALSE(Visible(std::string(kBag) + "/Tabs/Row/Tab[14]").IsEmpty()) << "the last tab shows";
 }
 
 TEST_F(DragAndScrollOnEveryAspectTest, EachTabOpensAtTheTopOfItsList)

@@ -30,7 +30,7 @@ TEST_F(SpeechBubbleFitTest, TheBubbleGrowsWithItsTextThenTheTextShrinks)
 {"step": "wait", "seconds": 0.3}
 {"step": "drag", "from": ")" + bag + R"(/Tabs/Row/Tab[4]", "to": ")" + bag + R"(/Fold", "seconds": 0.1}
 {"step": "wait", "seconds": 1.5}
-{"step": "tap", "on": ")" + bag + R"(/Tabs/Row/Tab[13]"}
+{"step": "tap", "on": ")" + bag + R"(/Tabs/Row/Tab[14]"}
 {"step": "wait", "frames": 3}
 {"step": "tap", "on": ")" + bag + R"(/Grid/Content/CellBag/Toggle"}
 {"step": "wait", "frames": 3}

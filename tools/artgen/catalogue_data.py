@@ -15,6 +15,10 @@ DYES = {
     'DYE_EYE_GREEN': ((0.38, 0.7, 0.5), ('그린 아이', 'Leaf Green', '翠绿', '翠綠', 'グリーンアイ')),
     'DYE_EYE_VIOLET': ((0.62, 0.46, 0.84), ('바이올렛 아이', 'Violet', '紫罗兰', '紫羅蘭', 'バイオレットアイ')),
     'DYE_EYE_AMBER': ((0.92, 0.66, 0.26), ('앰버 아이', 'Amber', '蜜糖金', '蜜糖金', 'アンバーアイ')),
+    'DYE_EYE_ROSE': ((0.9, 0.5, 0.64), ('로즈 아이', 'Rose Pink', '玫瑰粉', '玫瑰粉', 'ローズアイ')),
+    'DYE_EYE_TEAL': ((0.3, 0.68, 0.7), ('틸 아이', 'Teal', '湖水绿', '湖水綠', 'ティールアイ')),
+    'DYE_EYE_GRAY': ((0.6, 0.63, 0.7), ('그레이 아이', 'Misty Gray', '雾灰', '霧灰', 'グレーアイ')),
+    'DYE_EYE_DARK': ((0.36, 0.25, 0.2), ('다크 브라운 아이', 'Deep Brown', '深褐', '深褐', 'ダークアイ')),
     # clothes (white, navy and red keep their places on the first pieces)
     'DYE_WHITE': ((1.0, 1.0, 1.0), ('화이트', 'White', '纯白', '純白', 'ホワイト')),
     'DYE_NAVY': ((0.32, 0.37, 0.58), ('네이비', 'Navy', '藏青', '藏青', 'ネイビー')),
@@ -53,12 +57,19 @@ PATTERNS = {
 }
 
 HAIR = ['DYE_BROWN', 'DYE_BLACK', 'DYE_BLONDE', 'DYE_PINK', 'DYE_LAVENDER', 'DYE_AUBURN']
-EYES = ['DYE_EYE_BROWN', 'DYE_EYE_BLUE', 'DYE_EYE_GREEN', 'DYE_EYE_VIOLET', 'DYE_EYE_AMBER']
+# (appended sets only: a stored dye choice is an index into a model's sets)
+EYES = ['DYE_EYE_BROWN', 'DYE_EYE_BLUE', 'DYE_EYE_GREEN', 'DYE_EYE_VIOLET', 'DYE_EYE_AMBER', 'DYE_EYE_DARK']
+# the later eye designs carry their own six (the dye menu shows at most six sets)
+EYES_DOE = ['DYE_EYE_BROWN', 'DYE_EYE_DARK', 'DYE_EYE_BLUE', 'DYE_EYE_GREEN', 'DYE_EYE_ROSE', 'DYE_EYE_TEAL']
+EYES_ALMOND = ['DYE_EYE_DARK', 'DYE_EYE_AMBER', 'DYE_EYE_GRAY', 'DYE_EYE_GREEN', 'DYE_EYE_VIOLET', 'DYE_EYE_BLUE']
+EYES_DREAMY = ['DYE_EYE_ROSE', 'DYE_EYE_VIOLET', 'DYE_EYE_BLUE', 'DYE_EYE_TEAL', 'DYE_EYE_AMBER', 'DYE_EYE_BROWN']
+CHEEK = ['DYE_PINK', 'DYE_CORAL', 'DYE_BLUSH', 'DYE_RED']
+STICKER = ['DYE_LEMON', 'DYE_PINK', 'DYE_SKY', 'DYE_MINT']
 OLD = ['DYE_WHITE', 'DYE_NAVY', 'DYE_RED']
 
 # What the dressing view shows while a part is chosen (the whole figure for the others).
 FRAMES = {'hair_back': 'head', 'hair_front': 'head', 'eyes': 'head', 'brows': 'head', 'mouth': 'head',
-          'headwear': 'head', 'accessory': 'upper', 'top': 'upper', 'bottom': 'lower', 'socks': 'lower',
+          'cheeks': 'head', 'headwear': 'head', 'accessory': 'upper', 'top': 'upper', 'bottom': 'lower', 'socks': 'lower',
           'shoes': 'feet'}
 
 # asset, name key, layer, uiOrder, reversible, icon glyph, default guid, names
@@ -68,18 +79,19 @@ PARTS = [
     ('eyes', 'PART_EYES', 4, 3, True, 'eyes', 'eyes_round', ('눈', 'Eyes', '眼睛', '眼睛', '目')),
     ('brows', 'PART_BROWS', 5, 4, True, 'brows', 'brows_soft', ('눈썹', 'Brows', '眉毛', '眉毛', '眉')),
     ('mouth', 'PART_MOUTH', 6, 5, True, 'mouth', 'mouth_smile', ('입', 'Mouths', '嘴巴', '嘴巴', '口')),
-    ('socks', 'PART_SOCKS', 8, 9, True, 'socks', None, ('양말', 'Socks', '袜子', '襪子', 'ソックス')),
-    ('shoes', 'PART_SHOES', 10, 10, True, 'shoes', 'shoes_sneaker', ('신발', 'Shoes', '鞋子', '鞋子', 'シューズ')),
-    ('bottom', 'PART_BOTTOM', 12, 7, True, 'bottom', 'bottom_shorts', ('하의', 'Bottoms', '下装', '下著', 'ボトムス')),
-    ('top', 'PART_TOP', 14, 6, True, 'top', 'top_tee', ('상의', 'Tops', '上衣', '上衣', 'トップス')),
-    ('onepiece', 'PART_ONEPIECE', 16, 8, True, 'onepiece', None, ('원피스', 'Dresses', '连衣裙', '洋裝', 'ワンピース')),
+    ('cheeks', 'PART_CHEEKS', 3, 6, True, 'cheeks', None, ('볼 꾸미기', 'Cheeks', '脸颊', '臉頰', 'ほっぺ')),
+    ('socks', 'PART_SOCKS', 8, 10, True, 'socks', None, ('양말', 'Socks', '袜子', '襪子', 'ソックス')),
+    ('shoes', 'PART_SHOES', 10, 11, True, 'shoes', 'shoes_sneaker', ('신발', 'Shoes', '鞋子', '鞋子', 'シューズ')),
+    ('bottom', 'PART_BOTTOM', 12, 8, True, 'bottom', 'bottom_shorts', ('하의', 'Bottoms', '下装', '下著', 'ボトムス')),
+    ('top', 'PART_TOP', 14, 7, True, 'top', 'top_tee', ('상의', 'Tops', '上衣', '上衣', 'トップス')),
+    ('onepiece', 'PART_ONEPIECE', 16, 9, True, 'onepiece', None, ('원피스', 'Dresses', '连衣裙', '洋裝', 'ワンピース')),
     ('hair_front', 'PART_HAIR_FRONT', 18, 1, True, 'hair_front', 'hair_front_bangs', ('앞머리', 'Bangs', '刘海', '瀏海', '前髪')),
-    ('headwear', 'PART_HEADWEAR', 20, 11, True, 'headwear', None, ('머리 장식', 'Headwear', '头饰', '頭飾', 'ヘッドアクセ')),
-    ('accessory', 'PART_ACCESSORY', 22, 12, True, 'accessory', None, ('액세서리', 'Accessories', '配饰', '配飾', 'アクセサリー')),
-    ('object', 'PART_OBJECT', 24, 13, False, 'object', None, ('소품', 'Props', '小物', '小物', '小物')),
-    ('message', 'PART_MESSAGE', 26, 14, False, 'message', None, ('말풍선', 'Speech Bubbles', '对话气泡', '對話泡泡', 'ふきだし')),
+    ('headwear', 'PART_HEADWEAR', 20, 12, True, 'headwear', None, ('머리 장식', 'Headwear', '头饰', '頭飾', 'ヘッドアクセ')),
+    ('accessory', 'PART_ACCESSORY', 22, 13, True, 'accessory', None, ('액세서리', 'Accessories', '配饰', '配飾', 'アクセサリー')),
+    ('object', 'PART_OBJECT', 24, 14, False, 'object', None, ('소품', 'Props', '小物', '小物', '小物')),
+    ('message', 'PART_MESSAGE', 26, 15, False, 'message', None, ('말풍선', 'Speech Bubbles', '对话气泡', '對話泡泡', 'ふきだし')),
     # the scene behind everything: the home screen keeps it on the whole screen; never mirrored
-    ('backdrop', 'PART_BACKDROP', -10, 15, False, 'backdrop', 'bg_room', ('배경', 'Backdrops', '背景', '背景', '背景')),
+    ('backdrop', 'PART_BACKDROP', -10, 16, False, 'backdrop', 'bg_room', ('배경', 'Backdrops', '背景', '背景', '背景')),
 ]
 
 # uniqueID, guid, part, kind (generator family, style), price (0 = owned from the start), dye sets, names
@@ -111,11 +123,16 @@ m(1902, 'eyes_sleepy', 'eyes', ('eyes', 'sleepy'), 6, EYES, ('졸린 눈', 'Slee
 m(1903, 'eyes_sparkle', 'eyes', ('eyes', 'sparkle'), 10, EYES, ('반짝반짝 눈', 'Starry Eyes', '星星眼', '星星眼', '星の瞳'))
 m(1904, 'eyes_wink', 'eyes', ('eyes', 'wink'), 8, EYES, ('찡긋 윙크', 'Wink', '俏皮眨眼', '俏皮眨眼', 'ウインク'))
 m(1905, 'eyes_cat', 'eyes', ('eyes', 'cat'), 8, EYES, ('고양이 눈', 'Cat Eyes', '猫系眼', '貓系眼', 'ねこ目'))
+m(1906, 'eyes_doe', 'eyes', ('eyes', 'doe'), 0, EYES_DOE, ('순한 눈', 'Doe Eyes', '无辜狗狗眼', '無辜狗狗眼', 'たれ目'))
+m(1907, 'eyes_almond', 'eyes', ('eyes', 'almond'), 8, EYES_ALMOND, ('또렷한 눈', 'Almond Eyes', '杏仁眼', '杏仁眼', 'アーモンド目'))
+m(1908, 'eyes_dreamy', 'eyes', ('eyes', 'dreamy'), 10, EYES_DREAMY, ('하트 눈', 'Heart Eyes', '爱心眼', '愛心眼', 'ハートの瞳'))
 
 m(2000, 'brows_soft', 'brows', ('brows', 'soft'), 0, HAIR, ('자연 눈썹', 'Natural Brows', '自然眉', '自然眉', 'ナチュラル眉'))
 m(2001, 'brows_raised', 'brows', ('brows', 'raised'), 3, HAIR, ('깜짝 눈썹', 'Surprised Brows', '惊讶眉', '驚訝眉', 'びっくり眉'))
 m(2002, 'brows_stern', 'brows', ('brows', 'stern'), 3, HAIR, ('씩씩한 눈썹', 'Bold Brows', '坚定眉', '堅定眉', 'きりっと眉'))
 m(2003, 'brows_worried', 'brows', ('brows', 'worried'), 3, HAIR, ('시무룩 눈썹', 'Worried Brows', '八字眉', '八字眉', 'こまり眉'))
+m(2004, 'brows_arched', 'brows', ('brows', 'arched'), 0, HAIR, ('아치 눈썹', 'Arched Brows', '柳叶眉', '柳葉眉', 'アーチ眉'))
+m(2005, 'brows_dots', 'brows', ('brows', 'dots'), 4, HAIR, ('동글 눈썹', 'Dot Brows', '圆点眉', '圓點眉', 'まろ眉'))
 
 m(2100, 'mouth_smile', 'mouth', ('mouth', 'smile'), 0, [], ('방긋 미소', 'Sweet Smile', '甜甜微笑', '甜甜微笑', 'ほほえみ'))
 m(2101, 'mouth_grin', 'mouth', ('mouth', 'grin'), 0, [], ('활짝 웃음', 'Big Grin', '咧嘴笑', '咧嘴笑', '満面の笑み'))
@@ -123,6 +140,12 @@ m(2102, 'mouth_oh', 'mouth', ('mouth', 'oh'), 3, [], ('동그란 입', 'Surprise
 m(2103, 'mouth_cat', 'mouth', ('mouth', 'cat'), 4, [], ('고양이 입', 'Kitty Mouth', '猫咪嘴', '貓咪嘴', 'ねこ口'))
 m(2104, 'mouth_pout', 'mouth', ('mouth', 'pout'), 3, [], ('삐죽 입', 'Pout', '嘟嘴', '嘟嘴', 'アヒル口'))
 m(2105, 'mouth_tongue', 'mouth', ('mouth', 'tongue'), 5, [], ('메롱', 'Cheeky Tongue', '吐舌头', '吐舌頭', 'あっかんべー'))
+
+m(2700, 'cheeks_blush', 'cheeks', ('cheeks', 'blush'), 0, CHEEK, ('발그레 볼', 'Rosy Cheeks', '红润腮红', '紅潤腮紅', 'ほっぺチーク'))
+m(2701, 'cheeks_freckles', 'cheeks', ('cheeks', 'freckles'), 0, [], ('주근깨', 'Freckles', '小雀斑', '小雀斑', 'そばかす'))
+m(2702, 'cheeks_freckle_blush', 'cheeks', ('cheeks', 'freckle_blush'), 5, CHEEK, ('주근깨 홍조', 'Freckles & Blush', '雀斑腮红', '雀斑腮紅', 'そばかすチーク'))
+m(2703, 'cheeks_star', 'cheeks', ('cheeks', 'star'), 4, STICKER, ('별 스티커', 'Star Sticker', '星星贴纸', '星星貼紙', '星のシール'))
+m(2704, 'cheeks_heart', 'cheeks', ('cheeks', 'heart'), 4, ['DYE_PINK', 'DYE_RED', 'DYE_LILAC', 'DYE_SKY'], ('하트 스티커', 'Heart Sticker', '爱心贴纸', '愛心貼紙', 'ハートシール'))
 
 m(1300, 'top_tee', 'top', ('top', 'tee'), 0, OLD + ['DYE_SKY', 'DYE_LEMON', 'DYE_STRIPE_MARINE'], ('기본 반팔 티', 'Everyday Tee', '基础短袖T恤', '基本款短袖T恤', '定番Tシャツ'))
 m(1301, 'top_blouse', 'top', ('top', 'blouse'), 18, OLD + ['DYE_CREAM', 'DYE_BLUSH'], ('둥근 카라 블라우스', 'Peter Pan Blouse', '娃娃领衬衫', '娃娃領襯衫', '丸襟ブラウス'))

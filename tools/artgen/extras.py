@@ -301,6 +301,13 @@ def icon(name):
     elif name == 'brows':
         g('M12 52 Q30 30 44 40', f=False, w=9)
         g('M52 40 Q66 30 84 52', f=False, w=9)
+    elif name == 'cheeks':
+        g(circle_d(48, 48, 36))
+        for cx in (30, 66):
+            doc.add(f'<path d="{ellipse_d(cx, 58, 10, 6)}" fill="#f5a3b5"/>')
+        for cx in (34, 62):
+            doc.add(f'<path d="{circle_d(cx, 42, 4.5)}" fill="{ICON_COLOR}"/>')
+        doc.add(f'<path d="M40 64 Q48 70 56 64" fill="none" stroke="{ICON_COLOR}" stroke-width="4" stroke-linecap="round"/>')
     elif name == 'mouth':
         g('M16 40 Q48 44 80 40 Q74 76 48 76 Q22 76 16 40Z')
         doc.add(f'<path d="M26 46 L70 46" stroke="{ICON_COLOR}" stroke-width="3" stroke-linecap="round"/>')

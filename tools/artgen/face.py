@@ -2,6 +2,9 @@
 from svglib import *
 from body import on_head
 
+CHEEK_Y = 268
+CHEEK_XL, CHEEK_XR = 238, 362
+
 # Facial line work is drawn opaque and near-black so it reads on the darkest skin tones too.
 FEAT = dict(color='#26120e', op=1)
 
@@ -80,15 +83,91 @@ def eyes_open(style):
             line.stroke(f'M{cx - 25} {EYE_Y - 4} Q{cx - 20} {EYE_Y - 30} {cx} {EYE_Y - 31}'
                         f' Q{cx + 20} {EYE_Y - 30} {cx + 25} {EYE_Y - 4}', w=5.5, **FEAT)
             line.stroke(f'M{cx + 22 * s} {EYE_Y - 16} L{cx + 31 * s} {EYE_Y - 22}', w=4, **FEAT)
+            line.stroke(f'M{cx + 25 * s} {EYE_Y - 7} L{cx + 33 * s} {EYE_Y - 9}', w=3.2, **FEAT)
         line.stroke(f'M{cx - 9} {EYE_Y + 30} Q{cx} {EYE_Y + 32} {cx + 9} {EYE_Y + 30}', w=2.5, op=0.5)
     return on_head({'fixed_whites': whites, 'dye_iris': iris, 'line_eyes': line})
 
 
 def eyes_happy():
     line = Doc('ey_happy')
-    for cx in (EYE_XL, EYE_XR):
+    for cx, s in ((EYE_XL, -1), (EYE_XR, 1)):
         line.stroke(f'M{cx - 22} {EYE_Y + 6} Q{cx} {EYE_Y - 22} {cx + 22} {EYE_Y + 6}', w=6, **FEAT)
+        line.stroke(f'M{cx + 19 * s} {EYE_Y - 2} L{cx + 28 * s} {EYE_Y - 8}', w=3.4, **FEAT)
     return on_head({'line_eyes': line})
+
+
+def _eye(whites, iris, line, cx, s, eye, ir, pupil, lights, lashes, lower=()):
+    """One open eye: the white, a dyed iris with its shadow under the lid, the pupil and
+    highlights (never dyed), the lash line and any single lashes."""
+    whites.in_clip(eye, f'<path d="{eye}" fill="#ffffff"/>')
+    inner = (f'<path d="{ir}" fill="{BASE}"/>'
+             f'<path d="M{cx - 34} {EYE_Y - 44}L{cx + 34} {EYE_Y - 44}L{cx + 34} {EYE_Y - 6}'
+             f'Q{cx} {EYE_Y + 4} {cx - 34} {EYE_Y - 6}Z" fill="{SHADE}"/>'
+             f'<path d="{ellipse_d(cx + s, EYE_Y + 16, 11, 7)}" fill="#ffffff"/>')
+    iris.in_clip(eye, inner)
+    line.in_clip(eye, f'<path d="{pupil}" fill="#2a1714" fill-opacity="0.85"/>' + lights)
+    line.stroke(eye, w=2.2, op=0.45)
+    for d, w in lashes:
+        line.stroke(d, w=w, **FEAT)
+    for d, w in lower:
+        line.stroke(d, w=w, color='#26120e', op=0.8)
+
+
+def heart_d(cx, cy, r):
+    return (f'M{fmt(cx)} {fmt(cy + r)} C{fmt(cx - r * 1.6)} {fmt(cy - r * 0.1)} {fmt(cx - r * 0.9)} {fmt(cy - r * 1.3)} '
+            f'{fmt(cx)} {fmt(cy - r * 0.45)} C{fmt(cx + r * 0.9)} {fmt(cy - r * 1.3)} {fmt(cx + r * 1.6)} {fmt(cy - r * 0.1)} '
+            f'{fmt(cx)} {fmt(cy + r)}Z')
+
+
+def eyes_styled(style):
+    """style: doe (big, soft outer corners that fall, lower lashes), almond (long and narrow,
+    fanned lashes), dreamy (round, heart-shaped highlights)."""
+    whites, iris, line = Doc(f'ey_{style}_w'), Doc(f'ey_{style}_i'), Doc(f'ey_{style}_l')
+    y = EYE_Y
+    for cx, s in ((EYE_XL, -1), (EYE_XR, 1)):
+        if style == 'doe':
+            eye = smooth([(cx - 22 * s, y - 6), (cx - 13 * s, y - 29), (cx + 3 * s, y - 33), (cx + 19 * s, y - 22),
+                          (cx + 26 * s, y + 8), (cx + 16 * s, y + 26), (cx, y + 30), (cx - 15 * s, y + 20)])
+            ir = ellipse_d(cx + 2 * s, y + 3, 18, 26)
+            pupil = ellipse_d(cx + 2 * s, y + 5, 8, 12)
+            lights = (f'<path d="{ellipse_d(cx - 7, y - 9, 7.5, 9)}" fill="#ffffff"/>'
+                      f'<path d="{circle_d(cx + 8, y + 13, 3.5)}" fill="#ffffff"/>'
+                      f'<path d="{circle_d(cx - 2, y + 20, 2.2)}" fill="#ffffff" fill-opacity="0.8"/>')
+            lashes = [(f'M{cx - 25 * s} {y - 6} Q{cx - 16 * s} {y - 33} {cx + 2 * s} {y - 34}'
+                       f' Q{cx + 22 * s} {y - 29} {cx + 29 * s} {y + 8}', 5.5),
+                      (f'M{cx + 27 * s} {y - 4} L{cx + 35 * s} {y}', 3.4)]
+            lower = [(f'M{cx + 16 * s} {y + 27} L{cx + 20 * s} {y + 33}', 2.4),
+                     (f'M{cx + 7 * s} {y + 31} L{cx + 9 * s} {y + 37}', 2.4),
+                     (f'M{cx - 9} {y + 31} Q{cx} {y + 33} {cx + 9} {y + 31}', 2.4)]
+        elif style == 'almond':
+            eye = smooth([(cx - 25 * s, y + 3), (cx - 14 * s, y - 16), (cx + 4 * s, y - 23), (cx + 22 * s, y - 18),
+                          (cx + 29 * s, y - 8, 'c'), (cx + 18 * s, y + 12), (cx, y + 19), (cx - 16 * s, y + 14)])
+            ir = ellipse_d(cx + 1 * s, y + 0, 15, 19)
+            pupil = ellipse_d(cx + 1 * s, y + 1, 6.5, 9)
+            lights = (f'<path d="{ellipse_d(cx - 6, y - 7, 5.5, 6.5)}" fill="#ffffff"/>'
+                      f'<path d="{circle_d(cx + 7, y + 8, 2.8)}" fill="#ffffff"/>')
+            lashes = [(f'M{cx - 27 * s} {y + 3} Q{cx - 16 * s} {y - 22} {cx + 4 * s} {y - 25}'
+                       f' Q{cx + 22 * s} {y - 24} {cx + 31 * s} {y - 10}', 5),
+                      (f'M{cx + 24 * s} {y - 20} Q{cx + 31 * s} {y - 27} {cx + 37 * s} {y - 26}', 3.2),
+                      (f'M{cx + 29 * s} {y - 12} Q{cx + 36 * s} {y - 16} {cx + 41 * s} {y - 14}', 3.2),
+                      (f'M{cx + 14 * s} {y - 24} Q{cx + 19 * s} {y - 32} {cx + 25 * s} {y - 33}', 2.8)]
+            lower = [(f'M{cx - 14 * s} {y + 16} Q{cx + 2 * s} {y + 24} {cx + 20 * s} {y + 13}', 2.2)]
+        else:  # dreamy
+            eye = smooth([(cx - 23, y), (cx - 19, y - 21), (cx, y - 30), (cx + 19, y - 21), (cx + 23, y),
+                          (cx + 18, y + 21), (cx, y + 29), (cx - 18, y + 21)])
+            ir = ellipse_d(cx + s, y + 3, 18, 24)
+            pupil = ellipse_d(cx + s, y + 5, 7, 9)
+            lights = (f'<path d="{heart_d(cx - 6, y - 7, 8)}" fill="#ffffff"/>'
+                      f'<path d="{heart_d(cx + 8, y + 13, 3.6)}" fill="#ffffff"/>'
+                      f'<path d="{circle_d(cx - 8, y + 16, 2)}" fill="#ffffff" fill-opacity="0.8"/>')
+            lashes = [(f'M{cx - 25} {y - 4} Q{cx - 20} {y - 31} {cx} {y - 32}'
+                       f' Q{cx + 20} {y - 31} {cx + 25} {y - 4}', 5.5),
+                      (f'M{cx + 22 * s} {y - 17} L{cx + 30 * s} {y - 24}', 3.6),
+                      (f'M{cx + 12 * s} {y - 28} L{cx + 17 * s} {y - 36}', 3.2)]
+            lower = [(f'M{cx + 14 * s} {y + 24} L{cx + 18 * s} {y + 30}', 2.4),
+                     (f'M{cx - 9} {y + 30} Q{cx} {y + 32} {cx + 9} {y + 30}', 2.4)]
+        _eye(whites, iris, line, cx, s, eye, ir, pupil, lights, lashes, lower)
+    return on_head({'fixed_whites': whites, 'dye_iris': iris, 'line_eyes': line})
 
 
 def star_d(cx, cy, r, ri, n=4):
@@ -118,12 +197,21 @@ def brows(style):
         elif style == 'stern':
             pts = [(cx - 18 * s, BROW_Y + 8), (cx, BROW_Y - 1), (cx + 20 * s, BROW_Y - 6)]
             th = 8
+        elif style == 'arched':
+            pts = [(cx - 17 * s, BROW_Y + 5), (cx - 1 * s, BROW_Y - 12), (cx + 22 * s, BROW_Y + 3)]
+            th = 4.5
+        elif style == 'dots':
+            pts = None
         else:  # worried
             pts = [(cx - 18 * s, BROW_Y - 6), (cx, BROW_Y - 2), (cx + 20 * s, BROW_Y + 6)]
             th = 6
-        (x0, y0), (x1, y1), (x2, y2) = pts
-        d = (f'M{x0} {y0 - th / 2}Q{x1} {y1 - th} {x2} {y2 - 1}Q{x2 + 2 * s} {y2 + 2} {x2} {y2 + 1}'
-             f'Q{x1} {y1 + th * 0.4} {x0} {y0 + th / 2}Z')
+        if pts is None:
+            # short round brows, one soft oval each, set a little towards the nose
+            d = ellipse_d(cx - 6 * s, BROW_Y - 2, 11, 6.5)
+        else:
+            (x0, y0), (x1, y1), (x2, y2) = pts
+            d = (f'M{x0} {y0 - th / 2}Q{x1} {y1 - th} {x2} {y2 - 1}Q{x2 + 2 * s} {y2 + 2} {x2} {y2 + 1}'
+                 f'Q{x1} {y1 + th * 0.4} {x0} {y0 + th / 2}Z')
         dye.fill(d, BASE)
         line.stroke(d, w=2.4, color='#26120e', op=0.75)
     return on_head({'dye_brows': dye, 'line_brows': line})
@@ -164,4 +252,46 @@ def mouth(style):
     if fx.body:
         out['fixed_mouth'] = fx
     out['line_mouth'] = line
+    return on_head(out)
+
+
+def cheeks(style):
+    """Face details over the cheeks: blush, freckles, both, or a small sticker."""
+    out = {}
+    if style in ('blush', 'freckle_blush'):
+        dye = Doc(f'ck_{style}_d')
+        for cx in (CHEEK_XL, CHEEK_XR):
+            dye.add(f'<path d="{ellipse_d(cx, CHEEK_Y, 25, 14)}" fill="{BASE}" fill-opacity="0.55"/>')
+            dye.add(f'<path d="{ellipse_d(cx - 3, CHEEK_Y - 2, 15, 8)}" fill="{BASE}" fill-opacity="0.35"/>')
+            for k in (-10, 0, 10):
+                dye.add(f'<path d="M{cx + k - 3} {CHEEK_Y + 5} L{cx + k + 4} {CHEEK_Y - 5}" stroke="{DEEP}" '
+                        f'stroke-width="2.6" stroke-linecap="round" stroke-opacity="0.8"/>')
+        out['dye_blush'] = dye
+    if style in ('freckles', 'freckle_blush'):
+        # a darker shade of the skin, so they suit every skin tone
+        fr = Doc(f'ck_{style}_s')
+        # across the top of the cheeks, under the eyes, towards the nose
+        dots = [(-16, 2, 2.8), (-6, -3, 2.4), (5, 1, 2.9), (15, -2, 2.4), (-10, 9, 2.4), (1, 10, 2.6), (11, 7, 2.2)]
+        for cx, side in ((262, 1), (338, -1)):
+            for dx, dy, r in dots:
+                fr.fill(circle_d(cx + dx * side, 282 + dy, r), '#8c8c8c')
+        out['skin_freckles'] = fr
+    if style in ('star', 'heart'):
+        dye = Doc(f'ck_{style}_d')
+        line = Doc(f'ck_{style}_l')
+        cx, cy = CHEEK_XR + 8, CHEEK_Y + 4
+        if style == 'star':
+            pts = []
+            for i in range(10):
+                a = math.pi * i / 5 - math.pi / 2
+                r = 15 if i % 2 == 0 else 7
+                pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+            d = smooth(pts, t=0.15)
+        else:
+            d = heart_d(cx, cy, 11)
+        dye.shaded(d, 3, 3)
+        line.stroke(d, w=2.6)
+        line.stroke(f'M{cx - 6} {cy - 4} Q{cx - 5} {cy - 8} {cx - 1} {cy - 9}', w=2.2, color='#ffffff', op=0.9)
+        out['dye_sticker'] = dye
+        out['line_sticker'] = line
     return on_head(out)

@@ -12,7 +12,7 @@ from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS, DEFAULT_DYE, FRAMES
 from pngbox import visible_bounds
 
 # The catalogue's edition (CharacterParts.json "version").
-CATALOGUE_VERSION = 2
+CATALOGUE_VERSION = 3
 CELL = 120.0   # icon form: the piece's larger side in canvas units inside an inventory cell
 
 
@@ -25,7 +25,13 @@ def images_of(model):
     if fam == 'front':
         return hair.front(style)
     if fam == 'eyes':
-        return face.eyes_happy() if style == 'happy' else face.eyes_open(style)
+        if style == 'happy':
+            return face.eyes_happy()
+        if style in ('doe', 'almond', 'dreamy'):
+            return face.eyes_styled(style)
+        return face.eyes_open(style)
+    if fam == 'cheeks':
+        return face.cheeks(style)
     if fam == 'brows':
         return face.brows(style)
     if fam == 'mouth':
