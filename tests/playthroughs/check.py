@@ -413,9 +413,10 @@ def check_05_wardrobe(p):
             f"the stored working character {worn_names} is not the one shown {dressed_up}")
 
 def character(tree):
-    """The main character as drawn: every object under it with its tint."""
+    """The main character as drawn: every image under it with its tint (a part's view that a
+    shop try-on left empty draws nothing, and a restart does not create it)."""
     return {o["path"]: o.get("color") for o in tree.objects
-            if o["path"].startswith("Canvas/Character/") and o["active"]}
+            if o["path"].startswith("Canvas/Character/") and o["active"] and "color" in o}
 
 
 def check_06_restart(p):
