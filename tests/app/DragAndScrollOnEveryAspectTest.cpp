@@ -128,7 +128,7 @@ TEST_F(DragAndScrollOnEveryAspectTest, AFlungTabRowStopsAtItsLastTab)
     Engine::Rect viewport = Visible(std::string(kBag) + "/Tabs");
     Engine::Rect row = *Engine::ScreenRectOf(*Engine::FindObjectByScriptPath(std::string(kBag) + "/Tabs/Row"));
     EXPECT_NEAR(viewport.XMax(), row.XMax(), 1.0f) << "the row's end meets the viewport's";
-    EXPECT_FALSE(Visible(std::string(kBag) + "/Tabs/Row/Tab[14]").IsEmpty()) << "the last tab shows";
+    EXPECT_FALSE(Visible(std::string(kBag) + "/Tabs/Row/Tab[15]").IsEmpty()) << "the last tab shows";
 }
 
 TEST_F(DragAndScrollOnEveryAspectTest, EachTabOpensAtTheTopOfItsList)
