@@ -1,8 +1,9 @@
 // One full device save: 99 character slots, the user save data and the counts through the
-// encrypted preferences into the file store, then the save. Timed in two parts: the CPU
+// encrypted preferences into the file store, then the save; and the device load of the same. Timed in two parts: the CPU
 // work (records to their text form, encryption, the store's file image) and the durable
 // write. Every slot holds the typical character (12 models, 3 positions, 2 messages).
 #include "game/state/CharacterData.h"
+#include "game/state/PlayerState.h"
 #include "game/state/UserSaveData.h"
 #include "lib/core/Serializer.h"
 #include "lib/storage/EncryptPrefs.h"
@@ -159,6 +160,23 @@ void BM_DeviceSaveMainThread(benchmark::State& bench)
     bench.counters["write_ms"] = folder.Store().GetSaveStats().lastWriteSeconds * 1000.0;
 }
 BENCHMARK(BM_DeviceSaveMainThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The device load at start: every stored entry read back, decrypted and decoded into a fresh
+// player state, as the game's first frame does.
+void BM_DeviceLoad(benchmark::State& bench)
+{
+    DeviceState state;
+    StoreFolder folder;
+    WriteDevice(state);
+    for (auto _ : bench)
+    {
+        Plume::PlayerState player;
+        player.store.PullDevice(player);
+        if (!player.slots.Get(98))
+            bench.SkipWithError("slot 98 did not load");
+    }
+}
+BENCHMARK(BM_DeviceLoad)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

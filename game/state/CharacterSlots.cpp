@@ -1,6 +1,7 @@
 #include "game/state/CharacterSlots.h"
 
 #include "lib/core/DebugEmpty.h"
+#include "lib/storage/DamagedEntries.h"
 #include "platform/file/FileIO.h"
 
 #include <algorithm>
@@ -51,21 +52,11 @@ void CharacterSlots::KeepRecovered(const std::string& key, const CharacterDataPt
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string text = CustomCloudData::ToCloudString(*record);
     Engine::FileIO::WriteError error;
-    for (int n = 0; n < 1000; ++n)
-    {
-        std::string name = std::to_string(ms) + "_" + key;
-        if (n > 0)
-            name.append("_").append(std::to_string(n));
-        auto path = folder / (name + ".txt");
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec))
-            continue;
-        if (!Engine::FileIO::WriteAtomic(path, text, &error))
-            DebugEmpty::LogErrorFormat("KeepRecovered() - cannot keep the character of {0}: {1}", key, error.text);
-        else
-            m_recoveredFiles.back() = path;
-        return;
-    }
+    const std::filesystem::path path = Vireo::DamagedEntries::FreeName(folder, std::to_string(ms) + "_" + key, ".txt");
+    if (!Engine::FileIO::WriteAtomic(path, text, &error))
+        DebugEmpty::LogErrorFormat("KeepRecovered() - cannot keep the character of {0}: {1}", key, error.text);
+    else
+        m_recoveredFiles.back() = path;
 }
 
 void CharacterSlots::ReadRecovered(const std::filesystem::path& folder)

@@ -56,7 +56,7 @@ public:
         std::vector<std::uint8_t> bytes;
         if (!DecodeText(text, bytes, error))
             return std::nullopt;
-        Vireo::NrbfDocument document;
+        Vireo::NrbfDocument& document = ScratchDocument();
         std::optional<T> value;
         if (Vireo::NrbfReader::Decode(bytes, document, error))
         {
@@ -64,6 +64,7 @@ public:
             if (!Vireo::NrbfCodec<T>::Read(document, *value, error))
                 value.reset();
         }
+        ReleaseScratch(document);
         if (!value && error.empty())
             error = "the record does not decode";
         return value;
@@ -76,6 +77,9 @@ private:
     /// Base64 of a stored text into `bytes`; false with `error` ("not Base64: ...").
     static bool DecodeText(std::string_view text, std::vector<std::uint8_t>& bytes, std::string& error);
     static void LogUnreadable(const std::string& error);
+    /// One document per thread: a load decodes 100 entries, and its tables' capacity is reused.
+    static Vireo::NrbfDocument& ScratchDocument();
+    static void ReleaseScratch(Vireo::NrbfDocument& document);
 };
 
 } // namespace Plume

@@ -119,6 +119,15 @@ void StoreSync::MarkAllPending()
     m_user.devicePending = true;
 }
 
+void StoreSync::CanonicalSlotTexts(PlayerState& state)
+{
+    // The cloud compares texts with what it was sent: every text is this encoder's from here.
+    if (!m_textsCanonical)
+        state.slots.MarkAllChanged();
+    m_textsCanonical = true;
+    RefreshSlotTexts(state);
+}
+
 void StoreSync::RefreshSlotTexts(PlayerState& state)
 {
     for (int i = 0; i < Schema::kSlotCount; ++i)
@@ -135,16 +144,6 @@ void StoreSync::RefreshSlotTexts(PlayerState& state)
         }
         state.slots.ClearChanged(i);
     }
-}
-
-const std::string& StoreSync::SlotText(PlayerState& state, int slot)
-{
-    static const std::string s_none;
-    if (!CharacterSlots::InRange(slot))
-        return s_none;
-    if (state.slots.IsChanged(slot))
-        RefreshSlotTexts(state);
-    return m_slots[size_t(slot)].text;
 }
 
 void StoreSync::SaveDevice(PlayerState& state)
@@ -214,9 +213,11 @@ void StoreSync::PullDevice(PlayerState& state)
         // does not decrypt or decode (kept aside by now).
         m_slots[size_t(i)] = { record ? std::move(text) : std::string(), !record };
     }
-    // Encoded once now (the stored text may be of an older encoder), so a change later costs
-    // only its own entry.
-    RefreshSlotTexts(state);
+    // Nothing to encode: a save writes only what changes from here. The texts are the stored
+    // ones (those of the encoder that wrote them) until the cloud compares them.
+    for (int i = 0; i < Schema::kSlotCount; ++i)
+        state.slots.ClearChanged(i);
+    m_textsCanonical = false;
     // A popup-check number that is stored but unreadable is not a first run: granting the
     // start counts again would be wrong. The lowest number of a returning player stands in.
     constexpr int kUnread = std::numeric_limits<int>::min();
@@ -246,7 +247,7 @@ void StoreSync::SaveCloud(PlayerState& state)
     cloud.SetCurrency(Schema::kDyeKey, state.wallet.dye().Value());
     if (m_cloudUserString)
         m_cloudUserString->SetValue(UserText(state));
-    RefreshSlotTexts(state);
+    CanonicalSlotTexts(state);
     for (int i = 0; i < Schema::kSlotCount; ++i)
         if (m_cloudCharString[size_t(i)])
             m_cloudCharString[size_t(i)]->SetValue(m_slots[size_t(i)].text);
@@ -308,7 +309,7 @@ void StoreSync::PullCloud(PlayerState& state)
         state.bag.SetSaveData(UserSaveData::MakeDefaultUserData(std::move(taken), state.characterParts, &state.shop.candidates()));
     }
 
-    RefreshSlotTexts(state);
+    CanonicalSlotTexts(state);
     std::vector<std::pair<int, CharacterDataPtr>> kept;
     for (int i = 0; i < Schema::kSlotCount; ++i)
     {

@@ -46,9 +46,6 @@ public:
     const std::string& saveUnreadable() const { return m_saveUnreadable; }
     const std::shared_ptr<Engine::CloudInt>& cloudPopupCheckNo() const { return m_cloudPopupCheckNo; }
 
-    /// The stored text of a slot as it is now (encoded again when the slot changed).
-    const std::string& SlotText(PlayerState& state, int slot);
-
 private:
     struct Entry
     {
@@ -58,6 +55,8 @@ private:
 
     /// Encodes the slots that changed since their text was last made.
     void RefreshSlotTexts(PlayerState& state);
+    /// Makes every slot text this encoder's (once after a device load), then as RefreshSlotTexts.
+    void CanonicalSlotTexts(PlayerState& state);
     /// Every entry counts as not on the device (another store, a cloud load).
     void MarkAllPending();
 
@@ -65,6 +64,8 @@ private:
     Entry m_user;
     /// The store the entries were last written to.
     const Engine::PrefsStore* m_writtenTo { nullptr };
+    /// Every slot text is this encoder's (not only read from the device).
+    bool m_textsCanonical { true };
     bool m_firstRun { false };
     bool m_grantVoided { false };
     std::string m_saveUnreadable;

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 namespace Vireo
 {
@@ -52,10 +54,7 @@ std::filesystem::path DamagedEntries::KeepAside(std::string_view key, std::strin
     std::string name;
     for (char c : key.substr(0, 64))
         name += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
-    std::string stem = name + "_" + StampOfTicks(Engine::GetClock().UtcNowTicks());
-    std::filesystem::path path = folder / (stem + ".txt");
-    for (int n = 1; std::filesystem::exists(path, error); ++n)
-        path = folder / (stem + "_" + std::to_string(n) + ".txt");
+    std::filesystem::path path = FreeName(folder, name + "_" + StampOfTicks(Engine::GetClock().UtcNowTicks()), ".txt");
     Engine::FileIO::WriteError failure;
     if (!Engine::FileIO::WriteAtomic(path, text, &failure, { .mode = 0600 }))
     {
@@ -63,6 +62,25 @@ std::filesystem::path DamagedEntries::KeepAside(std::string_view key, std::strin
             *reason = failure.text;
         return {};
     }
+    return path;
+}
+
+std::filesystem::path DamagedEntries::FreeName(const std::filesystem::path& folder, const std::string& stem,
+                                              std::string_view extension)
+{
+    static std::mutex s_mutex;
+    static std::unordered_map<std::string, uint64_t> s_next;
+    std::error_code error;
+    std::filesystem::path path = folder / (stem + std::string(extension));
+    if (!std::filesystem::exists(path, error))
+        return path;
+    // Numbers already handed out for this stem are not probed again; one that another process
+    // took meanwhile is skipped.
+    std::lock_guard lock(s_mutex);
+    uint64_t& next = s_next[(folder / stem).string()];
+    do
+        path = folder / (stem + "_" + std::to_string(++next) + std::string(extension));
+    while (std::filesystem::exists(path, error));
     return path;
 }
 

@@ -26,6 +26,25 @@ constexpr std::array<uint8_t, 256> MakeDecodeTable()
 
 constexpr std::array<uint8_t, 256> kDecode = MakeDecodeTable();
 
+// Two symbols at a time (the first in the low byte): their 12 bits, or a high bit when either
+// is not a symbol. Half the lookups of one table per symbol.
+std::array<uint16_t, 65536> MakeDecodePairTable()
+{
+    std::array<uint16_t, 65536> table {};
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        uint8_t first = kDecode[i & 0xFF], second = kDecode[i >> 8];
+        table[i] = first == kInvalid || second == kInvalid ? uint16_t(0x8000) : uint16_t(first << 6 | second);
+    }
+    return table;
+}
+
+const std::array<uint16_t, 65536>& DecodePairs()
+{
+    static const std::array<uint16_t, 65536> s_table = MakeDecodePairTable();
+    return s_table;
+}
+
 // Two output characters per 12 input bits: half the lookups of one table per character.
 // Each entry holds the two characters in memory order.
 constexpr std::array<uint16_t, 4096> MakePairTable()
@@ -100,6 +119,26 @@ std::string Encode(std::string_view text)
     return Encode(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+namespace
+{
+
+// Why `text` (a length multiple of 4) does not decode; called only once the fast path refused it.
+void ExplainRefusal(std::string_view text, size_t body, std::string* error)
+{
+    for (size_t i = 0; i < body; ++i)
+        if (kDecode[uint8_t(text[i])] == kInvalid)
+        {
+            if (text[i] == '=')
+                SetError(error, Format("padding before the end at offset {0}", i));
+            else
+                SetError(error, Format("invalid character 0x{0} at offset {1}", HexByte(uint8_t(text[i])), i));
+            return;
+        }
+    SetError(error, "non-zero bits after the last byte");
+}
+
+} // namespace
+
 bool DecodeInto(std::string_view text, std::vector<uint8_t>& out, std::string* error)
 {
     out.clear();
@@ -114,52 +153,44 @@ bool DecodeInto(std::string_view text, std::vector<uint8_t>& out, std::string* e
     size_t padding = 0;
     if (text.back() == '=')
         padding = text[text.size() - 2] == '=' ? 2 : 1;
-    size_t body = text.size() - padding;
-    out.reserve(text.size() / 4 * 3 - padding);
-
-    uint32_t acc = 0;
-    for (size_t i = 0; i < body; ++i)
+    const size_t body = text.size() - padding;
+    // Whole groups of four symbols, written straight into the final buffer; any invalid symbol
+    // sets a high bit in `bad` (the table holds 0xFF for it).
+    out.resize(text.size() / 4 * 3 - padding);
+    const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+    uint8_t* o = out.data();
+    const size_t groups = body / 4;
+    const uint16_t* pairs = DecodePairs().data();
+    uint32_t badPairs = 0, bad = 0;
+    for (size_t g = 0; g < groups; ++g, in += 4, o += 3)
     {
-        uint8_t v = kDecode[uint8_t(text[i])];
-        if (v == kInvalid)
-        {
-            out.clear();
-            if (text[i] == '=')
-                SetError(error, Format("padding before the end at offset {0}", i));
-            else
-                SetError(error, Format("invalid character 0x{0} at offset {1}", HexByte(uint8_t(text[i])), i));
-            return false;
-        }
-        acc = acc << 6 | v;
-        if (i % 4 == 3)
-        {
-            out.push_back(uint8_t(acc >> 16));
-            out.push_back(uint8_t(acc >> 8));
-            out.push_back(uint8_t(acc));
-            acc = 0;
-        }
+        const uint32_t hi = pairs[in[0] | in[1] << 8], lo = pairs[in[2] | in[3] << 8];
+        badPairs |= hi | lo;
+        const uint32_t v = hi << 12 | lo;
+        o[0] = uint8_t(v >> 16);
+        o[1] = uint8_t(v >> 8);
+        o[2] = uint8_t(v);
     }
     // The last quantum: 2 symbols + "==" carry one byte, 3 symbols + "=" carry two.
     if (padding == 2)
     {
-        if (acc & 0x0F)
-        {
-            out.clear();
-            SetError(error, "non-zero bits after the last byte");
-            return false;
-        }
-        out.push_back(uint8_t(acc >> 4));
+        const uint32_t a = kDecode[in[0]], b = kDecode[in[1]];
+        bad |= a | b | (b & 0x0F ? 0x100u : 0u);
+        o[0] = uint8_t((a << 2 | b >> 4) & 0xFF);
     }
     else if (padding == 1)
     {
-        if (acc & 0x03)
-        {
-            out.clear();
-            SetError(error, "non-zero bits after the last byte");
-            return false;
-        }
-        out.push_back(uint8_t(acc >> 10));
-        out.push_back(uint8_t(acc >> 2));
+        const uint32_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]];
+        bad |= a | b | c | (c & 0x03 ? 0x100u : 0u);
+        const uint32_t v = a << 10 | b << 4 | c >> 2;
+        o[0] = uint8_t(v >> 8);
+        o[1] = uint8_t(v);
+    }
+    if ((badPairs & 0x8000) || (bad & ~0x3Fu))
+    {
+        out.clear();
+        ExplainRefusal(text, body, error);
+        return false;
     }
     return true;
 }
