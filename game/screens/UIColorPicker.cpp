@@ -1,6 +1,7 @@
 #include "game/screens/UIColorPicker.h"
 
 #include "game/screens/UIDyeMenu.h"
+#include "game/screens/UIPartLocks.h"
 #include "game/state/UserManager.h"
 #include "game/view/ObjectPart.h"
 #include "platform/engine/SceneObject.h"
@@ -41,6 +42,7 @@ void UIColorPicker::Describe(Engine::TypeBuilder<UIColorPicker>& type)
         .Field("m_txtDyeAmount", &UIColorPicker::m_txtDyeAmount)
         .Field("m_uiPopup", &UIColorPicker::m_uiPopup)
         .Field("m_dyeMenu", &UIColorPicker::m_dyeMenu)
+        .Field("m_locks", &UIColorPicker::m_locks)
         .Field("m_dyeFeedback", &UIColorPicker::m_dyeFeedback)
         .Field("m_fRingInner", &UIColorPicker::m_fRingInner)
         .Operation("OnClickKeep", &UIColorPicker::OnClickKeep)
@@ -76,6 +78,8 @@ bool UIColorPicker::Open(ScreenPartView* partView)
         m_areaHandler = Vireo::EventEx::On<int>(this, &UIColorPicker::OnSelectArea);
         m_recentHandler = Vireo::EventEx::On<int>(this, &UIColorPicker::OnSelectRecent);
     }
+    if (UIPartLocks* locks = m_locks.Get())
+        locks->Close();
     if (m_objPanel)
         m_objPanel->SetActive(true);
     ShowAreas();

@@ -20,6 +20,7 @@ namespace Plume
 {
 
 class UIDyeMenu;
+class UIPartLocks;
 
 class UIColorPicker : public Engine::Component
 {
@@ -46,6 +47,8 @@ public:
     Engine::Weak<Engine::UIText> m_txtDyeAmount;
     UIHndPopupYesNo m_uiPopup;
     Engine::Weak<UIDyeMenu> m_dyeMenu;
+    /// The surprise's locks panel over the same sheet: one of the two shows at a time.
+    Engine::Weak<UIPartLocks> m_locks;
     /// Plays its "pop" clip when a colour was kept.
     Engine::Weak<Engine::AnimationPlayer> m_dyeFeedback;
     /// The ring's inner radius over its outer radius.

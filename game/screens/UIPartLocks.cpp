@@ -1,5 +1,6 @@
 #include "game/screens/UIPartLocks.h"
 
+#include "game/screens/UIColorPicker.h"
 #include "game/screens/UIInventory.h"
 #include "game/screens/UIPopupHandles.h"
 #include "game/state/UserManager.h"
@@ -17,6 +18,7 @@ void UIPartLocks::Describe(Engine::TypeBuilder<UIPartLocks>& type)
         .Field("m_objPanel", &UIPartLocks::m_objPanel)
         .Field("m_childParts", &UIPartLocks::m_childParts)
         .Field("m_inventory", &UIPartLocks::m_inventory)
+        .Field("m_colorPicker", &UIPartLocks::m_colorPicker)
         .Operation("OnToggle", &UIPartLocks::OnToggle)
         .Operation("Close", &UIPartLocks::Close);
 }
@@ -33,6 +35,8 @@ void UIPartLocks::OnToggle()
 
 void UIPartLocks::Open()
 {
+    if (UIColorPicker* picker = m_colorPicker.Get(); picker && picker->isOpen())
+        picker->OnClickClose();
     m_parts.clear();
     m_childParts.Clear();
     // The bag's tab order, so each part sits where the player knows it from.

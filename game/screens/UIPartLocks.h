@@ -12,6 +12,7 @@ namespace Plume
 {
 
 class UIInventory;
+class UIColorPicker;
 
 class UIPartLocks : public Engine::Component
 {
@@ -23,6 +24,8 @@ public:
     UIChildList m_childParts;
     /// The bag whose tabs give the parts and their order.
     Engine::Weak<UIInventory> m_inventory;
+    /// The free colour picker over the same sheet: it closes (its colour unkept) as the locks open.
+    Engine::Weak<UIColorPicker> m_colorPicker;
 
     void OnToggle();
     void Open();

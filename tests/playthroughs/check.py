@@ -693,6 +693,11 @@ def check_10_free_color(p):
     recent.expect_active(PICKER + "/Panel/RecentLabel")
     first = recent.active_siblings(PICKER + "/Panel/Recent/RecentSwatch")
     require(first and same_colour(recent.get(first[0] + "/Color")["color"], wanted), "the kept colour is not among the recent")
+    locks = p.tree("10_locks.json")
+    locks.expect_active(PICKER + "/Panel", False)
+    locks.expect_active("UI/SafeArea/Bag/Panel/Locks/Panel")
+    shown = locks.colours(worn_object(p, locks, model))
+    require(all(same_colour(c, wanted) for c in shown.values()), f"the unkept colour stayed on the hair: {shown}")
 
 
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,

@@ -295,7 +295,7 @@ def part_locks(root, inventory):
     """Every part the surprise dresses, each locked or freed with a tap, over the bag's sheet."""
     panel = root + "/Panel"
     return node("Locks", stretch(), [comp(
-        "Plume.UIPartLocks", m_objPanel=panel, m_inventory=inventory,
+        "Plume.UIPartLocks", m_objPanel=panel, m_inventory=inventory, m_colorPicker="UI/SafeArea/Bag/Panel/ColorPicker",
         m_childParts={"m_root": panel + "/Grid", "m_template": "Templates/LockCell"})], [
         node("Panel", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -30), (704, 560)), [show_clip(40), back_key(panel + "/Close")], [
             node("Shadow", rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (36, 36)), [image("ui/shadow")]),
@@ -348,7 +348,8 @@ def color_picker(root, dye_menu_root):
         m_childAreas={"m_root": panel + "/Areas", "m_template": "Templates/AreaSwatch"},
         m_childRecent={"m_root": panel + "/Recent", "m_template": "Templates/RecentSwatch"},
         m_objRecentLabel=panel + "/RecentLabel", m_txtDyeAmount=panel + "/Amount/Text",
-        m_dyeFeedback=panel + "/Amount/Icon", m_dyeMenu=dye_menu_root, m_fRingInner=0.72,
+        m_dyeFeedback=panel + "/Amount/Icon", m_dyeMenu=dye_menu_root, m_locks="UI/SafeArea/Bag/Panel/Locks",
+        m_fRingInner=0.72,
         m_uiPopup={"m_objPopup": root + "/Confirm/Card", "m_btnOk": root + "/Confirm/Card/Ok",
                    "m_btnCancel": root + "/Confirm/Card/Cancel"})], [
         node("Panel", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -30), (704, 560)), [show_clip(40), back_key(panel + "/Close")], [
