@@ -1,4 +1,5 @@
-# Generated files kept in git (the home scene, the wardrobe's art and catalogue, the UI art)
+# Generated files kept in git (the home scene, the wardrobe's art and catalogue, the UI art, the
+# global UI templates, the demo art)
 # match what their generators write from the kept sources (tests/generated/check_generated.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(_check "${CMAKE_CURRENT_SOURCE_DIR}/generated/check_generated.py")

@@ -7,8 +7,9 @@ Look: warm white rounded panels on a dimmed screen, a soft shadow, one coral acc
 96 units high (touch targets of at least 88 x 88), plum text."""
 import json
 import pathlib
+import sys
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "resources" / "ui"
+OUT = pathlib.Path(__file__).resolve().parent.parent.parent / "content" / "resources" / "ui"
 
 ACCENT = "#F2789F"
 ACCENT_SOFT = "#FCE6EE"
@@ -200,4 +201,7 @@ def main():
 
 
 if __name__ == "__main__":
+    # Another folder (the test that guards the kept files writes into a temporary one).
+    if len(sys.argv) > 1:
+        OUT = pathlib.Path(sys.argv[1])
     main()

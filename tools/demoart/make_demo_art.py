@@ -7,9 +7,10 @@ a shape; the PNGs are committed.
 import math
 import os
 import struct
+import sys
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "resources", "demo")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "resources", "demo")
 SS = 4  # samples per pixel along each axis
 
 
@@ -224,6 +225,9 @@ def background():
 
 
 if __name__ == "__main__":
+    # Another folder (the test that guards the kept files writes into a temporary one).
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     os.makedirs(OUT, exist_ok=True)
     panel()
     icons()
