@@ -2,7 +2,7 @@
 // Benchmark programs that run the game's own app: the run options they share and their main.
 #include "bench/BenchTempFolder.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/run/GameApp.h"
+#include "platform/app/GameApp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // (only the three start-up files travel).
 #include "lib/assets/AssetManager.h"
 #include "lib/assets/BundleManager.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/bundle/BundleCache.h"
 #include "platform/engine/Engine.h"

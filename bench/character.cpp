@@ -16,10 +16,10 @@
 #include "game/view/CharacterView.h"
 #include "game/view/ObjectPart.h"
 #include "game/view/PartView.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/run/GameApp.h"
+#include "platform/app/GameApp.h"
 #include "platform/ui/UISystem.h"
 
 #include "platform/render/Image.h"

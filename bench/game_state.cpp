@@ -12,7 +12,7 @@
 #include "game/view/ObjectPart.h"
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"

@@ -6,10 +6,10 @@
 #include "game/GameTypes.h"
 #include "game/screens/UIHome.h"
 #include "game/state/UserManager.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/run/GameApp.h"
+#include "platform/app/GameApp.h"
 #include "platform/ui/UISystem.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #include "lib/services/ServiceConfig.h"
 #include "lib/services/ServiceManager.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/file/FileIO.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"

@@ -7,7 +7,7 @@
 #include "game/state/UserSaveData.h"
 #include "lib/core/Serializer.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/file/FileIO.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"

@@ -1,7 +1,7 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/audio/AudioTypes.h"
-#include "platform/run/RunTypes.h"
+#include "platform/automation/AutomationTypes.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/ui/UiComponents.h"
 
@@ -13,7 +13,7 @@ void RegisterPlatformTypes()
     RegisterUiComponents();
     RegisterAudioTypes();
     RegisterSceneTypes();
-    RegisterRunTypes();
+    RegisterAutomationTypes();
 }
 
 } // namespace Engine

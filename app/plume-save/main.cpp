@@ -14,7 +14,7 @@
 #include "game/state/DamagedEntries.h"
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"

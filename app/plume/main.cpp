@@ -1,6 +1,6 @@
-// Plume's game executable: see platform/run/GameApp.h for what it opens and runs.
+// Plume's game executable: see platform/app/GameApp.h for what it opens and runs.
 #include "game/GameTypes.h"
-#include "platform/run/GameApp.h"
+#include "platform/app/GameApp.h"
 
 #include <malloc.h>
 

@@ -1,7 +1,7 @@
 #include "game/screens/UICloudSignIn.h"
 
 #include "game/state/UserManager.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/engine/SceneObject.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/screens/ScreenLinks.h"
 #include "game/state/UserManager.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "lib/services/ServiceConfig.h"
 #include "lib/services/ServiceManager.h"
 #include "lib/sound/SoundObject.h"
-#include "platform/app/AppInfo.h"
+#include "platform/system/AppInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceHost.h"

@@ -2,7 +2,7 @@
 
 #include "lib/core/DebugEmpty.h"
 #include "lib/core/Serializer.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Format.h"
 
 #include <filesystem>

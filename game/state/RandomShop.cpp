@@ -5,7 +5,7 @@
 #include "game/state/StoreSchema.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/core/EnumerableExtensions.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"

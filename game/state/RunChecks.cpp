@@ -5,7 +5,7 @@
 #include "game/state/UserManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
-#include "platform/run/RunChecks.h"
+#include "platform/automation/RunChecks.h"
 
 #include <cstdio>
 

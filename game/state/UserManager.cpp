@@ -1,5 +1,5 @@
 #include "game/state/UserManager.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 
 #include "game/state/GameFunnel.h"
 

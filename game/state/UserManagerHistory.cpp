@@ -3,7 +3,7 @@
 #include "game/state/CharacterViewLink.h"
 #include "game/state/UserManager.h"
 #include "game/state/PlayerState.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Input.h"

@@ -4,7 +4,7 @@
 #include "game/state/ModelTemplateTraits.h"
 #include "game/state/PlayerState.h"
 #include "lib/core/DebugEmpty.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 
 namespace Plume

@@ -4,7 +4,7 @@
 #include "game/state/UserManager.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/cloud/CloudSettings.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "lib/assets/ResourceStore.h"
 #include "lib/core/DebugEmpty.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/bundle/RuntimePlatform.h"
 #include "platform/bundle/SafeName.h"
 #include "platform/net/WebRequest.h"

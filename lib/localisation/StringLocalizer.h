@@ -4,7 +4,7 @@
 // the player picks one; the choice is kept under "PREFS_KEY_LANGUAGE".
 #include "lib/core/EventEx.h"
 #include "lib/core/SingletonComponent.h"
-#include "platform/app/Language.h"
+#include "platform/system/Language.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/text/FontLibrary.h"

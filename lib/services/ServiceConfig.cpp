@@ -3,7 +3,7 @@
 #include "lib/localisation/StringLocalizer.h"
 #include "lib/localisation/UILocalizedText.h"
 #include "lib/services/ServiceManager.h"
-#include "platform/app/AppInfo.h"
+#include "platform/system/AppInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/RemoteConfigClient.h"
 #include "platform/services/ServiceHost.h"

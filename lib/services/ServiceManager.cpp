@@ -2,8 +2,8 @@
 
 #include "lib/core/DateTime.h"
 #include "lib/core/DebugEmpty.h"
-#include "platform/app/AppFolders.h"
-#include "platform/app/AppInfo.h"
+#include "platform/system/AppFolders.h"
+#include "platform/system/AppInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"

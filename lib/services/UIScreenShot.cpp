@@ -5,7 +5,7 @@
 #include "lib/core/DateTime.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/localisation/StringLocalizer.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/capture/PngText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"

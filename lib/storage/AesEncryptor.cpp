@@ -2,7 +2,7 @@
 
 #include "lib/core/DebugEmpty.h"
 #include "lib/storage/LittleEndian.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
 #include "platform/file/FileIO.h"

@@ -1,7 +1,7 @@
 #include "lib/storage/DamagedEntries.h"
 
 #include "lib/core/DebugEmpty.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/file/FileIO.h"
 

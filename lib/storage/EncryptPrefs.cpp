@@ -4,7 +4,7 @@
 #include "lib/storage/DamagedEntries.h"
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/LittleEndian.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"

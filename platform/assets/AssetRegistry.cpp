@@ -1,6 +1,6 @@
 #include "platform/assets/AssetRegistry.h"
 
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/assets/FontAsset.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"

@@ -1,6 +1,6 @@
 #include "platform/bundle/BundleCache.h"
 
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"

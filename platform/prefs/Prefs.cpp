@@ -1,4 +1,4 @@
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 

@@ -1,6 +1,6 @@
 #include "platform/services/ServiceHost.h"
 
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/crypto/Aes.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"

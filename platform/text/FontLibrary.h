@@ -2,7 +2,7 @@
 // The fonts of the five languages. Noto Sans CJK holds one face per language (Japanese,
 // Korean, Simplified and Traditional Chinese glyph forms differ); WenQuanYi Micro Hei covers
 // all five when Noto is missing. Paths are settings, checked once at start-up.
-#include "platform/app/Language.h"
+#include "platform/system/Language.h"
 
 #include <map>
 #include <tuple>

@@ -6,7 +6,7 @@
 #include "game/view/ObjectPart.h"
 #include "game/view/ObjectPartSprite.h"
 #include "game/view/PartView.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Image.h"
 #include "platform/ui/Graphic.h"

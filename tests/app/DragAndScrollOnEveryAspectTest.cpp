@@ -4,7 +4,7 @@
 #include "support/DemoAppFixture.h"
 
 #include "game/state/UserManager.h"
-#include "platform/run/SceneTree.h"
+#include "platform/automation/SceneTree.h"
 #include "platform/ui/Widgets.h"
 
 #include <string>

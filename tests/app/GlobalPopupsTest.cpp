@@ -4,7 +4,7 @@
 #include "lib/localisation/StringLocalizer.h"
 #include "lib/ui/UIFocus.h"
 #include "lib/ui/UIPopup.h"
-#include "platform/app/Language.h"
+#include "platform/system/Language.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/ui/Input.h"
 

@@ -5,9 +5,9 @@
 
 #include "game/state/UserManager.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/run/Monkey.h"
-#include "platform/run/RunChecks.h"
-#include "platform/run/ScriptPlayer.h"
+#include "platform/automation/Monkey.h"
+#include "platform/automation/RunChecks.h"
+#include "platform/automation/ScriptPlayer.h"
 #include "platform/scene/EventList.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIRect.h"

@@ -3,7 +3,7 @@
 #include "game/state/UserManager.h"
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 #include "support/CatalogueBuilder.h"

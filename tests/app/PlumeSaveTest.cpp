@@ -1,6 +1,6 @@
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/crypto/Base64.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"

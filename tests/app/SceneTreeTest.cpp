@@ -2,7 +2,7 @@
 // on the screen, what shows through masks and what other objects cover.
 #include "support/DemoAppFixture.h"
 
-#include "platform/run/SceneTree.h"
+#include "platform/automation/SceneTree.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"

@@ -1,8 +1,8 @@
 // Input through scripts, as a player would give it: taps, drags, the back key and typing.
 #include "support/DemoAppFixture.h"
 
-#include "platform/run/PointerProbe.h"
-#include "platform/run/ScriptPlayer.h"
+#include "platform/automation/PointerProbe.h"
+#include "platform/automation/ScriptPlayer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TextField.h"

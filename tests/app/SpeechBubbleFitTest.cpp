@@ -3,7 +3,7 @@
 #include "support/DemoAppFixture.h"
 
 #include "game/view/ObjectPart.h"
-#include "platform/run/SceneTree.h"
+#include "platform/automation/SceneTree.h"
 #include "platform/ui/Graphic.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "support/TouchTargets.h"
 
 #include "game/screens/UIHome.h"
-#include "platform/run/SceneTree.h"
+#include "platform/automation/SceneTree.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Widgets.h"
 

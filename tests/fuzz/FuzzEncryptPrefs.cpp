@@ -5,7 +5,7 @@
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/DamagedEntries.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 

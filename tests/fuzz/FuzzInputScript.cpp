@@ -1,6 +1,6 @@
 // The input-script parser of the headless runner: any text is either a script or refused with
 // a one-line reason; nothing crashes.
-#include "platform/run/Script.h"
+#include "platform/automation/Script.h"
 
 #include <cstdlib>
 #include <string_view>

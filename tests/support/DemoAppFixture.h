@@ -3,11 +3,11 @@
 // screenshot and input tests that look at the frames a player would see.
 #include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Image.h"
-#include "platform/run/GameApp.h"
+#include "platform/app/GameApp.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 #include "support/EngineFixture.h"

@@ -4,7 +4,7 @@
 #include "game/state/UserManager.h"
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/FakeCharacterView.h"
 

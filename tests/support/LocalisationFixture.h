@@ -2,7 +2,7 @@
 // A fresh world with an in-memory preference store, a chosen device language and, on request,
 // a string localiser over a small table.
 #include "lib/localisation/StringLocalizer.h"
-#include "platform/app/Language.h"
+#include "platform/system/Language.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 #include "support/UiTestSupport.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Checks of a dumped scene tree (see platform/run/SceneTree.h) that a player's finger can use
+// Checks of a dumped scene tree (see platform/automation/SceneTree.h) that a player's finger can use
 // every control: each visible interactable object is at least `minimum` reference pixels on
 // both sides and shows inside the safe area (a surface that is only dragged may run past it, as
 // a backdrop, with a finger's worth inside), and no two interactable objects of one panel

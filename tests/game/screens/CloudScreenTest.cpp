@@ -4,7 +4,7 @@
 #include "game/screens/UISave.h"
 #include "game/state/UserManager.h"
 #include "lib/ui/UIPopup.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/sync/SyncCloudSave.h"
 #include "platform/cloud/webdav/WebDavTransport.h"

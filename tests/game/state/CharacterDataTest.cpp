@@ -3,7 +3,7 @@
 #include "game/state/CharSerializer.h"
 #include "game/state/CharacterViewLink.h"
 #include "game/state/EquipData.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 // without touching the character.
 #include "game/state/CharacterHistory.h"
 #include "game/state/UserManager.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "support/CatalogueBuilder.h"
 #include "support/FakeCharacterView.h"
 #include "support/GameStateFixture.h"

@@ -5,7 +5,7 @@
 #include "game/state/CharacterPartsLoader.h"
 #include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/AssetSource.h"
 #include "platform/engine/Log.h"

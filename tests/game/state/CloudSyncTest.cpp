@@ -3,7 +3,7 @@
 #include "game/state/UserManager.h"
 
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/sync/SyncCloudSave.h"
 #include "platform/prefs/PrefsStore.h"

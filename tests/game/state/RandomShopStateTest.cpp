@@ -1,7 +1,7 @@
 // The shop's reservations and bought marks on a fresh shop, and their file.
 #include "game/state/RandomShop.h"
 #include "game/state/ReserveFile.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/file/FileIO.h"
 #include "support/CatalogueBuilder.h"
 #include "support/EngineFixture.h"

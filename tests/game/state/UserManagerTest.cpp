@@ -4,7 +4,7 @@
 #include "game/GameTypes.h"
 #include "game/state/SceneMain.h"
 #include "lib/assets/BundleManager.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "lib/storage/EncryptPrefs.h"

@@ -5,7 +5,7 @@
 #include "lib/assets/AssetManager.h"
 #include "lib/assets/BundleManager.h"
 #include "lib/assets/ResourceStore.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/bundle/BundleCache.h"
 #include "platform/bundle/RuntimePlatform.h"

@@ -3,7 +3,7 @@
 #include "lib/services/ServiceConfig.h"
 #include "lib/services/ServiceManager.h"
 
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 #include "platform/services/ServiceHost.h"
 #include "support/CloudServers.h"

@@ -2,8 +2,8 @@
 #include "lib/services/ServiceManager.h"
 
 #include "lib/storage/AesEncryptor.h"
-#include "platform/app/AppFolders.h"
-#include "platform/app/AppInfo.h"
+#include "platform/system/AppFolders.h"
+#include "platform/system/AppInfo.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 #include "platform/services/ServiceHost.h"
 #include "support/EngineFixture.h"

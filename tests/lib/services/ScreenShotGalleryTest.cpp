@@ -2,7 +2,7 @@
 // (the same picture says "already saved", another one gets "-2"), and a folder that cannot be
 // made or written fails whole: no file, no temporary left behind.
 #include "lib/services/UIScreenShot.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/file/FileIO.h"
 #include "support/EngineFixture.h"

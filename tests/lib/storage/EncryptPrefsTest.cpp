@@ -1,6 +1,6 @@
 #include "lib/storage/EncryptPrefs.h"
 
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
 #include "tests/lib/storage/StorageTestSupport.h"

@@ -3,7 +3,7 @@
 // and key-name IV, and restores everything afterwards.
 #include "lib/storage/AesEncryptor.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 #include "tests/support/TempFolder.h"

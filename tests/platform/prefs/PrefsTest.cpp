@@ -1,6 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 #include "platform/prefs/memory/MemoryPrefsStore.h"
 #include "tests/support/TempFolder.h"

@@ -1,12 +1,12 @@
-#include "platform/run/RunTypes.h"
+#include "platform/automation/AutomationTypes.h"
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/run/PointerProbe.h"
+#include "platform/automation/PointerProbe.h"
 
 namespace Engine
 {
 
-void RegisterRunTypes()
+void RegisterAutomationTypes()
 {
     ComponentRegistry::Register<PointerProbe>();
     ComponentRegistry::Register<BackKeyCounter>();

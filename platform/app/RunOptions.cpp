@@ -1,4 +1,4 @@
-#include "platform/run/RunOptions.h"
+#include "platform/app/RunOptions.h"
 
 #include "platform/cloud/CloudSettings.h"
 

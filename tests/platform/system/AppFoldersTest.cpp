@@ -1,4 +1,4 @@
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 
 #include "platform/engine/Log.h"
 #include "tests/support/TempFolder.h"

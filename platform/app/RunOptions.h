@@ -1,7 +1,7 @@
 #pragma once
 // The game executable's command line: how it runs (windowed or headless, size, how long), what
 // it reads (data and content folders, an input script, the scene) and what it writes.
-#include "platform/app/Language.h"
+#include "platform/system/Language.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The gallery folder is the player's pictures folder with Plume/ in it: --gallery-dir, else the
 // XDG_PICTURES_DIR variable, else the desktop's user-dirs.dirs, else ~/Pictures.
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
-#include "platform/run/GameApp.h"
+#include "platform/app/GameApp.h"
 #include "platform/ui/Screen.h"
 
 #include <cerrno>
 #include <unistd.h>
 
-#include "platform/app/AppInfo.h"
+#include "platform/system/AppInfo.h"
 #include "platform/services/ServiceHost.h"
 
-#include "platform/app/AppFolders.h"
-#include "platform/app/Language.h"
+#include "platform/system/AppFolders.h"
+#include "platform/system/Language.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/MediaLoaders.h"
 #include "platform/audio/Audio.h"
@@ -18,12 +18,12 @@
 #include "platform/engine/Log.h"
 #include "platform/render/FramePacing.h"
 #include "platform/render/Renderer.h"
-#include "platform/run/FixedStepTimeSource.h"
-#include "platform/run/RunChecks.h"
-#include "platform/run/SceneTree.h"
-#include "platform/run/WindowPlacementFile.h"
+#include "platform/app/FixedStepTimeSource.h"
+#include "platform/automation/RunChecks.h"
+#include "platform/automation/SceneTree.h"
+#include "platform/app/WindowPlacementFile.h"
 #include "platform/share/Share.h"
-#include "platform/run/ScriptPlayer.h"
+#include "platform/automation/ScriptPlayer.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UISystem.h"

@@ -1,4 +1,4 @@
-#include "platform/run/Script.h"
+#include "platform/automation/Script.h"
 
 #include "platform/file/FileIO.h"
 

@@ -4,8 +4,8 @@
 // It lives on an object kept across scene loads, so a scene change does not end the script.
 #include "platform/engine/Component.h"
 #include "platform/render/Math2D.h"
-#include "platform/run/Monkey.h"
-#include "platform/run/Script.h"
+#include "platform/automation/Monkey.h"
+#include "platform/automation/Script.h"
 
 #include <memory>
 #include <string>

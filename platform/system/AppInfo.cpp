@@ -1,4 +1,4 @@
-#include "platform/app/AppInfo.h"
+#include "platform/system/AppInfo.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"

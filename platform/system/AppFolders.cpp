@@ -1,4 +1,4 @@
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 
 #include "platform/file/FileIO.h"
 

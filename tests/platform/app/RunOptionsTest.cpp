@@ -1,5 +1,5 @@
-#include "platform/run/RunOptions.h"
-#include "platform/run/Script.h"
+#include "platform/app/RunOptions.h"
+#include "platform/automation/Script.h"
 
 #include <gtest/gtest.h>
 

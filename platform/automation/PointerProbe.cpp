@@ -1,4 +1,4 @@
-#include "platform/run/PointerProbe.h"
+#include "platform/automation/PointerProbe.h"
 
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Graphic.h"

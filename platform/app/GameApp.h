@@ -5,8 +5,8 @@
 // engine down so every quit step runs. Tests and benchmarks drive it in-process.
 #include "platform/engine/Object.h"
 #include "platform/file/FileIO.h"
-#include "platform/run/RunOptions.h"
-#include "platform/run/Script.h"
+#include "platform/app/RunOptions.h"
+#include "platform/automation/Script.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/run/FixedStepTimeSource.h"
+#include "platform/app/FixedStepTimeSource.h"
 
 namespace Engine
 {

@@ -1,7 +1,7 @@
 // Where the window was left, kept in the data folder: read back as written, refused when it is
 // not a placement, and a remembered place off every display is not used.
 #include "platform/engine/Log.h"
-#include "platform/run/WindowPlacementFile.h"
+#include "platform/app/WindowPlacementFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/run/SceneTree.h"
+#include "platform/automation/SceneTree.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"

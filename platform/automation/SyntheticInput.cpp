@@ -1,4 +1,4 @@
-#include "platform/run/SyntheticInput.h"
+#include "platform/automation/SyntheticInput.h"
 
 #include "platform/text/LineBreaker.h"
 

@@ -1,6 +1,6 @@
-#include "platform/run/RunChecks.h"
+#include "platform/automation/RunChecks.h"
 
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Format.h"
 #include "platform/file/FileIO.h"
 #include "platform/prefs/PrefsStore.h"

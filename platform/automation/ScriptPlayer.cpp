@@ -1,7 +1,7 @@
-#include "platform/run/ScriptPlayer.h"
+#include "platform/automation/ScriptPlayer.h"
 
-#include "platform/run/SceneTree.h"
-#include "platform/run/SyntheticInput.h"
+#include "platform/automation/SceneTree.h"
+#include "platform/automation/SyntheticInput.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"

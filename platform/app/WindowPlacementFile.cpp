@@ -1,4 +1,4 @@
-#include "platform/run/WindowPlacementFile.h"
+#include "platform/app/WindowPlacementFile.h"
 
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
