@@ -3,8 +3,8 @@
 #include "game/state/CharacterData.h"
 #include "game/state/CustomCloudData.h"
 #include "game/state/UserSaveData.h"
-#include "lib/core/NrbfReader.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/NrbfReader.h"
+#include "lib/nrbf/Serializer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "game/state/CharacterData.h"
 #include "game/state/PlayerState.h"
 #include "game/state/UserSaveData.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/Serializer.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/system/AppFolders.h"
 #include "platform/file/FileIO.h"

@@ -5,8 +5,8 @@
 #include "game/state/ShopRandomItem.h"
 #include "game/state/StoreSchema.h"
 #include "game/state/UserSaveData.h"
-#include "lib/core/NrbfReader.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/NrbfReader.h"
+#include "lib/nrbf/Serializer.h"
 #include "platform/crypto/Base64.h"
 
 namespace PlumeSave

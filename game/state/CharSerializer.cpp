@@ -1,7 +1,7 @@
 #include "game/state/CharSerializer.h"
 
 #include "lib/core/DebugEmpty.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/Serializer.h"
 #include "platform/system/AppFolders.h"
 #include "platform/engine/Format.h"
 

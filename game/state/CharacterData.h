@@ -2,7 +2,7 @@
 // A saved character: skin, equipped model identifiers, and the positions and messages of
 // placed objects. A plain record of numbers and strings, stored in the binary object format.
 #include "game/state/CustomCloudData.h"
-#include "lib/core/NrbfCodec.h"
+#include "lib/nrbf/NrbfCodec.h"
 #include "game/state/Message.h"
 #include "game/state/Position.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every record stored as text: Base64 of the record's binary object graph.
-#include "lib/core/NrbfReader.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/NrbfReader.h"
+#include "lib/nrbf/Serializer.h"
 
 #include <optional>
 #include <span>

@@ -3,8 +3,8 @@
 #include "game/state/CharacterData.h"
 #include "game/state/ShopRandomItem.h"
 #include "game/state/UserSaveData.h"
-#include "lib/core/NrbfCollections.h"
-#include "lib/core/NrbfDocument.h"
+#include "lib/nrbf/NrbfCollections.h"
+#include "lib/nrbf/NrbfDocument.h"
 #include "platform/engine/Format.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "game/state/ReserveFile.h"
 
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/Serializer.h"
 #include "platform/prefs/file/PrefsFileFormat.h"
 
 #include <cstring>

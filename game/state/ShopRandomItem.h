@@ -1,6 +1,6 @@
 #pragma once
 // One slot of the shop offer; the reservation file keeps these by slot index.
-#include "lib/core/NrbfCodec.h"
+#include "lib/nrbf/NrbfCodec.h"
 #include "lib/core/OrderedMap.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // What the player owns: the bag's model identifiers and the dye chosen per model.
 #include "game/state/CustomCloudData.h"
-#include "lib/core/NrbfCodec.h"
+#include "lib/nrbf/NrbfCodec.h"
 #include "lib/core/OrderedMap.h"
 
 #include "game/state/CharacterParts.h"

@@ -2,7 +2,7 @@
 // Small companions of the character view, bound to buttons and pointer events in the scene:
 // the inventory panel's fold toggle (which raises or flattens the character), a mirror
 // button and a general pointer-event forwarder.
-#include "lib/core/CachedComponent.h"
+#include "lib/lifetime/CachedComponent.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/scene/EventList.h"
 #include "platform/ui/PointerEvents.h"

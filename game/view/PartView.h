@@ -5,7 +5,7 @@
 #include "game/state/CharacterViewLink.h"
 #include "game/state/EquipData.h"
 #include "game/state/SkinData.h"
-#include "lib/core/CachedComponent.h"
+#include "lib/lifetime/CachedComponent.h"
 #include "lib/core/EventEx.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Math2D.h"

@@ -3,7 +3,7 @@
 // screens and under the popups, taken from object pools that warm up once the asset layer is
 // up. A screen plays one in one line: `UIEffects::Play(UIEffects::EFFECT::SPARKLE, button)`.
 // Effects never take a tap, and each goes back to its pool the frame after it finished.
-#include "lib/core/StaticComponent.h"
+#include "lib/lifetime/StaticComponent.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Math2D.h"
 #include "platform/ui/ParticleSystem.h"

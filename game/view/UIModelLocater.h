@@ -4,7 +4,7 @@
 // object. Whether dragging is allowed and a drop saved follows the home screen's state.
 #include "game/view/HomeStateLink.h"
 #include "lib/core/EventEx.h"
-#include "lib/core/StaticComponent.h"
+#include "lib/lifetime/StaticComponent.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerEvents.h"

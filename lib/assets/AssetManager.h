@@ -6,7 +6,7 @@
 #include "lib/assets/AsyncRequest.h"
 #include "lib/assets/BundleManager.h"
 #include "lib/assets/MemoryScope.h"
-#include "lib/core/SingletonComponent.h"
+#include "lib/lifetime/SingletonComponent.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/Template.h"
 

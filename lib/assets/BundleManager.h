@@ -4,7 +4,7 @@
 // reference counting, a bundle's dependencies with it. Cached versions load from the bundle
 // cache; others are downloaded (or read from the streaming-assets folder) and cached.
 #include "lib/assets/AsyncRequest.h"
-#include "lib/core/SingletonComponent.h"
+#include "lib/lifetime/SingletonComponent.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/BundleCache.h"
 #include "platform/bundle/BundleManifest.h"

@@ -5,8 +5,8 @@
 // asynchronously when none is idle. Each pool is a memory-scope object.
 #include "lib/assets/AsyncRequest.h"
 #include "lib/assets/MemoryScope.h"
-#include "lib/core/CachedComponent.h"
-#include "lib/core/SingletonComponent.h"
+#include "lib/lifetime/CachedComponent.h"
+#include "lib/lifetime/SingletonComponent.h"
 #include "platform/engine/Template.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/UIRect.h"

@@ -3,7 +3,7 @@
 // up here (an identifier without a row shows as it is). The language follows the device until
 // the player picks one; the choice is kept under "PREFS_KEY_LANGUAGE".
 #include "lib/core/EventEx.h"
-#include "lib/core/SingletonComponent.h"
+#include "lib/lifetime/SingletonComponent.h"
 #include "platform/system/Language.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/ComponentRegistry.h"

@@ -4,7 +4,7 @@
 // kept in the preference store. The sound widgets play a one-shot through a named sound object
 // when an object shows or hides, a button is clicked or a toggle goes on.
 #include "lib/core/EventEx.h"
-#include "lib/core/RegisteredComponent.h"
+#include "lib/lifetime/RegisteredComponent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/Widgets.h"

@@ -2,7 +2,7 @@
 // Fills a list container from a cell template: the component sits on the container, whose
 // children are the cells. Destroyed cells leave the container at once (the engine's rule), so
 // the count and the indices after ClearChildren() only ever see live cells.
-#include "lib/core/CachedComponent.h"
+#include "lib/lifetime/CachedComponent.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"

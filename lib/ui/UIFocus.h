@@ -3,7 +3,7 @@
 // shown with nothing active drawn above it; when the focused window closes, the one below it
 // in the stack gets the focus back. Focus objects: the back key goes to the most recently
 // enabled one that handles it.
-#include "lib/core/CachedComponent.h"
+#include "lib/lifetime/CachedComponent.h"
 #include "lib/core/EventEx.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/scene/EventList.h"

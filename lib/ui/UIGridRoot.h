@@ -2,7 +2,7 @@
 // A grid list with its own item template: the template is the grid root's first child, kept
 // inactive; items are copies of it after it. Several grid roots on one object serve different
 // item types (CreateItem by type picks the first whose template carries it).
-#include "lib/core/CachedComponent.h"
+#include "lib/lifetime/CachedComponent.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"

@@ -4,8 +4,8 @@
 // "Okay", "Disposable"); GlobalTopUI is the persistent top layer with the one-button popup
 // and the busy indicator shown while work is pending.
 #include "lib/core/EventEx.h"
-#include "lib/core/RegisteredComponent.h"
-#include "lib/core/SingletonComponent.h"
+#include "lib/lifetime/RegisteredComponent.h"
+#include "lib/lifetime/SingletonComponent.h"
 #include "lib/ui/UIHandles.h"
 #include "lib/ui/UIWindowManager.h"
 #include "platform/engine/Engine.h"

@@ -2,7 +2,7 @@
 // Windows by name: a manager opens, finds and closes the windows it lists; a window is a copy
 // of a template loaded on first use through the asset manager, placed under the manager's
 // root. Several managers can live at once; they are searched newest first.
-#include "lib/core/CachedComponent.h"
+#include "lib/lifetime/CachedComponent.h"
 #include "lib/core/DebugEmpty.h"
 #include "lib/ui/UIFocus.h"
 #include "platform/engine/ComponentRegistry.h"

@@ -3,8 +3,8 @@
 #include "game/state/CharacterData.h"
 #include "game/state/ShopRandomItem.h"
 #include "game/state/UserSaveData.h"
-#include "lib/core/NrbfReader.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/NrbfReader.h"
+#include "lib/nrbf/Serializer.h"
 #include "platform/engine/Log.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "game/state/RecordJson.h"
 #include "game/state/ShopRandomItem.h"
 #include "game/state/UserSaveData.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/Serializer.h"
 #include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "game/state/ReserveFile.h"
 #include "game/state/UserManager.h"
 
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/Serializer.h"
 #include "platform/file/FileIO.h"
 #include "support/CatalogueBuilder.h"
 #include "support/GameStateFixture.h"

@@ -2,7 +2,7 @@
 // Reads one object graph of the .NET binary object format from bytes. Input is never trusted:
 // every length and count is checked against what is left of it, nesting is bounded, every
 // reference must resolve and the graph under the root must be free of cycles.
-#include "lib/core/NrbfDocument.h"
+#include "lib/nrbf/NrbfDocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "lib/core/NrbfDocument.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/NrbfDocument.h"
+#include "lib/nrbf/Serializer.h"
 #include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>

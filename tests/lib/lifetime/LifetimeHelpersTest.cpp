@@ -1,8 +1,8 @@
-#include "lib/core/IntervalProcessor.h"
-#include "lib/core/ManagedRoutine.h"
-#include "lib/core/RegisteredComponent.h"
-#include "lib/core/SingletonComponent.h"
-#include "lib/core/StaticComponent.h"
+#include "lib/lifetime/IntervalProcessor.h"
+#include "lib/lifetime/ManagedRoutine.h"
+#include "lib/lifetime/RegisteredComponent.h"
+#include "lib/lifetime/SingletonComponent.h"
+#include "lib/lifetime/StaticComponent.h"
 #include "support/EngineFixture.h"
 
 namespace Vireo

@@ -1,4 +1,4 @@
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/Serializer.h"
 
 #include "platform/file/FileIO.h"
 

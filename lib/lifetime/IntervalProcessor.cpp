@@ -1,4 +1,4 @@
-#include "lib/core/IntervalProcessor.h"
+#include "lib/lifetime/IntervalProcessor.h"
 
 #include "platform/engine/Engine.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A component class with one registered live instance, reached through `instance`. It is
 // neither made on demand nor kept across scene loads.
-#include "lib/core/CachedComponent.h"
+#include "lib/lifetime/CachedComponent.h"
 #include "lib/core/DebugEmpty.h"
 #include "platform/engine/Engine.h"
 

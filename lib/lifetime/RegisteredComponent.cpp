@@ -1,4 +1,4 @@
-#include "lib/core/RegisteredComponent.h"
+#include "lib/lifetime/RegisteredComponent.h"
 
 #include "lib/core/DebugEmpty.h"
 #include "platform/engine/Engine.h"

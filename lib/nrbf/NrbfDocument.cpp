@@ -1,4 +1,4 @@
-#include "lib/core/NrbfDocument.h"
+#include "lib/nrbf/NrbfDocument.h"
 
 #include <bit>
 #include <cassert>

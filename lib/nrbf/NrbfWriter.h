@@ -3,7 +3,7 @@
 // .NET formatter lays it out: objects in the order they are first reached (breadth first by
 // reference), value types and strings inline where they are used, each string once and then
 // by reference, each class's member list once and then by id, libraries just before first use.
-#include "lib/core/NrbfDocument.h"
+#include "lib/nrbf/NrbfDocument.h"
 
 #include <cstdint>
 #include <string>

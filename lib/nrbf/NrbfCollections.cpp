@@ -1,4 +1,4 @@
-#include "lib/core/NrbfCollections.h"
+#include "lib/nrbf/NrbfCollections.h"
 
 #include <algorithm>
 #include <array>

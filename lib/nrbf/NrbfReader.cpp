@@ -1,6 +1,6 @@
-#include "lib/core/NrbfReader.h"
+#include "lib/nrbf/NrbfReader.h"
 
-#include "lib/core/NrbfRecordType.h"
+#include "lib/nrbf/NrbfRecordType.h"
 #include "platform/engine/Format.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // Components registered under a string key while they live (global popups, sound objects).
-#include "lib/core/CachedComponent.h"
+#include "lib/lifetime/CachedComponent.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 // them: a List<T> is a class with `_items` (the backing array: its length is the capacity),
 // `_size` and `_version`; a Dictionary<K,V> has `Version`, `Comparer`, `HashSize` and, once
 // added to, `KeyValuePairs`. We always write a collection as one built by successive additions.
-#include "lib/core/NrbfDocument.h"
+#include "lib/nrbf/NrbfDocument.h"
 
 #include <cstdint>
 #include <initializer_list>

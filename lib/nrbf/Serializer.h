@@ -2,10 +2,10 @@
 // Writes a record's object graph in the binary object format to a file or to bytes, and reads
 // it back from a file, bytes or a stream. Reading never throws: a failure is none and one log line.
 #include "lib/core/DebugEmpty.h"
-#include "lib/core/NrbfCodec.h"
-#include "lib/core/NrbfDocument.h"
-#include "lib/core/NrbfReader.h"
-#include "lib/core/NrbfWriter.h"
+#include "lib/nrbf/NrbfCodec.h"
+#include "lib/nrbf/NrbfDocument.h"
+#include "lib/nrbf/NrbfReader.h"
+#include "lib/nrbf/NrbfWriter.h"
 #include "lib/core/OrderedMap.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "lib/core/NrbfWriter.h"
+#include "lib/nrbf/NrbfWriter.h"
 
-#include "lib/core/NrbfReader.h"
-#include "lib/core/NrbfRecordType.h"
+#include "lib/nrbf/NrbfReader.h"
+#include "lib/nrbf/NrbfRecordType.h"
 
 #include <algorithm>
 #include <cstring>

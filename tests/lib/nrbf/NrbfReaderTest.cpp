@@ -1,5 +1,5 @@
-#include "lib/core/NrbfReader.h"
-#include "lib/core/NrbfWriter.h"
+#include "lib/nrbf/NrbfReader.h"
+#include "lib/nrbf/NrbfWriter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

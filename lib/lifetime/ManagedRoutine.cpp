@@ -1,4 +1,4 @@
-#include "lib/core/ManagedRoutine.h"
+#include "lib/lifetime/ManagedRoutine.h"
 
 #include "lib/core/DebugEmpty.h"
 #include "platform/engine/Engine.h"
