@@ -12,6 +12,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/AnimationPlayer.h"
 
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/AnimationPlayer.h"
 
 namespace Plume
 {

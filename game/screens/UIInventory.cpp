@@ -10,6 +10,7 @@
 #include "platform/engine/Template.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/AnimationPlayer.h"
 #include "lib/core/EventEx.h"
 
 #include <memory>

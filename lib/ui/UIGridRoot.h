@@ -9,6 +9,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollView.h"
 
 namespace Vireo
 {

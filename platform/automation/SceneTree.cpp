@@ -9,6 +9,7 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 #include <charconv>

@@ -9,6 +9,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/WindowBackdrop.h"
 
 namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
-// Interactive widgets: button, toggle and toggle group, scroll view, and a small animation
-// player. Their scene-set fields are plain members (registered in each Describe).
+// Interactive widgets: the selectable base, button, toggle and toggle group (the scroll view
+// and the animation player have their own files). Scene-set fields are plain members.
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Math2D.h"
@@ -137,117 +137,6 @@ public:
 
 private:
     std::vector<Weak<Toggle>> m_toggles;
-};
-
-/// Drags its content inside its viewport (clipped), with inertia after release, kept within
-/// bounds: content smaller than the viewport stays at the top-left.
-class ScrollView : public Component, public PointerDownHandler, public BeginDragHandler, public DragHandler,
-                   public EndDragHandler, public ScrollHandler
-{
-public:
-    static void Describe(TypeBuilder<ScrollView>& type);
-
-    Weak<UIRect> m_content;
-    /// The clipping area; this object's rectangle when not set.
-    Weak<UIRect> m_viewport;
-    bool m_horizontal { false };
-    bool m_vertical { true };
-    bool m_inertia { true };
-    /// Share of the speed kept after one second of coasting.
-    float m_decelerationRate { 0.135f };
-    /// Canvas units one wheel step moves the content.
-    float m_scrollSensitivity { 60.0f };
-
-    Vec2 GetVelocity() const { return m_velocity; }
-    /// The scroll position, 0..1 on each axis: x 0 = the left end shown, y 1 = the top end
-    /// shown and 0 = the bottom end (content that fits reads 0 on x and 1 on y).
-    Vec2 GetNormalizedPosition() const;
-    /// Scrolls to `position` (same convention), kept within bounds; stops any coasting.
-    void SetNormalizedPosition(Vec2 position);
-    void SetVerticalNormalizedPosition(float y);
-    void SetHorizontalNormalizedPosition(float x);
-    /// A mouse wheel turned over the view (`delta` in wheel steps, positive = away from the user).
-    void OnScroll(PointerEventData& data) override;
-    void StopMovement() { m_velocity = {}; }
-
-    void OnPointerDown(PointerEventData& data) override;
-    void OnBeginDrag(PointerEventData& data) override;
-    void OnDrag(PointerEventData& data) override;
-    void OnEndDrag(PointerEventData& data) override;
-
-protected:
-    void CreationStep() override;
-    void FrameStep() override;
-
-private:
-    UIRect* GetViewport() const;
-    /// Moves the content by `delta` (viewport units) and clamps it; answers the part actually moved.
-    Vec2 MoveContent(Vec2 delta);
-    Vec2 ToViewportDelta(Vec2 worldDelta) const;
-    Vec2 m_velocity;
-    bool m_dragging { false };
-    double m_lastDragTime { 0 };
-};
-
-struct AnimationKey
-{
-    float time { 0 };
-    Vec2 position { 0, 0 };
-    Vec2 scale { 1, 1 };
-    float alpha { 1 };
-    static void Describe(RecordBuilder<AnimationKey>& record);
-};
-
-/// A named sequence of keys; a player can hold several and play one by name.
-struct AnimationClip
-{
-    std::string name;
-    std::vector<AnimationKey> keys;
-    bool loop { false };
-    static void Describe(RecordBuilder<AnimationClip>& record);
-};
-
-/// Plays keyframed anchored position, scale and alpha (through a canvas group) on its object.
-class AnimationPlayer : public Component
-{
-public:
-    static void Describe(TypeBuilder<AnimationPlayer>& type);
-
-    std::vector<AnimationKey> m_keys;
-    bool m_animatePosition { true };
-    bool m_animateScale { true };
-    bool m_animateAlpha { true };
-    bool m_playOnEnable { true };
-    bool m_loop { false };
-    /// Scene calls raised when a non-looping play reaches its end.
-    EventList m_onFinished;
-    /// Named clips; playing one makes its keys the player's keys.
-    std::vector<AnimationClip> m_clips;
-    /// The clip played by name when none is given; the first clip when empty.
-    std::string m_defaultClip;
-
-    void Play();
-    /// Plays the clip of that name from its start; an unknown name is a diagnostic and changes nothing.
-    void PlayClip(std::string name);
-    /// The default clip's name ("" without clips).
-    std::string DefaultClipName() const;
-    /// The clip played last by name ("" when the plain keys play).
-    const std::string& CurrentClipName() const { return m_currentClip; }
-    void Stop();
-    bool IsPlaying() const { return m_playing; }
-    float GetTime() const { return m_time; }
-    float GetDuration() const { return m_keys.empty() ? 0 : m_keys.back().time; }
-    /// Applies the pose at `time` seconds.
-    void Sample(float time);
-
-protected:
-    void EnableStep() override;
-    void FrameStep() override;
-
-private:
-    bool m_playing { false };
-    float m_time { 0 };
-    std::string m_currentClip;
 };
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include "game/state/UserManager.h"
 #include "platform/automation/SceneTree.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollView.h"
 
 #include <string>
 

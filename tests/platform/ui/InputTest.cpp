@@ -2,6 +2,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/AnimationPlayer.h"
 #include "support/UiTestSupport.h"
 
 #include <SDL.h>

@@ -2,6 +2,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/AnimationPlayer.h"
 #include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
