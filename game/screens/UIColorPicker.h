@@ -11,6 +11,7 @@
 #include "lib/storage/ObTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UIRect.h"

@@ -10,10 +10,10 @@
 #include "game/view/ObjectPartSprite.h"
 #include "game/view/PartView.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Image.h"
-#include "platform/run/SceneTree.h"
+#include "platform/automation/SceneTree.h"
 #include "support/DemoAppFixture.h"
 
 #include <gtest/gtest.h>
