@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include structure of the sources: layers only include downwards, and modules
-never include each other in a cycle. See docs/ARCHITECTURE.md ("Layers and includes").
+never include each other in a cycle. See docs/ARCHITECTURE.md ("Layers and includes"). Also that
+no source outside the file layer reads a file through a raw stream.
 
 usage: check_includes.py SOURCE_ROOT | --self-test
 A module is a folder directly under a layer folder (platform/bundle, lib/assets, game/state);
@@ -19,6 +20,14 @@ GAME_ORDER = ["state", "view", "screens"]
 # Anything else (a new cycle, or a known one that grew) fails.
 KNOWN_CYCLES = set()
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include\s*"([^"]+)"', re.M)
+# Whole-file reads go through the file layer (platform/file), which refuses a FIFO or a device
+# before opening it and caps the size; a raw stream or stdio read skips both.
+RAW_READ = re.compile(r'\bstd::(?:i?fstream|basic_i?fstream)\b|\bfopen\s*\(|\bifstream\b')
+FILE_LAYER = "platform/file/"
+# Folders besides the layers whose reads the check covers.
+READ_CHECKED = ["app", "tools", "bench"]
+# Files still reading with a raw stream, each to be moved onto the file layer; none is new.
+RAW_READ_ALLOWED = set()
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".inl"}
 
 
@@ -57,6 +66,9 @@ def self_test():
          "lib/y/Y.cpp:2: lib/y -> lib/x"),
         ({"platform/run/R.cpp": '#include "platform/PlatformTypes.h"\n', "platform/PlatformTypes.h": ""}, 1,
          "platform/run may not include platform"),
+        ({"lib/x/X.cpp": 'void F() {\n    std::ifstream in("a");\n}\n'}, 1, "lib/x/X.cpp:2: reads a file with std::ifstream"),
+        ({"tools/t/T.cpp": '// never std::ifstream here\nFILE* f = fopen("a", "r");\n'}, 1, "tools/t/T.cpp:2: reads a file with fopen"),
+        ({"platform/file/FileIO.cpp": 'std::ifstream in("a");\n'}, 0, "include structure ok"),
         ({"lib/x/X.h": '#include "platform/p/P.h"\n', "platform/p/P.h": "", "platform/PlatformTypes.cpp":
           '#include "platform/p/P.h"\n', "game/GameTypes.cpp":
           '#include "game/view/V.h"\n', "game/view/V.h": '#include "game/state/S.h"\n', "game/state/S.h": ""}, 0,
@@ -86,9 +98,30 @@ def main():
     return check(pathlib.Path(sys.argv[1]).resolve())
 
 
+def raw_reads(root):
+    """Raw file streams outside the file layer, as problems naming file and line."""
+    problems = []
+    for folder in LAYERS + READ_CHECKED:
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix not in SOURCE_SUFFIXES:
+                continue
+            relative = path.relative_to(root).as_posix()
+            if relative.startswith(FILE_LAYER) or relative in RAW_READ_ALLOWED:
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            for match in RAW_READ.finditer(text):
+                line_start = text.rfind("\n", 0, match.start()) + 1
+                if text[line_start:match.start()].lstrip().startswith("//"):
+                    continue
+                line = text.count("\n", 0, match.start()) + 1
+                problems.append(f"{relative}:{line}: reads a file with {match.group(0).strip()}: whole-file reads go "
+                                f"through platform/file/FileIO.h (ReadWhole, ReadText), which refuses FIFOs and caps the size")
+    return problems
+
+
 def check(root):
     edges = {}  # (from module, to module) -> [(file, line, included)]
-    problems = []
+    problems = raw_reads(root)
     for layer in LAYERS:
         for path in sorted((root / layer).rglob("*")):
             if path.suffix not in SOURCE_SUFFIXES or "/fuzz/" in path.as_posix():
