@@ -1,5 +1,7 @@
 #include "game/screens/UIInventory.h"
 
+#include "game/screens/PreviewSprite.h"
+
 #include "game/screens/UIDyeMenu.h"
 #include "game/screens/UIPopupHandles.h"
 #include "game/state/UserManager.h"
@@ -150,7 +152,8 @@ ObjectPart* UIHandleInventoryPartItem::Initialize(const PartModelPtr& partModelD
     if (!partModelData)
         return nullptr;
     ObjectPart* live = nullptr;
-    std::shared_ptr<Engine::Sprite> preview = m_image ? LoadSprite(partModelData->previewSprite()) : nullptr;
+    std::shared_ptr<Engine::Sprite> preview =
+        m_image ? LoadPreviewSprite(*partModelData, "the cell draws the model itself") : nullptr;
     if (preview)
     {
         m_image->SetEnabled(true);

@@ -1,5 +1,7 @@
 #include "game/screens/UITryLook.h"
 
+#include "game/screens/PreviewSprite.h"
+
 #include "game/screens/UIHome.h"
 #include "game/screens/UIPopupHandles.h"
 #include "game/state/UserManager.h"
@@ -28,8 +30,7 @@ void UITryLookItem::Initialize(const PartModelPtr& model, std::function<void()> 
     if (!model)
         return;
     if (Engine::UIImage* icon = m_uiHandle.m_imgIcon.Get())
-        icon->m_sprite =
-            model->previewSprite().empty() ? nullptr : Engine::GetAssets().Load<Engine::Sprite>(model->previewSprite());
+        icon->m_sprite = LoadPreviewSprite(*model, "the item shows no picture");
     if (Engine::UIText* name = m_uiHandle.m_txtName.Get())
         name->SetText(Text(model->modelName()));
     if (Engine::UIText* price = m_uiHandle.m_txtPrice.Get())
