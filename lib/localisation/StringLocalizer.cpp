@@ -5,8 +5,12 @@
 #include "lib/localisation/TextFold.h"
 #include "platform/text/LineBreaker.h"
 #include "platform/assets/AssetRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UISystem.h"
+
+#include <set>
 
 namespace Vireo
 {
@@ -20,13 +24,31 @@ const std::array<std::string, 5> StringLocalizer::LANGUAGE_NAMES = [] {
 std::optional<Engine::Language> StringLocalizer::currentDefaultFont;
 EventEx::Type<StringLocalizer::LANGUAGE> StringLocalizer::onLanguage;
 std::unordered_map<std::string, std::string> StringLocalizer::s_dicLocalStrings;
+std::unordered_set<std::string> StringLocalizer::s_tableKeys;
 std::vector<std::string> StringLocalizer::s_lstBannedWords;
 
 namespace
 {
 
+// Identifiers looked up without a row, said once each.
+std::set<std::string> s_missingTextsReported;
+
+/// A text identifier as the tables write them (upper case, digits and underscores): anything
+/// else handed to the lookup (a number, a typed text) shows as it is by design.
+bool LooksLikeTextIdentifier(const std::string& text)
+{
+    if (text.size() < 2 || text[0] < 'A' || text[0] > 'Z')
+        return false;
+    for (char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
 const bool s_StringLocalizerResetRegistered = [] {
     Engine::AddResetHook([] {
+        s_missingTextsReported.clear();
+        StringLocalizer::s_tableKeys.clear();
         StringLocalizer::s_dicLocalStrings.clear();
         StringLocalizer::s_lstBannedWords.clear();
         StringLocalizer::currentDefaultFont.reset();
@@ -98,7 +120,15 @@ void StringLocalizer::currentLanguage(LANGUAGE value)
 std::string StringLocalizer::GetLocalizedString(const std::string& szTextID)
 {
     auto it = s_dicLocalStrings.find(szTextID);
-    return it == s_dicLocalStrings.end() ? szTextID : it->second;
+    if (it != s_dicLocalStrings.end())
+        return it->second;
+    // A table without the row (a source table left out of the build) shows the identifier, and
+    // says so once; before any table is loaded there is nothing to say yet.
+    if (!s_tableKeys.empty() && !s_tableKeys.contains(szTextID) && LooksLikeTextIdentifier(szTextID) &&
+        s_missingTextsReported.insert(szTextID).second)
+        Engine::Log::Report(Engine::LogLevel::Warning,
+                            "The text '" + szTextID + "' has no row in the text table; it shows as its identifier.");
+    return szTextID;
 }
 
 std::string StringLocalizer::GetLanguageName(int eLanguage)
@@ -117,13 +147,21 @@ std::string StringLocalizer::ColName(int eLang)
 
 bool StringLocalizer::ParseTable(const std::string& szCSV, LANGUAGE eLang)
 {
-    return ParseTable(szCSV, s_dicLocalStrings, ColName(eLang));
+    return ParseRows(szCSV, s_dicLocalStrings, ColName(eLang), &s_tableKeys);
 }
 
 bool StringLocalizer::ParseTable(const std::string& szTableData, std::unordered_map<std::string, std::string>& outdata,
                                  const std::string& szColName)
 {
+    return ParseRows(szTableData, outdata, szColName, nullptr);
+}
+
+bool StringLocalizer::ParseRows(const std::string& szTableData, std::unordered_map<std::string, std::string>& outdata,
+                                const std::string& szColName, std::unordered_set<std::string>* keys)
+{
     outdata = {};
+    if (keys)
+        keys->clear();
     CSVData table;
     if (!table.ParseCSV(szTableData))
         return false;
@@ -135,6 +173,9 @@ bool StringLocalizer::ParseTable(const std::string& szTableData, std::unordered_
             std::string key = table.GetString(line, KEY_COL_NAME).value_or(std::string());
             if (key.empty() || outdata.contains(key))
                 continue;
+            // A row whose text is its identifier is not kept as a text, but it is a row.
+            if (keys)
+                keys->insert(key);
             std::string text = ParseEscape(table.GetString(line, column).value_or(std::string()));
             if (text.empty())
                 text = ParseEscape(key);
@@ -249,7 +290,12 @@ void StringLocalizer::OnCreated()
 {
     // Made on demand (asked for before the scene's own exists): the shipped tables.
     if (!m_textAsset && Engine::GetAssets().HasSources())
+    {
         m_textAsset = Engine::GetAssets().Load<Engine::TextAsset>(kTableAsset);
+        if (!m_textAsset)
+            Engine::Log::Report(Engine::LogLevel::Warning, std::string("The text table '") + kTableAsset +
+                                                               "' cannot be loaded; every text shows as its identifier.");
+    }
     if (!m_textBannedWord && Engine::GetAssets().HasSources())
         m_textBannedWord = Engine::GetAssets().Load<Engine::TextAsset>(kBannedWordAsset);
     LANGUAGE language = currentLanguage();

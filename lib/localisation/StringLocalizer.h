@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Vireo
@@ -67,6 +68,8 @@ public:
     static std::optional<Engine::Language> currentDefaultFont;
     static EventEx::Type<LANGUAGE> onLanguage;
     static std::unordered_map<std::string, std::string> s_dicLocalStrings;
+    /// Every identifier of the loaded table, those whose text is the identifier itself included.
+    static std::unordered_set<std::string> s_tableKeys;
     static std::vector<std::string> s_lstBannedWords;
 
     /// The stored choice; on the first read the device's language, stored at once.
@@ -90,6 +93,12 @@ public:
     static std::string FilterBannedWord(const std::string& szText);
 
     bool LoadLocalString(LANGUAGE newLanguage);
+
+private:
+    static bool ParseRows(const std::string& szTableData, std::unordered_map<std::string, std::string>& outdata,
+                          const std::string& szColName, std::unordered_set<std::string>* keys);
+
+public:
     const Option* GetOption(LANGUAGE eLanguage) const;
 
 protected:

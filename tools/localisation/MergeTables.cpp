@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 namespace Tools
 {
@@ -110,7 +113,90 @@ std::string WriteTable(const std::vector<TableRow>& rows)
     return out;
 }
 
-bool MergeLocalisation(const fs::path& sourceDir, const fs::path& output, std::string& error)
+namespace
+{
+
+// Walks a scene or template document: objects carry "name", "components" and "children".
+bool CheckObject(const nlohmann::json& object, const std::set<std::string>& keys, const std::string& file,
+                 std::string& error)
+{
+    if (!object.is_object())
+        return true;
+    if (auto components = object.find("components"); components != object.end() && components->is_array())
+    {
+        const nlohmann::json* localised = nullptr;
+        std::string shown;
+        for (const auto& component : *components)
+        {
+            if (!component.is_object())
+                continue;
+            const std::string type = component.value("type", std::string());
+            const nlohmann::json fields = component.value("fields", nlohmann::json::object());
+            if (type == "Vireo.UILocalizedText")
+                localised = &component;
+            else if (type == "Engine.UIText" && fields.is_object())
+                shown = fields.value("m_text", std::string());
+        }
+        if (localised)
+        {
+            const nlohmann::json fields = localised->value("fields", nlohmann::json::object());
+            std::vector<std::string> ids;
+            std::string id = fields.is_object() ? fields.value("m_textID", std::string()) : std::string();
+            ids.push_back(id.empty() ? shown : id);
+            if (fields.is_object())
+                ids.push_back(fields.value("m_szFormat", std::string()));
+            for (const auto& text : ids)
+                if (!text.empty() && !keys.contains(text))
+                {
+                    error = file + ": object '" + object.value("name", std::string("?")) + "': the text '" + text +
+                            "' has no row in the localisation tables";
+                    return false;
+                }
+        }
+    }
+    for (const char* list : { "children", "objects", "roots" })
+        if (auto children = object.find(list); children != object.end() && children->is_array())
+            for (const auto& child : *children)
+                if (!CheckObject(child, keys, file, error))
+                    return false;
+    return true;
+}
+
+} // namespace
+
+bool CheckSceneTexts(const fs::path& resourcesDir, const std::vector<std::string>& keyList, std::string& error)
+{
+    const std::set<std::string> keys(keyList.begin(), keyList.end());
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(resourcesDir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(ec) && (name.ends_with(".scene.json") || name.ends_with(".template.json")))
+            files.push_back(it->path());
+    }
+    if (ec)
+    {
+        error = resourcesDir.string() + ": " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+    {
+        std::string text;
+        if (!Engine::FileIO::ReadText(file, text))
+            continue; // unreadable: the scene loader names it
+        auto json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_discarded())
+            continue; // the scene loader names files that do not parse
+        if (!CheckObject(json, keys, fs::relative(file, resourcesDir).generic_string(), error))
+            return false;
+    }
+    return true;
+}
+
+bool MergeLocalisation(const fs::path& sourceDir, const fs::path& output, std::string& error, const fs::path& resourcesDir)
 {
     std::error_code ec;
     std::vector<fs::path> files;
@@ -151,6 +237,14 @@ bool MergeLocalisation(const fs::path& sourceDir, const fs::path& output, std::s
                     it->second->file + ":" + std::to_string(it->second->line);
             return false;
         }
+    }
+    if (!resourcesDir.empty())
+    {
+        std::vector<std::string> keys;
+        for (const auto& row : rows)
+            keys.push_back(row.cells[0]);
+        if (!CheckSceneTexts(resourcesDir, keys, error))
+            return false;
     }
     std::string table = WriteTable(rows);
     std::string old;

@@ -30,7 +30,15 @@ bool ReadSourceTable(const std::string& text, const std::string& fileName, std::
 std::string WriteTable(const std::vector<TableRow>& rows);
 
 /// Merges every *.csv of `sourceDir` into `output` (written only when its text changes).
-/// Fails on a key that two rows share, naming both places.
-bool MergeLocalisation(const std::filesystem::path& sourceDir, const std::filesystem::path& output, std::string& error);
+/// Fails on a key that two rows share, naming both places. With `resourcesDir`, also fails
+/// (writing nothing) on a text identifier a scene or template file shows with no row
+/// (CheckSceneTexts): a source table left out would otherwise show bare identifiers.
+bool MergeLocalisation(const std::filesystem::path& sourceDir, const std::filesystem::path& output, std::string& error,
+                       const std::filesystem::path& resourcesDir = {});
+
+/// Every identifier a localised text of the *.scene.json and *.template.json files below
+/// `resourcesDir` shows (its identifier field, else its text's own, and its format) has a row in
+/// `keys`; false with "file: object 'name': the text 'ID' has no row" otherwise.
+bool CheckSceneTexts(const std::filesystem::path& resourcesDir, const std::vector<std::string>& keys, std::string& error);
 
 } // namespace Tools
