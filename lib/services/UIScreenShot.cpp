@@ -33,6 +33,23 @@ namespace fs = std::filesystem;
 namespace
 {
 
+/// The game's own picture out of a capture of the whole window: a desktop window wider than the
+/// portrait game shows a backdrop at the sides, which is no part of the photo.
+Engine::Image GameAreaOf(Engine::Image window, const Engine::RectI& area)
+{
+    if (area.width <= 0 || area.height <= 0 || area.x < 0 || area.y < 0 || area.x + area.width > window.GetWidth() ||
+        area.y + area.height > window.GetHeight() || (area.width == window.GetWidth() && area.height == window.GetHeight()))
+        return window;
+    Engine::Image out(area.width, area.height);
+    // The area counts from the bottom; the picture's rows from the top.
+    const int top = window.GetHeight() - (area.y + area.height);
+    const size_t rowBytes = size_t(area.width) * 4;
+    for (int row = 0; row < area.height; ++row)
+        std::memcpy(out.GetPixels().data() + size_t(row) * rowBytes,
+                    window.GetPixels().data() + (size_t(top + row) * size_t(window.GetWidth()) + size_t(area.x)) * 4, rowBytes);
+    return out;
+}
+
 void ReplaceListeners(Engine::Button* button, std::function<void()> action)
 {
     if (!button)
@@ -508,7 +525,7 @@ Engine::Routine UIScreenShot::CoCaptureScreen(std::function<void()> onCaptureCom
         ShowNotice(Localized("PHOTO_CAPTURE_FAILED"));
         co_return;
     }
-    auto image = std::make_shared<Engine::Image>(std::move(**captured));
+    auto image = std::make_shared<Engine::Image>(GameAreaOf(std::move(**captured), ui->GetGameArea()));
     m_texCapture = ui->GetRenderer()->CreateTexture(*image);
     co_await CoCaptureSceenshot(image);
     co_await Engine::WaitEndOfFrame {};
