@@ -16,15 +16,15 @@ namespace Plume
 namespace
 {
 
-std::set<std::string>& Reported()
+std::set<std::string>& ReportedPreviews()
 {
-    static std::set<std::string> s_reported;
-    static const bool s_reset = [] {
-        Engine::AddResetHook([] { s_reported.clear(); });
+    static std::set<std::string> s_reportedPreviews;
+    static const bool s_previewsReset = [] {
+        Engine::AddResetHook([] { s_reportedPreviews.clear(); });
         return true;
     }();
-    (void)s_reset;
-    return s_reported;
+    (void)s_previewsReset;
+    return s_reportedPreviews;
 }
 
 } // namespace
@@ -38,7 +38,7 @@ std::shared_ptr<Engine::Sprite> LoadPreviewSprite(const PartModelData& model, st
     auto sprite = std::static_pointer_cast<Engine::Sprite>(
         Engine::GetAssets().LoadErased(std::type_index(typeid(Engine::Sprite)), name, reason));
     // Failed loads are not cached: a list rebuilt every time it opens would say it again.
-    if (!sprite && Reported().insert(name).second)
+    if (!sprite && ReportedPreviews().insert(name).second)
         Engine::Log::Report(Engine::LogLevel::Warning,
                             Engine::Format("The preview '{0}' of the model '{1}' cannot be shown ({2}); {3}.", name,
                                            model.guid(), reason.empty() ? "it cannot be loaded" : reason, fallback));

@@ -35,7 +35,7 @@ namespace
 
 /// The game's own picture out of a capture of the whole window: a desktop window wider than the
 /// portrait game shows a backdrop at the sides, which is no part of the photo.
-Engine::Image GameAreaOf(Engine::Image window, const Engine::RectI& area)
+Engine::Image CropToGameArea(Engine::Image window, const Engine::RectI& area)
 {
     if (area.width <= 0 || area.height <= 0 || area.x < 0 || area.y < 0 || area.x + area.width > window.GetWidth() ||
         area.y + area.height > window.GetHeight() || (area.width == window.GetWidth() && area.height == window.GetHeight()))
@@ -525,7 +525,7 @@ Engine::Routine UIScreenShot::CoCaptureScreen(std::function<void()> onCaptureCom
         ShowNotice(Localized("PHOTO_CAPTURE_FAILED"));
         co_return;
     }
-    auto image = std::make_shared<Engine::Image>(GameAreaOf(std::move(**captured), ui->GetGameArea()));
+    auto image = std::make_shared<Engine::Image>(CropToGameArea(std::move(**captured), ui->GetGameArea()));
     m_texCapture = ui->GetRenderer()->CreateTexture(*image);
     co_await CoCaptureSceenshot(image);
     co_await Engine::WaitEndOfFrame {};

@@ -282,22 +282,22 @@ bool SyncFolder(const fs::path& folder, WriteError* error)
 namespace
 {
 
-struct RefusedFolder
+struct RefusedWriteFolder
 {
     std::mutex mutex;
     std::string prefix; // normal form with a trailing separator; empty: none
 };
 
-RefusedFolder& Refused()
+RefusedWriteFolder& WriteRefusal()
 {
     // Never destroyed: the preference store's save at exit writes after static destructors ran.
-    static RefusedFolder* s_refused = new RefusedFolder;
-    return *s_refused;
+    static RefusedWriteFolder* s_writeRefusal = new RefusedWriteFolder;
+    return *s_writeRefusal;
 }
 
-bool IsRefused(const fs::path& path)
+bool IsWriteRefused(const fs::path& path)
 {
-    RefusedFolder& r = Refused();
+    RefusedWriteFolder& r = WriteRefusal();
     std::lock_guard lock(r.mutex);
     if (r.prefix.empty())
         return false;
@@ -309,7 +309,7 @@ bool IsRefused(const fs::path& path)
 
 void RefuseWritesUnder(const fs::path& folder)
 {
-    RefusedFolder& r = Refused();
+    RefusedWriteFolder& r = WriteRefusal();
     std::lock_guard lock(r.mutex);
     r.prefix.clear();
     if (folder.empty())
@@ -321,7 +321,7 @@ void RefuseWritesUnder(const fs::path& folder)
 
 bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes, WriteError* error, const WriteOptions& options)
 {
-    if (IsRefused(path))
+    if (IsWriteRefused(path))
         return Fail(error, "writing is refused while the stored data cannot be read, for", path, EROFS);
     fs::path folder = path.parent_path();
     if (options.createFolder && !folder.empty())
