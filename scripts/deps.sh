@@ -2,7 +2,7 @@
 # Installs the Debian packages Plume needs, only those that are missing.
 # Sourced by run.sh and test.sh; quiet when nothing is missing.
 PLUME_PACKAGES=(
-  cmake g++ make pkg-config mold
+  cmake g++ make ninja-build pkg-config mold
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -50,8 +50,12 @@ plume_build() {
   local batch=8
   if [ "${CI:-}" = "true" ] || [ "$jobs" -le 4 ]; then batch=0; fi
   set -- -DPLUME_UNITY_BATCH="$batch" "$@"
+  # Ninja lets a layer's and the tests' sources compile while the layer below still builds
+  # (make waits for each library whole, leaving a core idle); a folder keeps its first generator.
+  local generator=()
+  command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >"$dir.configure.log" 2>&1 \
+    cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "$@" >"$dir.configure.log" 2>&1 \
       || { cat "$dir.configure.log" >&2; return 1; }
   else
     cmake "$dir" "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; return 1; }
