@@ -1,0 +1,34 @@
+#include "platform/engine/World.h"
+
+namespace Engine
+{
+
+Component::~Component()
+{
+    if (m_inWorld)
+        World::Get().RemoveFromWorld(*this);
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    if (IsDestroyed() || !m_inWorld || !m_created)
+        return;
+    World& world = World::Get();
+    if (enabled)
+        world.Enable(*this);
+    else
+        world.Disable(*this, false);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) { return World::Get().StartRoutine(*this, std::move(routine)); }
+
+void Component::StopRoutine(RoutineHandle handle) { World::Get().StopRoutine(*this, handle); }
+
+void Component::StopAllRoutines() { World::Get().StopRoutinesOf(*this); }
+
+bool Component::IsRoutineRunning(RoutineHandle handle) const { return World::Get().IsRoutineRunning(*this, handle); }
+
+} // namespace Engine
