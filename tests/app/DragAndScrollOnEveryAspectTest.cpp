@@ -44,7 +44,19 @@ protected:
     static Engine::Vec2 Centre(Engine::Rect r) { return { r.x + r.width / 2, r.y + r.height / 2 }; }
 };
 
-TEST_F(DragAndScrollOnEveryAspectTest, ADraggedObjectStaysUnderTheFinger)
+struct DragScreen
+{
+    int width, height;
+    int wheelSteps;
+    bool home;
+};
+
+// One test per screen, so ctest spreads the runs over the cores (each is a whole game start).
+class DraggedObjectTest : public DragAndScrollOnEveryAspectTest, public ::testing::WithParamInterface<DragScreen>
+{
+};
+
+TEST_P(DraggedObjectTest, StaysUnderTheFinger)
 {
     const std::string star = "Canvas/Character/PartView_object/obj_obj_star";
     const std::string character = "Canvas/Character";
@@ -59,16 +71,8 @@ TEST_F(DragAndScrollOnEveryAspectTest, ADraggedObjectStaysUnderTheFinger)
     const std::string atHome = inBag + R"({"step": "tap", "on": "UI/SafeArea/Bag/Panel/Home"}
 {"step": "wait", "seconds": 1.5}
 )";
-    const struct
     {
-        int width, height;
-        int wheelSteps;
-        bool home;
-    } screens[] = { { 720, 1280, 0, true },  { 1080, 2400, 0, true }, { 1080, 1620, 0, true }, { 1280, 720, 0, true },
-                    { 720, 1280, 4, true },  { 1280, 720, 4, true },  { 720, 1280, 0, false }, { 720, 1280, 4, false },
-                    { 1280, 720, 4, false } };
-    for (auto screen : screens)
-    {
+        const DragScreen screen = GetParam();
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height) + ", " +
                      std::to_string(screen.wheelSteps) + " wheel steps" + (screen.home ? ", at home" : ", in the bag"));
         ASSERT_TRUE(StartDemo(screen.home ? atHome : inBag, screen.width, screen.height, "home"));
@@ -121,6 +125,18 @@ TEST_F(DragAndScrollOnEveryAspectTest, ADraggedObjectStaysUnderTheFinger)
         std::filesystem::remove_all(m_folder / "data");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, DraggedObjectTest,
+                         ::testing::Values(DragScreen { 720, 1280, 0, true }, DragScreen { 1080, 2400, 0, true },
+                                           DragScreen { 1080, 1620, 0, true }, DragScreen { 1280, 720, 0, true },
+                                           DragScreen { 720, 1280, 4, true }, DragScreen { 1280, 720, 4, true },
+                                           DragScreen { 720, 1280, 0, false }, DragScreen { 720, 1280, 4, false },
+                                           DragScreen { 1280, 720, 4, false }),
+                         [](const ::testing::TestParamInfo<DragScreen>& info) {
+                             const DragScreen& s = info.param;
+                             return std::to_string(s.width) + "x" + std::to_string(s.height) + "_zoom" +
+                                    std::to_string(s.wheelSteps) + (s.home ? "_home" : "_bag");
+                         });
 
 TEST_F(DragAndScrollOnEveryAspectTest, AFlungTabRowStopsAtItsLastTab)
 {
