@@ -22,7 +22,7 @@ if(TARGET plume AND TARGET plume-save)
     "09_undo|09_undo_1.jsonl,09_undo_2.jsonl,09_undo_3.jsonl|xvfb"
     "10_free_color|10_free_color_1.jsonl,10_free_color_2.jsonl|"
     "back_key|back_key.jsonl|")
-  find_program(PLUME_XVFB_RUN xvfb-run)
+  find_program(PLUME_XVFB Xvfb)
   foreach(_case IN LISTS _cases)
     string(REPLACE "|" ";" _parts "${_case}")
     list(GET _parts 0 _name)
@@ -40,9 +40,9 @@ if(TARGET plume AND TARGET plume-save)
       COMMAND ${CMAKE_COMMAND} -DPLUME=$<TARGET_FILE:plume> -DOUT=${PROJECT_BINARY_DIR}/playthroughs/${_name}
               -DSCRIPTS=${_arg} ${_extra} -P ${_dir}/run.cmake)
     set_tests_properties(Playthrough_${_name} PROPERTIES LABELS "playthrough" TIMEOUT 300)
-    if(PLUME_XVFB_RUN AND _options MATCHES "xvfb")
+    if(PLUME_XVFB AND _options MATCHES "xvfb")
       add_test(NAME PlaythroughWindowed_${_name}
-        COMMAND "${PLUME_XVFB_RUN}" -a -s "-screen 0 1024x1400x24" ${CMAKE_COMMAND} -DPLUME=$<TARGET_FILE:plume>
+        COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tests/support/own_x_server.py" 1024x1400x24 ${CMAKE_COMMAND} -DPLUME=$<TARGET_FILE:plume>
                 -DOUT=${PROJECT_BINARY_DIR}/playthroughs-windowed/${_name} -DWINDOWED=1 -DSCRIPTS=${_arg}
                 ${_extra} -P ${_dir}/run.cmake)
       set_tests_properties(PlaythroughWindowed_${_name} PROPERTIES LABELS "xvfb" TIMEOUT 300)
