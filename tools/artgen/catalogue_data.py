@@ -37,6 +37,12 @@ DYES = {
     'DYE_OLIVE': ((0.62, 0.66, 0.45), ('올리브', 'Olive', '橄榄绿', '橄欖綠', 'オリーブ')),
     'DYE_GOLD': ((0.96, 0.82, 0.48), ('골드', 'Gold', '香槟金', '香檳金', 'ゴールド')),
     'DYE_SILVER': ((0.86, 0.87, 0.92), ('실버', 'Silver', '银白', '銀白', 'シルバー')),
+    'DYE_SAGE': ((0.72, 0.8, 0.66), ('세이지', 'Sage', '鼠尾草绿', '鼠尾草綠', 'セージ')),
+    'DYE_PEACH': ((0.99, 0.8, 0.68), ('피치', 'Peach', '蜜桃色', '蜜桃色', 'ピーチ')),
+    'DYE_BERRY': ((0.8, 0.36, 0.55), ('베리', 'Berry', '莓果红', '莓果紅', 'ベリー')),
+    'DYE_MUSTARD': ((0.9, 0.74, 0.35), ('머스터드', 'Mustard', '芥末黄', '芥末黃', 'マスタード')),
+    'DYE_PERIWINKLE': ((0.66, 0.7, 0.94), ('페리윙클', 'Periwinkle', '长春花蓝', '長春花藍', 'ペリウィンクル')),
+    'DYE_BURGUNDY': ((0.58, 0.27, 0.33), ('버건디', 'Burgundy', '酒红', '酒紅', 'ボルドー')),
     # pattern sets: the print is in the sprite, so the colour stays white
     'DYE_STRIPE_MARINE': ((1, 1, 1), ('마린 스트라이프', 'Marine Stripe', '海军条纹', '海軍條紋', 'マリンボーダー')),
     'DYE_STRIPE_CANDY': ((1, 1, 1), ('캔디 스트라이프', 'Candy Stripe', '糖果条纹', '糖果條紋', 'キャンディストライプ')),
@@ -44,6 +50,9 @@ DYES = {
     'DYE_GINGHAM_PICNIC': ((1, 1, 1), ('피크닉 깅엄', 'Picnic Gingham', '野餐格纹', '野餐格紋', 'ピクニックギンガム')),
     'DYE_FLORAL_MEADOW': ((1, 1, 1), ('들꽃 플로럴', 'Meadow Floral', '田园碎花', '田園碎花', '野の花柄')),
     'DYE_PLAID_SCHOOL': ((1, 1, 1), ('스쿨 체크', 'School Plaid', '学院格纹', '學院格紋', 'スクールチェック')),
+    'DYE_HEARTS_BLUSH': ((1, 1, 1), ('하트 패턴', 'Sweet Hearts', '甜心爱心', '甜心愛心', 'ハート柄')),
+    'DYE_STARS_NIGHT': ((1, 1, 1), ('별밤 패턴', 'Starry Night', '星夜图案', '星夜圖案', '星柄')),
+    'DYE_GINGHAM_LEMON': ((1, 1, 1), ('레몬 깅엄', 'Lemon Gingham', '柠檬格纹', '檸檬格紋', 'レモンギンガム')),
 }
 
 # pattern name -> (kind, ground colour, print colour)
@@ -54,6 +63,9 @@ PATTERNS = {
     'DYE_GINGHAM_PICNIC': ('gingham', '#fffaf4', '#e35d66'),
     'DYE_FLORAL_MEADOW': ('floral', '#cdeedd', '#fffdf5'),
     'DYE_PLAID_SCHOOL': ('plaid', '#56628f', '#2f3658'),
+    'DYE_HEARTS_BLUSH': ('hearts', '#fff1f4', '#f28a9b'),
+    'DYE_STARS_NIGHT': ('stars', '#565d94', '#ffe08a'),
+    'DYE_GINGHAM_LEMON': ('gingham', '#fffdf3', '#f2c94c'),
 }
 
 HAIR = ['DYE_BROWN', 'DYE_BLACK', 'DYE_BLONDE', 'DYE_PINK', 'DYE_LAVENDER', 'DYE_AUBURN']
@@ -226,6 +238,94 @@ m(3006, 'bg_classroom', 'backdrop', ('backdrop', 'classroom'), 12, [], ('우리 
 m(3007, 'bg_starry_sky', 'backdrop', ('backdrop', 'starry_sky'), 0, [], ('별빛 하늘', 'Starry Sky', '星空', '星空', '星空'))
 m(3008, 'bg_garden', 'backdrop', ('backdrop', 'garden'), 16, [], ('장미 정원', 'Rose Garden', '玫瑰花园', '玫瑰花園', 'バラの庭'))
 m(3009, 'bg_snow_town', 'backdrop', ('backdrop', 'snow_town'), 18, [], ('눈 오는 마을', 'Snowy Town', '雪之小镇', '雪之小鎮', '雪の町'))
+
+# ---- more to wear (the second wardrobe) ----
+W_, K_, N_, R_, CR, BL, SK, MI, LE, LI, CO, CH, DE, CA, CC, OL, GO, SI = (
+    'DYE_WHITE', 'DYE_BLACK', 'DYE_NAVY', 'DYE_RED', 'DYE_CREAM', 'DYE_BLUSH', 'DYE_SKY', 'DYE_MINT', 'DYE_LEMON',
+    'DYE_LILAC', 'DYE_CORAL', 'DYE_CHARCOAL', 'DYE_DENIM', 'DYE_CAMEL', 'DYE_COCOA', 'DYE_OLIVE', 'DYE_GOLD', 'DYE_SILVER')
+SA, PE, BE, MU, PW, BU, PK = 'DYE_SAGE', 'DYE_PEACH', 'DYE_BERRY', 'DYE_MUSTARD', 'DYE_PERIWINKLE', 'DYE_BURGUNDY', 'DYE_PINK'
+
+m(1309, 'top_tank', 'top', ('top', 'tank'), 0, [W_, K_, SA, PE, BE], ('민소매 탑', 'Tank Top', '背心', '背心', 'タンクトップ'))
+m(1310, 'top_longsleeve', 'top', ('top', 'longsleeve'), 0, [W_, N_, MU, PW, 'DYE_STRIPE_MARINE'], ('긴팔 티', 'Long-Sleeve Tee', '长袖T恤', '長袖T恤', 'ロンT'))
+m(1311, 'top_turtleneck', 'top', ('top', 'turtleneck'), 18, [CR, CH, BU, CA], ('터틀넥 니트', 'Turtleneck', '高领毛衣', '高領毛衣', 'タートルネック'))
+m(1312, 'top_cardigan', 'top', ('top', 'cardigan'), 16, [BL, MI, LE, LI, N_], ('단추 가디건', 'Button Cardigan', '开衫', '開襟衫', 'カーディガン'))
+m(1313, 'top_puff_blouse', 'top', ('top', 'puff_blouse'), 18, [W_, BL, SK, 'DYE_GINGHAM_LEMON'], ('퍼프 블라우스', 'Puff-Sleeve Blouse', '泡泡袖衬衫', '泡泡袖襯衫', 'パフスリーブ'))
+m(1314, 'top_polo', 'top', ('top', 'polo'), 12, [W_, N_, MI, CO], ('카라 티셔츠', 'Polo Shirt', 'POLO衫', 'POLO衫', 'ポロシャツ'))
+m(1315, 'top_sweater_vest', 'top', ('top', 'sweater_vest'), 20, [N_, CA, SA, BU], ('니트 조끼', 'Sweater Vest', '针织马甲', '針織背心', 'ニットベスト'))
+m(1316, 'top_sweatshirt', 'top', ('top', 'sweatshirt'), 0, [CH, SK, BL, OL], ('하트 맨투맨', 'Heart Sweatshirt', '爱心卫衣', '愛心大學T', 'ハートスウェット'))
+m(1317, 'top_denim_jacket', 'top', ('top', 'denim_jacket'), 24, [DE, N_, W_, K_], ('청재킷', 'Denim Jacket', '牛仔外套', '牛仔外套', 'デニムジャケット'))
+m(1318, 'top_peplum', 'top', ('top', 'peplum'), 16, [CO, PW, CR, 'DYE_HEARTS_BLUSH'], ('페플럼 블라우스', 'Peplum Top', '荷叶边上衣', '荷葉邊上衣', 'ペプラムトップス'))
+m(1319, 'top_raglan', 'top', ('top', 'raglan'), 10, [W_, CR, SK, LE], ('야구 티셔츠', 'Raglan Tee', '插肩T恤', '插肩T恤', 'ラグランT'),
+  custom={'dye_sleeve': {W_: N_, CR: BU, SK: W_, LE: CH}})
+m(1320, 'top_bomber', 'top', ('top', 'bomber'), 22, [OL, K_, BL, N_], ('항공 점퍼', 'Bomber Jacket', '飞行员夹克', '飛行員夾克', 'ブルゾン'))
+m(1321, 'top_off_shoulder', 'top', ('top', 'off_shoulder'), 14, [W_, BL, LE, SK], ('오프숄더 탑', 'Off-Shoulder Top', '一字肩上衣', '一字領上衣', 'オフショル'))
+
+m(1409, 'bottom_cargo', 'bottom', ('bottom', 'cargo'), 16, [OL, CA, CH, CR], ('카고 팬츠', 'Cargo Pants', '工装裤', '工作褲', 'カーゴパンツ'))
+m(1410, 'bottom_culottes', 'bottom', ('bottom', 'culottes'), 14, [CR, SA, MU, N_], ('퀼로트', 'Culottes', '裙裤', '褲裙', 'キュロット'))
+m(1411, 'bottom_mini', 'bottom', ('bottom', 'mini'), 0, [K_, BE, SK, LE, 'DYE_PLAID_SCHOOL'], ('미니스커트', 'Mini Skirt', '迷你裙', '迷你裙', 'ミニスカート'))
+m(1412, 'bottom_denim_skirt', 'bottom', ('bottom', 'denim_skirt'), 12, [DE, N_, W_, K_], ('데님 스커트', 'Denim Skirt', '牛仔短裙', '牛仔短裙', 'デニムスカート'))
+m(1413, 'bottom_tiered', 'bottom', ('bottom', 'tiered'), 16, [CR, BL, SA, 'DYE_FLORAL_MEADOW'], ('캉캉 스커트', 'Tiered Skirt', '蛋糕裙', '蛋糕裙', 'ティアード'))
+m(1414, 'bottom_bike_shorts', 'bottom', ('bottom', 'bike_shorts'), 6, [K_, CH, PW, BE], ('바이커 쇼츠', 'Bike Shorts', '骑行短裤', '自行車短褲', 'バイカーパンツ'))
+m(1415, 'bottom_joggers', 'bottom', ('bottom', 'joggers'), 0, [CH, CR, SA, BL], ('조거 팬츠', 'Joggers', '束脚运动裤', '縮口運動褲', 'ジョガーパンツ'))
+m(1416, 'bottom_flare_pants', 'bottom', ('bottom', 'flare_pants'), 18, [DE, CR, BU, K_], ('부츠컷 팬츠', 'Flared Pants', '喇叭裤', '喇叭褲', 'フレアパンツ'))
+m(1417, 'bottom_pencil', 'bottom', ('bottom', 'pencil'), 14, [K_, N_, CA, BU], ('펜슬 스커트', 'Pencil Skirt', '铅笔裙', '窄裙', 'タイトスカート'))
+m(1418, 'bottom_bubble', 'bottom', ('bottom', 'bubble'), 14, [BL, LI, MI, 'DYE_DOTS_CHERRY'], ('벌룬 스커트', 'Bubble Skirt', '花苞裙', '花苞裙', 'バルーンスカート'))
+
+m(2205, 'one_pinafore', 'onepiece', ('onepiece', 'pinafore'), 20, [N_, BU, CA, 'DYE_PLAID_SCHOOL'], ('점퍼스커트', 'Pinafore Dress', '背带裙', '吊帶裙', 'ジャンスカ'))
+m(2206, 'one_party', 'onepiece', ('onepiece', 'party'), 26, [BL, SK, LI, GO, 'DYE_STARS_NIGHT'], ('파티 드레스', 'Party Dress', '派对礼服', '派對禮服', 'パーティードレス'))
+m(2207, 'one_maxi', 'onepiece', ('onepiece', 'maxi'), 22, [SA, PE, CR, 'DYE_FLORAL_MEADOW'], ('맥시 원피스', 'Maxi Dress', '长款连衣裙', '長版洋裝', 'マキシワンピ'))
+m(2208, 'one_jumpsuit', 'onepiece', ('onepiece', 'jumpsuit'), 24, [OL, DE, K_, CO], ('점프슈트', 'Jumpsuit', '连体裤', '連身褲', 'ジャンプスーツ'))
+m(2209, 'one_tennis', 'onepiece', ('onepiece', 'tennis'), 18, [W_, SK, BL, MI], ('테니스 원피스', 'Tennis Dress', '网球裙', '網球洋裝', 'テニスワンピ'))
+m(2210, 'one_sweater_dress', 'onepiece', ('onepiece', 'sweater_dress'), 0, [CR, CA, CH, BU], ('니트 원피스', 'Sweater Dress', '毛衣裙', '毛衣洋裝', 'ニットワンピ'))
+m(2211, 'one_ballerina', 'onepiece', ('onepiece', 'ballerina'), 26, [BL, W_, LI, SK], ('발레리나 드레스', 'Ballerina Dress', '芭蕾舞裙', '芭蕾舞裙', 'バレエドレス'))
+m(2212, 'one_overall_dress', 'onepiece', ('onepiece', 'overall_dress'), 20, [DE, MU, BL, K_], ('멜빵 원피스', 'Overall Dress', '背带连衣裙', '吊帶洋裝', 'サロペスカート'))
+
+m(2305, 'socks_frill', 'socks', ('socks', 'frill'), 0, [W_, BL, LE, SK], ('프릴 양말', 'Frilly Socks', '花边袜', '花邊襪', 'フリルソックス'))
+m(2306, 'socks_crew', 'socks', ('socks', 'crew'), 0, [W_, K_, CH, MU], ('크루 삭스', 'Crew Socks', '中筒袜', '中筒襪', 'クルーソックス'))
+m(2307, 'socks_bow_knee', 'socks', ('socks', 'bow_knee'), 8, [W_, K_, N_, BL], ('리본 니삭스', 'Bow Knee Socks', '蝴蝶结及膝袜', '蝴蝶結及膝襪', 'リボンハイソ'))
+m(2308, 'socks_slouch', 'socks', ('socks', 'slouch'), 6, [W_, CR, BL, LI], ('루즈삭스', 'Slouch Socks', '堆堆袜', '堆堆襪', 'ルーズソックス'))
+m(2309, 'socks_sheer', 'socks', ('socks', 'sheer'), 7, [K_, CC, CR, N_], ('시스루 스타킹', 'Sheer Tights', '透肤丝袜', '透膚絲襪', 'シアータイツ'))
+
+m(1507, 'shoes_hightop', 'shoes', ('shoes', 'hightop'), 0, [R_, N_, K_, MI, LE], ('하이탑 스니커즈', 'High-Top Sneakers', '高帮帆布鞋', '高筒帆布鞋', 'ハイカット'))
+m(1508, 'shoes_platform', 'shoes', ('shoes', 'platform'), 14, [K_, W_, BL, LI], ('통굽 샌들', 'Platform Sandals', '厚底凉鞋', '厚底涼鞋', '厚底サンダル'))
+m(1509, 'shoes_ankle_boots', 'shoes', ('shoes', 'ankle_boots'), 16, [CA, CC, K_, BU], ('앵클부츠', 'Ankle Boots', '短靴', '短靴', 'ショートブーツ'))
+m(1510, 'shoes_pumps', 'shoes', ('shoes', 'pumps'), 14, [K_, R_, BL, CR], ('리본 펌프스', 'Bow Pumps', '蝴蝶结浅口鞋', '蝴蝶結包鞋', 'リボンパンプス'))
+m(1511, 'shoes_slippers', 'shoes', ('shoes', 'slippers'), 0, [W_, BL, SK, CR], ('토끼 슬리퍼', 'Bunny Slippers', '兔兔拖鞋', '兔兔拖鞋', 'うさぎスリッパ'))
+m(1512, 'shoes_snow_boots', 'shoes', ('shoes', 'snow_boots'), 16, [CA, CR, BL, CH], ('털 부츠', 'Snow Boots', '雪地靴', '雪靴', 'ムートンブーツ'))
+m(1513, 'shoes_saddle', 'shoes', ('shoes', 'saddle'), 12, [K_, N_, CC, BU], ('새들 슈즈', 'Saddle Shoes', '马鞍鞋', '馬鞍鞋', 'サドルシューズ'))
+
+m(2405, 'head_bunny_ears', 'headwear', ('headwear', 'bunny_ears'), 12, [W_, K_, BL, CA], ('토끼 귀 머리띠', 'Bunny Ears', '兔耳发箍', '兔耳髮箍', 'うさ耳'))
+m(2406, 'head_bucket', 'headwear', ('headwear', 'bucket'), 12, [CR, DE, OL, 'DYE_GINGHAM_LEMON'], ('벙거지 모자', 'Bucket Hat', '渔夫帽', '漁夫帽', 'バケットハット'))
+m(2407, 'head_tiara', 'headwear', ('headwear', 'tiara'), 22, [SK, PK, LI, MI], ('반짝 티아라', 'Sparkle Tiara', '闪耀皇冠', '閃耀后冠', 'ティアラ'))
+m(2408, 'head_bow_band', 'headwear', ('headwear', 'bow_band'), 0, [R_, K_, BL, SK, 'DYE_DOTS_CHERRY'], ('리본 머리띠', 'Bow Headband', '蝴蝶结发箍', '蝴蝶結髮箍', 'リボンカチュ'))
+m(2409, 'head_witch', 'headwear', ('headwear', 'witch'), 18, [K_, LI, N_, BU], ('마녀 모자', 'Witch Hat', '魔女帽', '魔女帽', '魔女の帽子'))
+m(2410, 'head_bear_ears', 'headwear', ('headwear', 'bear_ears'), 12, [CC, CA, W_, K_], ('곰 귀 머리띠', 'Bear Ears', '小熊耳发箍', '小熊耳髮箍', 'くま耳'))
+m(2411, 'head_earmuffs', 'headwear', ('headwear', 'earmuffs'), 10, [CR, BL, SK, CA], ('귀마개', 'Earmuffs', '耳罩', '耳罩', 'イヤーマフ'))
+m(2412, 'head_crown', 'headwear', ('headwear', 'crown'), 24, [GO, SI, PK, SK], ('작은 왕관', 'Little Crown', '小王冠', '小王冠', 'ミニクラウン'))
+m(2413, 'head_boater', 'headwear', ('headwear', 'boater'), 16, [CA, CR, W_], ('보터 모자', 'Straw Boater', '平顶草帽', '平頂草帽', 'カンカン帽'),
+  custom={'dye_ribbon': {CA: N_, CR: R_, W_: K_}})
+
+m(1607, 'acc_star_clip', 'accessory', ('accessory', 'star_clip'), 0, [GO, LE, SK, PK], ('별 헤어핀', 'Star Clips', '星星发夹', '星星髮夾', '星のヘアピン'))
+m(1608, 'acc_pearls', 'accessory', ('accessory', 'pearls'), 14, [], ('진주 목걸이', 'Pearl Necklace', '珍珠项链', '珍珠項鍊', 'パールネックレス'))
+m(1609, 'acc_choker', 'accessory', ('accessory', 'choker'), 8, [K_, BL, N_, CR], ('초커', 'Choker', '颈链', '頸鍊', 'チョーカー'))
+m(1610, 'acc_sunglasses', 'accessory', ('accessory', 'sunglasses'), 12, [K_, PK, W_, GO], ('하트 선글라스', 'Heart Sunglasses', '爱心墨镜', '愛心墨鏡', 'ハートサングラス'))
+m(1611, 'acc_bangles', 'accessory', ('accessory', 'bangles'), 6, [GO, SI, PK, MI], ('팔찌', 'Bangles', '手镯', '手鐲', 'バングル'))
+m(1612, 'acc_bowtie', 'accessory', ('accessory', 'bowtie'), 6, [R_, N_, K_, 'DYE_PLAID_SCHOOL'], ('나비넥타이', 'Bow Tie', '领结', '領結', '蝶ネクタイ'))
+m(1613, 'acc_flower_pin', 'accessory', ('accessory', 'flower_pin'), 8, [PK, W_, LE, LI], ('꽃 헤어핀', 'Flower Pin', '花朵发夹', '花朵髮夾', '花のヘアピン'))
+m(1614, 'acc_tote', 'accessory', ('accessory', 'tote'), 14, [CR, CA, MI, DE], ('에코백', 'Tote Bag', '帆布包', '帆布包', 'トートバッグ'))
+
+m(1707, 'obj_bunny', 'object', ('object', 'bunny'), 14, [], ('토끼 인형', 'Bunny Plush', '兔子玩偶', '兔子玩偶', 'うさぎ人形'), pos=(-220, -360))
+m(1708, 'obj_bouquet', 'object', ('object', 'bouquet'), 10, [], ('꽃다발', 'Bouquet', '花束', '花束', '花束'), pos=(230, -300))
+m(1709, 'obj_icecream', 'object', ('object', 'icecream'), 0, [], ('아이스크림', 'Ice Cream', '冰淇淋', '冰淇淋', 'アイスクリーム'), pos=(230, -200))
+m(1710, 'obj_umbrella', 'object', ('object', 'umbrella'), 12, [], ('우산', 'Umbrella', '雨伞', '雨傘', 'かさ'), pos=(-230, 100))
+m(1711, 'obj_gift', 'object', ('object', 'gift'), 8, [], ('선물', 'Present', '礼物', '禮物', 'プレゼント'), pos=(220, -420))
+m(1712, 'obj_duck', 'object', ('object', 'duck'), 0, [], ('고무 오리', 'Rubber Duck', '小黄鸭', '小黃鴨', 'アヒル'), pos=(-230, -440))
+m(1713, 'obj_rainbow', 'object', ('object', 'rainbow'), 10, [], ('무지개', 'Rainbow', '彩虹', '彩虹', 'にじ'), pos=(-170, 400))
+m(1714, 'obj_donut', 'object', ('object', 'donut'), 6, [], ('도넛', 'Donut', '甜甜圈', '甜甜圈', 'ドーナツ'), pos=(230, 200))
+
+m(1804, 'msg_heart', 'message', ('bubble', 'heart'), 6, [], ('하트 말풍선', 'Heart Bubble', '爱心气泡', '愛心泡泡', 'ハートふきだし'), pos=(160, 380))
+m(1805, 'msg_box', 'message', ('bubble', 'box'), 0, [], ('네모 말풍선', 'Square Bubble', '方形气泡', '方形泡泡', 'しかくふきだし'), pos=(-160, 380))
+m(1806, 'msg_whisper', 'message', ('bubble', 'whisper'), 5, [], ('속삭임 말풍선', 'Whisper Bubble', '悄悄话气泡', '悄悄話泡泡', 'ひそひそふきだし'), pos=(160, 380))
 
 SKINS = [  # append only: records store the index
     ('SKIN_PORCELAIN', (1.0, 0.93, 0.88), ('새하얀 피부', 'Fair', '白皙', '白皙', '色白')),

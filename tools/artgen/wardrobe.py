@@ -7,7 +7,7 @@ import csv, io, json, os, subprocess, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svglib import W, H
-import body, face, hair, clothes, extras, backdrops
+import body, face, hair, clothes, extras, backdrops, garments, trinkets
 from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS, DEFAULT_DYE, FRAMES
 from pngbox import visible_bounds
 
@@ -36,14 +36,16 @@ def images_of(model):
         return face.brows(style)
     if fam == 'mouth':
         return face.mouth(style)
-    if fam in ('top', 'bottom', 'onepiece', 'socks', 'shoes'):
-        return getattr(clothes, fam)(style)
-    if fam in ('headwear', 'accessory'):
-        return getattr(extras, fam)(style)
-    if fam == 'object':
-        return extras.obj(style)
-    if fam == 'bubble':
-        return extras.bubble(style)
+    # the later pieces (which refuse a style they do not draw), then the first wardrobe's
+    first, later = {'top': (clothes, garments), 'bottom': (clothes, garments), 'onepiece': (clothes, garments),
+                    'socks': (clothes, garments), 'shoes': (clothes, garments), 'headwear': (extras, trinkets),
+                    'accessory': (extras, trinkets), 'object': (extras, trinkets), 'bubble': (extras, trinkets)}.get(fam, (None, None))
+    if first:
+        fn = {'object': 'obj'}.get(fam, fam)
+        try:
+            return getattr(later, fn)(style)
+        except KeyError:
+            return getattr(first, fn)(style)
     if fam == 'backdrop':
         return backdrops.backdrop(style)
     raise KeyError(fam)
@@ -108,7 +110,7 @@ def main(content):
             if name.startswith('dye_'):
                 for p in pats:
                     kind, c1, c2 = PATTERNS[p]
-                    write(os.path.join(folder, f'{name}@{p}.svg'), clothes.pattern(f'{guid}_{name}', {'dye_main': doc}, kind, (c1, c2)).svg())
+                    write(os.path.join(folder, f'{name}@{p}.svg'), garments.pattern(f'{guid}_{name}', {'dye_main': doc}, kind, (c1, c2)).svg())
         # template
         sprite = lambda n: f'art/models/{guid}/{n}'
         main_dye = next((n for n in imgs if n.startswith('dye_')), None)
@@ -156,7 +158,8 @@ def main(content):
         if fam == 'bubble':
             fields['m_isOnlyMainView'] = True
             fields['m_txtMessage'] = f'obj_{guid}/Message'
-            inset = {'round': (28, 24, 28, 56), 'cloud': (40, 36, 40, 60), 'note': (34, 34, 34, 40), 'shout': (70, 60, 70, 60)}[mo['kind'][1]]
+            inset = ({'round': (28, 24, 28, 56), 'cloud': (40, 36, 40, 60), 'note': (34, 34, 34, 40), 'shout': (70, 60, 70, 60)}
+                     | trinkets.INSETS)[mo['kind'][1]]
             l, t, r, b = inset
             children.append({'name': 'Message', 'rect': {'m_anchorMin': [0, 0], 'm_anchorMax': [1, 1],
                                                          'm_anchoredPosition': [(l - r) / 2, (b - t) / 2],

@@ -227,9 +227,9 @@ TEST(CatalogueContentTest, ShippedWardrobeIsComplete)
     size_t owned = 0;
     for (const auto& m : models)
         owned += m.value("getType", "SHOP") == "BEGINNING";
-    EXPECT_GE(models.size(), 80u);
-    EXPECT_GE(owned, 15u);
-    EXPECT_GE(content.catalogue["parts"].size(), 12u);
+    EXPECT_GE(models.size(), 160u);
+    EXPECT_GE(owned, 30u);
+    EXPECT_GE(content.catalogue["parts"].size(), 13u);
     EXPECT_GE(content.catalogue["skins"].size(), 8u);
 }
 
