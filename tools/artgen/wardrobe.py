@@ -12,7 +12,7 @@ from catalogue_data import DYES, PATTERNS, PARTS, M, SKINS, DEFAULT_DYE, FRAMES
 from pngbox import visible_bounds
 
 # The catalogue's edition (CharacterParts.json "version").
-CATALOGUE_VERSION = 3
+CATALOGUE_VERSION = 4
 CELL = 120.0   # icon form: the piece's larger side in canvas units inside an inventory cell
 
 
