@@ -21,6 +21,8 @@ if(TARGET plume AND TARGET plume-save)
     "08_bag_faults|08_bag_faults.jsonl|"
     "09_undo|09_undo_1.jsonl,09_undo_2.jsonl,09_undo_3.jsonl|xvfb"
     "10_free_color|10_free_color_1.jsonl,10_free_color_2.jsonl|"
+    "10_gifts|10_gifts_1.jsonl,10_gifts_2.jsonl|xvfb"
+    "11_offline|11_offline_1.jsonl,11_offline_2.jsonl|xvfb"
     "back_key|back_key.jsonl|")
   find_program(PLUME_XVFB Xvfb)
   foreach(_case IN LISTS _cases)

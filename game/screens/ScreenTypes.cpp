@@ -2,6 +2,7 @@
 #include "game/screens/BundleDownloadProgress.h"
 #include "game/screens/UIColorPicker.h"
 #include "game/screens/UIDyeMenu.h"
+#include "game/screens/UIGiftBox.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UIInventory.h"
 #include "game/screens/UIManager.h"
@@ -58,6 +59,8 @@ void RegisterScreenTypes()
     ComponentRegistry::Register<UISurpriseButtons>();
     ComponentRegistry::Register<UITryLook>();
     ComponentRegistry::Register<UITryLookItem>();
+    ComponentRegistry::Register<UIGiftBox>();
+    ComponentRegistry::Register<UIButtonRvGiftBox>();
 }
 
 } // namespace Plume

@@ -347,6 +347,21 @@ void UIShop::OnClickPurchase()
     TryBuyPartItem(model->price(), model->uniqueID(), model->modelName(), object->dyeIndex());
 }
 
+void UIShop::BuySelectedGiftSlot()
+{
+    const ShopRandomItem* slot = OfferSlot(m_iSelectedSlot);
+    if (!slot || slot->m_iID != UserManager::SHOP_LIST_GIFT_ID || UserManager::IsSlotPurchased(m_iSelectedSlot))
+        return;
+    // The gift's look and price are the special cell's scene settings.
+    ShopItem gift;
+    if (Engine::SceneObject* cell = m_uiHandleItems.m_templateEtcItem.Get())
+        if (auto* item = cell->GetComponent<UIInventoryShopItem>())
+            for (const ShopItem& entry : item->m_arrItems)
+                if (entry.type() == ShopItem::TYPE::GIFT)
+                    gift = entry;
+    TryBuyShopItem(gift.price(), m_iSelectedSlot, gift.name());
+}
+
 void UIShop::TryBuyPartItem(int iPrice, int uniqueID, const std::string& modelName, int iDyeIndex)
 {
     if (UserManager::CanAffordGem(iPrice))
@@ -596,6 +611,7 @@ void UIShop::Describe(Engine::TypeBuilder<UIShop>& type)
         .Field("m_iShopItemCount", &UIShop::m_iShopItemCount)
         .Field("m_objPreviewOnCharacter", &UIShop::m_objPreviewOnCharacter)
         .Operation("OnClickPreviewMode", &UIShop::OnClickPreviewMode)
+        .Operation("BuySelectedGiftSlot", &UIShop::BuySelectedGiftSlot)
         .Operation("ApplyPreviewMode", &UIShop::ApplyPreviewMode)
         .Operation("ClearPreview", &UIShop::ClearPreview)
         .Operation("OnClickPurchase", &UIShop::OnClickPurchase)

@@ -130,6 +130,9 @@ public:
     void ClearPreview();
     void ApplyPreviewMode();
     void OnClickPreviewMode();
+    /// Asks to buy the chosen gift slot at the gift's price (the scene binds the gift slot's
+    /// event to it); bought, the gift box opens.
+    void BuySelectedGiftSlot();
 
     static void Describe(Engine::TypeBuilder<UIShop>& type);
     static void ResetClassState() { selectedShopItem = {}; }

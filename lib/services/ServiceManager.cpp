@@ -58,6 +58,13 @@ void JoinStarter()
         starter.join();
 }
 
+// At the process's end a start under way, or one that ended but was never joined, is joined
+// here: a joinable thread destroyed with the statics would end the process with std::terminate.
+struct JoinStarterAtExit
+{
+    ~JoinStarterAtExit() { JoinStarter(); }
+} s_joinStarterAtExit;
+
 void StopServices()
 {
     JoinStarter();

@@ -6,6 +6,7 @@
 
 #include "platform/system/AppInfo.h"
 #include "platform/services/ServiceHost.h"
+#include "platform/net/Reachability.h"
 
 #include "platform/system/AppFolders.h"
 #include "platform/system/Language.h"
@@ -223,6 +224,9 @@ bool GameApp::Start(std::string& error)
             m_shareOverridden = true;
         }
     }
+    GetClock().SetUtcOffsetSeconds(m_options.clockOffsetSeconds);
+    if (m_options.network)
+        SetNetworkReachabilityOverride(ParseReachability(*m_options.network));
 
     // A headless run is a test or a benchmark: no sound device is probed unless asked for
     // (SDL_AUDIODRIVER=disk lets a test hear what played).

@@ -211,6 +211,30 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             }
             (arg == "--config-url" ? options.configUrl : options.collectorUrl) = text;
         }
+        else if (arg == "--network")
+        {
+            if (!value(i, text))
+                return false;
+            if (text != "offline" && text != "carrier" && text != "local")
+            {
+                error = "--network wants offline, carrier or local (got '" + text + "')";
+                return false;
+            }
+            options.network = text;
+        }
+        else if (arg == "--clock-offset")
+        {
+            double seconds = 0;
+            if (!value(i, text))
+                return false;
+            // Up to ten years either way: enough to test any cool-down, far from the calendar's ends.
+            if (!ParseDouble(text, seconds) || seconds < -315576000.0 || seconds > 315576000.0)
+            {
+                error = "--clock-offset wants seconds between -315576000 and 315576000 (got '" + text + "')";
+                return false;
+            }
+            options.clockOffsetSeconds = seconds;
+        }
         else if (arg == "--scene")
         {
             if (!value(i, text))
@@ -260,6 +284,8 @@ std::string RunOptionsHelp()
            "  --monkey SECONDS     a random player for SECONDS of game time (after the script)\n"
            "  --seed N             the random player's seed (default: from the clock, printed)\n"
            "  --monkey-log FILE    write every action of the random player to FILE as it happens\n"
+           "  --network MODE       offline, carrier or local in place of the device's network (offline: no ads)\n"
+           "  --clock-offset S     move the UTC clock by S seconds (cool-downs read it)\n"
            "  --help               this text\n"
            "Exit status: 0 done, 1 an expectation of the script or a check of the random player failed,\n"
            "2 bad arguments or script.\n";

@@ -52,6 +52,10 @@ struct RunOptions
     std::optional<std::filesystem::path> monkeyLog;
     /// The tool that reads the store after a random run; none: `plume-save` beside the executable.
     std::optional<std::filesystem::path> saveTool;
+    /// Forces the network reachability: "offline", "carrier" or "local" (none: read the device).
+    std::optional<std::string> network;
+    /// Seconds added to the UTC clock (the cool-downs that survive restarts read it).
+    double clockOffsetSeconds { 0 };
     bool help { false };
 };
 

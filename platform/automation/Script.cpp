@@ -281,6 +281,17 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
         step.height = (*it)[1].get<int>();
         return r.Keys({ "size" });
     }
+    if (kind == "clock")
+    {
+        step.kind = ScriptStep::Kind::Clock;
+        auto it = j.find("advance");
+        if (it == j.end() || !it->is_number())
+            return r.Fail("clock needs \"advance\": seconds");
+        step.seconds = it->get<double>();
+        if (!(step.seconds >= -315576000.0 && step.seconds <= 315576000.0))
+            return r.Fail("\"advance\" must be within ten years");
+        return r.Keys({ "advance" });
+    }
     if (kind == "seed")
     {
         step.kind = ScriptStep::Kind::Seed;

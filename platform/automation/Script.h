@@ -16,6 +16,9 @@
 //   {"step": "monkey", "seconds": 60, "seed": 7, "log": "actions.txt"}   a random player (Monkey.h)
 //   {"step": "resize", "size": [1280, 720]}      the window (or the headless picture) takes this
 //                                                  size, as a player dragging its corner would
+//   {"step": "clock", "advance": 180}              moves the UTC clock forward (or back, negative) by
+//                                                  that many seconds, as a player changing the
+//                                                  device's clock; game and real time go on as before
 //   {"step": "seed", "value": 7}                   seeds the engine's random source, so what is drawn
 //                                                  from here on is the same in every run; seeds at the
 //                                                  head of a script apply before the scene loads
@@ -66,6 +69,7 @@ struct ScriptStep
         Invoke,
         Seed,
         Resize,
+        Clock,
     };
 
     Kind kind { Kind::Wait };

@@ -378,6 +378,9 @@ Routine ScriptPlayer::CoPlay()
             co_await WaitFrame {};
             break;
         }
+        case ScriptStep::Kind::Clock:
+            GetClock().AddUtcOffsetSeconds(step.seconds);
+            break;
         case ScriptStep::Kind::ExpectActive:
         case ScriptStep::Kind::ExpectText:
         {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace Engine
 {
@@ -48,7 +49,15 @@ Clock::Clock() : m_source(std::make_unique<SystemTimeSource>()) {}
 
 float Clock::RealtimeSinceStartup() const { return float(m_source->RealSeconds()); }
 
-int64_t Clock::UtcNowTicks() const { return m_source->UtcTicks(); }
+int64_t Clock::UtcNowTicks() const { return m_source->UtcTicks() + m_utcOffsetTicks; }
+
+void Clock::SetUtcOffsetSeconds(double seconds)
+{
+    // Beyond a few thousand years the tick count would leave the calendar; such an offset is a typo.
+    constexpr double limit = 100.0 * 365.25 * 86400.0 * 100.0;
+    seconds = std::clamp(seconds, -limit, limit);
+    m_utcOffsetTicks = int64_t(std::llround(seconds * double(TicksPerSecond)));
+}
 
 void Clock::SetSource(std::unique_ptr<TimeSource> source)
 {

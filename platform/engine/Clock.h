@@ -76,8 +76,13 @@ public:
     void SetFixedDeltaTime(float seconds) { m_fixedDeltaTime = seconds > 0.0001f ? seconds : 0.0001f; }
     /// The longest game step one frame may take; longer stalls are cut to it.
     float MaximumDeltaTime() const { return m_maximumDeltaTime; }
-    /// UTC now, in 100-nanosecond ticks since 0001-01-01.
+    /// UTC now, in 100-nanosecond ticks since 0001-01-01 (the source's time plus the offset).
     int64_t UtcNowTicks() const;
+    /// Moves the UTC clock by `seconds` from the source's time (a test or a player moving the
+    /// device clock); real and game time are not touched.
+    void SetUtcOffsetSeconds(double seconds);
+    void AddUtcOffsetSeconds(double seconds) { SetUtcOffsetSeconds(UtcOffsetSeconds() + seconds); }
+    double UtcOffsetSeconds() const { return double(m_utcOffsetTicks) / double(TicksPerSecond); }
     /// Frames begun so far.
     int FrameCount() const { return m_frameCount; }
 
@@ -101,6 +106,7 @@ private:
     float m_fixedDeltaTime { 0.02f };
     float m_maximumDeltaTime { 1.0f / 3.0f };
     int m_frameCount { 0 };
+    int64_t m_utcOffsetTicks { 0 };
 };
 
 } // namespace Engine

@@ -187,6 +187,7 @@ void Reset()
         hook();
     world.m_clock.SetSource(nullptr);
     world.m_clock.SetTimeScale(1.0f);
+    world.m_clock.SetUtcOffsetSeconds(0);
     world.m_random = Random();
     world.m_sceneName.clear();
 }

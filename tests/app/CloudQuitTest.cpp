@@ -22,9 +22,11 @@ using Clock = std::chrono::steady_clock;
 
 const fs::path kContent = fs::path(PLUME_SOURCE_DIR) / "content";
 
-// Closes the start notices, opens the wardrobe, presses Cloud save (the automatic load is already stalled before it),
+// Answers the consent card, closes the start notices, opens the wardrobe, presses Cloud save (the automatic load is already stalled before it),
 // marks the moment with a screenshot, then waits far longer than any test would.
 constexpr const char* kSaveThenWait = R"({"step": "wait", "seconds": 2.0}
+{"step": "tap", "on": "HouseConsent/Card/Yes"}
+{"step": "wait", "frames": 2}
 {"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
 {"step": "wait", "frames": 2}
 {"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}

@@ -15,8 +15,10 @@ namespace
 
 const char* const kBag = "UI/SafeArea/Bag/Panel/Drawer/Sheet";
 
-// The three first-start notices closed, then the bag open.
+// The first start's consent card answered and its three notices closed (the back key), then the bag open.
 const std::string kToTheBag = R"({"step": "wait", "seconds": 2.0}
+{"step": "back"}
+{"step": "wait", "frames": 3}
 {"step": "back"}
 {"step": "wait", "frames": 3}
 {"step": "back"}

@@ -68,7 +68,9 @@ TEST_P(HomeLookTest, TheCharacterStandsClearOfTheDockAndTheBagSitsOnTheBottom)
     Engine::Rect safe { 0, float(screen.insetBottom), float(screen.width),
                         float(screen.height - screen.insetTop - screen.insetBottom) };
     Engine::Screen::SetSafeArea(safe);
-    Frames(150); // the title fades, the first notice shows
+    Frames(150); // the title fades, the consent card and the first notice show
+    if (Engine::FindObject("HouseConsent/Card/Yes"))
+        Click("HouseConsent/Card/Yes");
     Keep("notice");
     for (int i = 0; i < 3; ++i)
         Click("Global/GlobalPopups/Disposable/Popup/Panel/Ok");

@@ -26,6 +26,8 @@ TEST_F(SpeechBubbleFitTest, TheBubbleGrowsWithItsTextThenTheTextShrinks)
 {"step": "wait", "frames": 3}
 {"step": "back"}
 {"step": "wait", "frames": 3}
+{"step": "back"}
+{"step": "wait", "frames": 3}
 {"step": "tap", "on": "UI/SafeArea/Home/Panel/Dock/Bag"}
 {"step": "wait", "seconds": 0.3}
 {"step": "drag", "from": ")" + bag + R"(/Tabs/Row/Tab[4]", "to": ")" + bag + R"(/Fold", "seconds": 0.1}

@@ -114,6 +114,13 @@ TEST_P(TouchTargetSceneTest, EveryVisibleControlFitsAFinger)
         // first notice is a state of its own.
         for (int i = 0; i < 150; ++i)
             m_app->Frame();
+        // The first start asks about personalised ads over everything.
+        if (Engine::SceneObject* yes = Engine::FindObject("HouseConsent/Card/Yes"); yes && yes->IsActiveInHierarchy())
+        {
+            ASSERT_TRUE(Tap(*yes)) << "the consent card's button cannot be tapped";
+            for (int i = 0; i < 20; ++i)
+                m_app->Frame();
+        }
         for (int notice = 0; notice < 5 && std::string(state.state) != "notice"; ++notice)
         {
             Engine::SceneObject* ok = Engine::FindObject("Global/GlobalPopups/Disposable/Popup/Panel/Ok");

@@ -16,6 +16,7 @@ import sys
 LANGUAGE_COLUMNS = {"ko": "TEXT_KOR", "en": "TEXT_ENG", "zh-Hans": "TEXT_CHI_CAN", "zh-Hant": "TEXT_CHI_BUN",
                     "ja": "TEXT_JAP"}
 SHOP_CELLS = "UI/SafeArea/Shop/Panel/Sheet/Grid/Content/CellShop"
+SHOP_SPECIAL_CELLS = "UI/SafeArea/Shop/Panel/Sheet/Grid/Content/CellEtc"
 BAG_CELLS = "UI/SafeArea/Bag/Panel/Drawer/Sheet/Grid/Content/CellBag"
 GEM_TEXT = "UI/SafeArea/Home/Panel/Gem/Text"
 
@@ -156,6 +157,17 @@ class Playthrough:
         return (self.text("CONFIRM_PURCHASE_ITEM_A0").replace("{0}", shown_name) + "\n" +
                 self.text("PURCHASE_PRICE_BALANCE_A1").replace("{0}", str(price)).replace("{1}", str(gems - price)))
 
+    def shop_slots(self):
+        """The shop's slot count, as the home scene sets it."""
+        with open(os.path.join(self.source, "content/resources/home.scene.json"), encoding="utf-8") as f:
+            found = re.search(r'"m_iShopItemCount":\s*(\d+)', f.read())
+        require(found, "the home scene sets no shop slot count")
+        return int(found.group(1))
+
+    def slots_shown(self, tree):
+        """Model cells and special cells (dye items, gift boxes, empty slots) of the shop list."""
+        return len(tree.active_siblings(SHOP_CELLS)) + len(tree.active_siblings(SHOP_SPECIAL_CELLS))
+
     def shop_offer(self, tree):
         """(cell path, model) for every model cell of the shop list, in list order."""
         offer = []
@@ -170,7 +182,8 @@ class Playthrough:
 def check_03_shop(p):
     offer = p.tree("03_1_offer.json")
     first = p.shop_offer(offer)
-    require(len(first) == 8, f"the shop offers {len(first)} cells, wanted 8")
+    require(p.slots_shown(offer) == p.shop_slots(),
+            f"the shop offers {p.slots_shown(offer)} cells, wanted {p.shop_slots()}")
     for cell, model in first:
         require(model["getType"] == "SHOP", f"{model['guid']} is offered but not sold in the shop")
         offer.expect_active(cell + "/Disable", False)
@@ -202,7 +215,7 @@ def check_03_shop(p):
     refreshed.expect_text(GEM_TEXT, "99")
     refreshed.expect_active("UI/SafeArea/Shop/Panel/Notice")
     after = p.shop_offer(refreshed)
-    require(len(after) == 8, f"the new offer has {len(after)} cells")
+    require(p.slots_shown(refreshed) == p.shop_slots(), f"the new offer has {p.slots_shown(refreshed)} cells")
     require(after[2][1] is kept, f"slot 3 holds {after[2][1]['guid']} after the refresh, not the kept {kept['guid']}")
     for i, (cell, model) in enumerate(after):
         refreshed.expect_active(cell + "/Reserve", i == 2)
@@ -250,7 +263,7 @@ def check_03_shop(p):
     # After the restart the kept item is back in its slot, marked.
     again = p.tree("03_2_offer.json")
     cells = p.shop_offer(again)
-    require(len(cells) == 8, f"the offer after the restart has {len(cells)} cells")
+    require(p.slots_shown(again) == p.shop_slots(), f"the offer after the restart has {p.slots_shown(again)} cells")
     require(cells[5][1] is kept_over_restart,
             f"slot 6 holds {cells[5][1]['guid']} after the restart, not the kept {kept_over_restart['guid']}")
     for i, (cell, model) in enumerate(cells):
@@ -454,7 +467,7 @@ def check_06_restart(p):
     require(row[1][2] == dressed(end, "Canvas/Character"), f"slot 2 shows {row[1][2]} after the restart")
     require(not any(worn for i, (_, _, worn) in enumerate(row) if i != 1), "another slot holds a character")
 
-FIRST_MINUTES = ["07_notice_1", "07_notice_2", "07_notice_3", "07_home", "07_bag", "07_bag_dye_ask", "07_shop",
+FIRST_MINUTES = ["07_notice_1", "07_notice_2", "07_notice_3", "07_consent", "07_home", "07_bag", "07_bag_dye_ask", "07_shop",
                  "07_shop_buy_ask", "07_shop_refresh_ask", "07_wardrobe_delete_ask", "07_wardrobe_cloud"]
 
 
@@ -560,6 +573,103 @@ def check_09_effects(p):
         tree = p.tree(name + ".json")
         left = [o["path"] for o in tree.objects if o["path"].startswith("Effects/")]
         require(not left, f"{name}: {left} did not go back to the pool")
+GIFT = "UI/SafeArea/Home/Panel/Gift"
+# What each gift box outcome popup grants: (gems, dye items), in the scene's order.
+GIFT_OUTCOMES = [(2, 0), (3, 0), (4, 0), (5, 0), (0, 1)]
+
+
+def gift_state(tree):
+    shown = [name for name in ("Ready", "Cooltime", "NoAds") if tree.active(f"{GIFT}/{name}")]
+    require(len(shown) == 1, f"{tree.name}: the gift button shows {shown}, wanted exactly one state")
+    return shown[0]
+
+
+def gift_outcome(tree):
+    shown = [i for i in range(len(GIFT_OUTCOMES)) if tree.active(f"Gift/Result{i}")]
+    require(len(shown) == 1, f"{tree.name}: {len(shown)} gift box outcomes show, wanted one")
+    require(not tree.active("Gift/Box"), f"{tree.name}: the closed box still shows with its outcome")
+    return GIFT_OUTCOMES[shown[0]]
+
+
+def request_lines(p):
+    with open(os.path.join(p.out, "data", "house-ads.log"), encoding="utf-8") as f:
+        return [line.split() for line in f.read().splitlines() if line]
+
+
+def check_10_gifts(p):
+    p.tree("10_1_consent.json").expect_active("HouseConsent/Card")
+    require(gift_state(p.tree("10_1_ready.json")) == "Ready", "the gift button is not ready after the start")
+    video = p.tree("10_1_video.json")
+    video.expect_active("HouseAd/Safe/Close")
+    countdown = video.text("HouseAd/Safe/Countdown/Text")
+    left = re.search(r"\d+", countdown or "")
+    require(left and 12 <= int(left.group()) <= 15, f"the video's countdown reads {countdown!r} a second in")
+    end = p.tree("10_1_video_end.json")
+    end.expect_text("HouseAd/Safe/Countdown/Text", p.text("HOUSE_AD_REWARD_EARNED"))
+    box = p.tree("10_1_box.json")
+    require("HouseAd/Safe/Close" not in box.by_path, "the video is still on screen after its close")
+    box.expect_active("Gift/Box")
+    require(all(not box.active(f"Gift/Result{i}") for i in range(len(GIFT_OUTCOMES))), "an outcome shows before the box opens")
+    box.expect_text(GEM_TEXT, "100")
+    result = p.tree("10_1_result.json")
+    gems, dyes = gift_outcome(result)
+    result.expect_text(GEM_TEXT, str(100 + gems))
+    cooling = p.tree("10_1_cooling.json")
+    require(gift_state(cooling) == "Cooltime", "the gift button does not cool after its reward")
+    shown = cooling.text(f"{GIFT}/Cooltime/Text")
+    require(re.fullmatch(r"0[45]:[0-5]\d", shown or ""), f"the cool-down reads {shown!r}, wanted about 05:00")
+    pressed = p.tree("10_1_cooling_pressed.json")
+    require("HouseAd" not in pressed.by_path, "a press during the cool-down played a video")
+    first = p.session_store(1)
+    require(first["cloudGem"] == 100 + gems and first["cloudDye"] == 3 + dyes,
+            f"stored {first['cloudGem']} gems and {first['cloudDye']} dye, wanted {100 + gems} and {3 + dyes}")
+    require(first.get("PREFS_KEY_AD_CONSENT") == 2, "the refused consent is not stored")
+    require(first.get("KEY_COOL_END_TIME", 0) > 0, "the cool-down's end is not stored")
+    # Refused personalisation: every request of the run carries "npa=1".
+    lines = request_lines(p)
+    require(lines and all("npa=1" in line for line in lines), f"requests without npa=1: {lines}")
+
+    restart = p.tree("10_2_restart.json")
+    require(gift_state(restart) == "Cooltime", "the cool-down did not survive the restart")
+    left = restart.text(f"{GIFT}/Cooltime/Text")
+    require(re.fullmatch(r"0[23]:[0-5]\d", left or ""), f"two minutes on the cool-down reads {left!r}")
+    require(gift_state(p.tree("10_2_ready.json")) == "Ready", "the moved clock did not end the cool-down")
+    second = p.session_store(2)
+    require(second["cloudGem"] == 100 + gems, "the restart changed the gems")
+
+
+def check_11_offline(p):
+    offline = p.tree("11_1_no_video.json")
+    require(gift_state(offline) == "NoAds", "offline, the gift button does not say there is no video")
+    pressed = p.tree("11_1_pressed.json")
+    pressed.expect_active("UI/SafeArea/Home/Panel/NoVideoNotice")
+    require("HouseAd" not in pressed.by_path and not pressed.active("Gift/Box"), "offline, the press played something")
+    pressed.expect_text(GEM_TEXT, "100")
+    first = p.session_store(1)
+    require(first["cloudGem"] == 100 and first.get("KEY_COOL_END_TIME", 0) == 0, "offline, the press gave something")
+
+    p.tree("11_2_video.json").expect_active("HouseAd/Safe/Close")
+    early = p.tree("11_2_closed_early.json")
+    require(not early.active("Gift/Box"), "a video closed early opened the gift box")
+    require(gift_state(early) != "Cooltime", "a video closed early started the cool-down")
+    early.expect_text(GEM_TEXT, "100")
+
+    shop = p.tree("11_2_shop.json")
+    gift = "UI/SafeArea/Shop/Panel/Sheet/Grid/Content/CellEtc"
+    shop.expect_active(gift + "/GiftLook")
+    price = int(shop.text(gift + "/Price/Value"))
+    p.tree("11_2_gift_ask.json").expect_active("UI/SafeArea/Shop/Panel/Confirm")
+    box = p.tree("11_2_gift_box.json")
+    box.expect_active("Gift/Box")
+    box.expect_text(GEM_TEXT, str(99 - price))  # one gem went on the early refresh
+    gems, dyes = gift_outcome(p.tree("11_2_gift_result.json"))
+    after = p.tree("11_2_after.json")
+    after.expect_active(gift + "/Disable")
+    second = p.session_store(2)
+    require(second["cloudGem"] == 99 - price + gems and second["cloudDye"] == 3 + dyes,
+            f"stored {second['cloudGem']} gems and {second['cloudDye']} dye after the gift slot, wanted "
+            f"{99 - price + gems} and {3 + dyes}")
+    require(second.get("KEY_COOL_END_TIME", 0) == 0, "a video closed early stored a cool-down")
 
 
 def check_09_undo(p):
@@ -703,7 +813,8 @@ def check_10_free_color(p):
 CHECKS = {"03_shop": check_03_shop, "04_dye": check_04_dye, "05_wardrobe": check_05_wardrobe,
           "06_restart": check_06_restart, "07_languages": check_07_languages,
           "08_bag_faults": check_08_bag_faults, "09_effects": check_09_effects, "09_undo": check_09_undo,
-          "10_free_color": check_10_free_color}
+          "10_free_color": check_10_free_color,
+          "10_gifts": check_10_gifts, "11_offline": check_11_offline}
 
 
 def main(argv):

@@ -2,7 +2,9 @@
 
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/Hash128.h"
+#include "platform/bundle/SafeName.h"
 #include "platform/engine/Format.h"
+#include "platform/file/FileIO.h"
 #include "platform/process/ChildProcess.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 
@@ -587,6 +590,172 @@ bool BuildContactSheet(const fs::path& contentDir, const fs::path& generatedDir,
         return false;
     }
     return true;
+}
+
+namespace
+{
+bool RasteriseTrimmed(const std::string& program, const fs::path& source, const fs::path& png, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(png.parent_path(), ec);
+    fs::path raw = png;
+    raw += ".raw.png";
+    if (!Rasterise(program, source, raw, error))
+        return false;
+    auto image = Engine::Image::LoadFile(raw.string());
+    fs::remove(raw, ec);
+    if (!image || image->IsEmpty())
+    {
+        error = Engine::Format("'{0}': the rasteriser wrote no readable picture", source.string());
+        return false;
+    }
+    Engine::RectI bounds = VisibleBounds(*image);
+    if (bounds.width == 0)
+        bounds = { 0, 0, 1, 1 };
+    if (!Crop(*image, bounds).SavePng(png.string()))
+    {
+        error = Engine::Format("cannot write '{0}'", png.string());
+        return false;
+    }
+    fs::path desc = png;
+    desc.replace_extension(".sprite.json");
+    return Engine::WriteFileAtomic(desc, BytesOf("{}"), error);
+}
+} // namespace
+
+ArtBuildResult BuildBundledArt(const BundledArtOptions& options)
+{
+    ArtBuildResult result;
+    auto fail = [&](std::string error) {
+        result.ok = false;
+        result.error = std::move(error);
+        return result;
+    };
+    std::error_code ec;
+    fs::path adsDir = options.contentDir / "ads";
+    fs::path outDir = options.stagingDir / "ads";
+    fs::create_directories(outDir, ec);
+    if (ec)
+        return fail(Engine::Format("cannot make '{0}': {1}", outDir.string(), ec.message()));
+    json cache = json::object();
+    {
+        std::string ignored;
+        fs::path cachePath = options.stagingDir / CACHE_FILE;
+        if (fs::is_regular_file(cachePath, ec) && (!ReadJson(cachePath, cache, ignored) || !cache.is_object()))
+            cache = json::object();
+    }
+    json newCache = json::object();
+    std::string error;
+
+    fs::path artDir = adsDir / "art";
+    std::vector<std::string> sources;
+    if (fs::is_directory(artDir, ec))
+        for (auto it = fs::recursive_directory_iterator(artDir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file(ec) && it->path().extension() == ".svg")
+                sources.push_back(it->path().lexically_relative(artDir).generic_string());
+    std::sort(sources.begin(), sources.end());
+    for (const auto& rel : sources)
+    {
+        ++result.sources;
+        auto svg = Engine::ReadFileBytes(artDir / rel);
+        if (!svg)
+            return fail(Engine::Format("cannot read '{0}'", (artDir / rel).string()));
+        std::string hash = Engine::Hash128::Compute(*svg).ToString();
+        fs::path png = outDir / "art" / fs::path(rel).replace_extension(".png");
+        newCache["art/" + rel] = hash;
+        if (cache.value("art/" + rel, "") == hash && fs::is_regular_file(png, ec))
+            continue;
+        if (!RasteriseTrimmed(options.rasterizer, artDir / rel, png, error))
+            return fail(error);
+        ++result.rasterised;
+    }
+
+    fs::path listPath = adsDir / "pictures.json";
+    if (fs::is_regular_file(listPath, ec))
+    {
+        json list, catalogue;
+        if (!ReadJson(listPath, list, error) ||
+            !ReadJson(options.contentDir / "resources" / "catalogue" / "CharacterParts.json", catalogue, error))
+            return fail(error);
+        std::map<std::string, int> layerOfPart;
+        for (const auto& part : catalogue.value("parts", json::array()))
+            layerOfPart[part.value("asset", "")] = part.value("layer", 0);
+        struct Model
+        {
+            std::string templateName;
+            int layer { 0 };
+        };
+        std::map<std::string, Model> models;
+        for (const auto& model : catalogue.value("models", json::array()))
+            models[model.value("guid", "")] = { model.value("template", ""), layerOfPart[model.value("part", "")] };
+        std::vector<Engine::Color> skins;
+        for (const auto& skin : catalogue.value("skins", json::array()))
+            skins.push_back(ReadColor(skin.value("color", json()), Engine::Color::White()));
+        // What a picture is made of also depends on the catalogue's art: hash that in too.
+        std::string artCache;
+        if (auto bytes = Engine::ReadFileBytes(options.generatedDir / CACHE_FILE))
+            artCache.assign(bytes->begin(), bytes->end());
+        for (const auto& picture : list.value("pictures", json::array()))
+        {
+            std::string name = picture.value("name", "");
+            if (name.empty() || !Engine::IsSafeFileName(name))
+                return fail(Engine::Format("{0}: a picture needs a plain \"name\"", listPath.string()));
+            std::string key = picture.dump() + artCache;
+            std::string hash = Engine::Hash128::Compute(BytesOf(key)).ToString();
+            fs::path png = outDir / "pics" / (name + ".png");
+            newCache["pics/" + name] = hash;
+            ++result.previews;
+            if (cache.value("pics/" + name, "") == hash && fs::is_regular_file(png, ec))
+                continue;
+            int skinIndex = picture.value("skin", int(skins.size() / 2));
+            Engine::Color skin = skinIndex >= 0 && size_t(skinIndex) < skins.size() ? skins[size_t(skinIndex)]
+                                                                                     : Engine::Color { 0.87f, 0.69f, 0.55f, 1 };
+            std::vector<std::pair<int, std::vector<ArtLayer>>> pieces;
+            std::vector<std::string> guids = picture.value("models", std::vector<std::string> {});
+            if (picture.value("body", true) && std::find(guids.begin(), guids.end(), "body_basic") == guids.end())
+                guids.insert(guids.begin(), "body_basic");
+            const json dyes = picture.value("dyes", json::object());
+            for (const auto& guid : guids)
+            {
+                auto it = models.find(guid);
+                if (it == models.end() || it->second.templateName.empty())
+                    return fail(Engine::Format("picture '{0}': no model '{1}' with a template", name, guid));
+                std::vector<ArtLayer> layers;
+                int dyeCount = 0;
+                int dye = dyes.contains(guid) && dyes[guid].is_number_integer() ? dyes[guid].get<int>() : 0;
+                if (!ModelLayers(options.contentDir, it->second.templateName, skin, dye, layers, dyeCount, error))
+                    return fail(Engine::Format("picture '{0}': {1}", name, error));
+                pieces.emplace_back(it->second.layer, std::move(layers));
+            }
+            std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<ArtLayer> all;
+            for (auto& [layer, layers] : pieces)
+                all.insert(all.end(), layers.begin(), layers.end());
+            Engine::Image composed;
+            if (!ComposeLayers(options.generatedDir, all, composed, error))
+                return fail(Engine::Format("picture '{0}': {1}", name, error));
+            Engine::RectI bounds = VisibleBounds(composed);
+            if (bounds.width == 0)
+                return fail(Engine::Format("picture '{0}' shows nothing", name));
+            Engine::Image piece = Crop(composed, bounds);
+            int width = std::clamp(picture.value("width", 300), 16, 720);
+            float scale = std::min(1.0f, float(width) / float(bounds.width));
+            int w = std::max(1, int(std::lround(bounds.width * scale))), h = std::max(1, int(std::lround(bounds.height * scale)));
+            fs::create_directories(png.parent_path(), ec);
+            if (!Resample(piece, w, h).SavePng(png.string()))
+                return fail(Engine::Format("picture '{0}': cannot write '{1}'", name, png.string()));
+            fs::path desc = png;
+            desc.replace_extension(".sprite.json");
+            if (!Engine::WriteFileAtomic(desc, BytesOf("{}"), error))
+                return fail(error);
+            ++result.rasterised;
+        }
+    }
+    if (!Engine::WriteFileAtomic(options.stagingDir / CACHE_FILE, BytesOf(newCache.dump(1)), error))
+        return fail(error);
+    result.ok = true;
+    return result;
 }
 
 } // namespace Tools

@@ -61,6 +61,24 @@ bool ModelLayers(const std::filesystem::path& contentDir, const std::string& tem
 bool ComposeLayers(const std::filesystem::path& generatedDir, const std::vector<ArtLayer>& layers, Engine::Image& out,
                    std::string& error);
 
+struct BundledArtOptions
+{
+    std::filesystem::path contentDir;
+    /// The generated resources folder, already built (the catalogue's pictures are read from it).
+    std::filesystem::path generatedDir;
+    /// Where pictures meant for bundles go (the content build's "@" patterns read them).
+    std::filesystem::path stagingDir;
+    std::string rasterizer { "rsvg-convert" };
+};
+
+/// The art of content that travels in bundles rather than with the game: every
+/// content/ads/art/**/*.svg rasterised (trimmed) to STAGING/ads/art/, and each picture listed in
+/// content/ads/pictures.json composed from the catalogue's own art to STAGING/ads/pics/:
+///   {"pictures": [{"name": "outfit_a", "models": ["body_basic", "top_tee", ...], "dyes": {"top_tee": 2},
+///                  "skin": 4, "width": 300}]}
+/// Models draw in their parts' layer order; "body": false leaves the body out (a garment alone).
+ArtBuildResult BuildBundledArt(const BundledArtOptions& options);
+
 /// Writes a PNG grid: every model of the catalogue on the default body in its first dye set,
 /// then every dyeable model in each of its dye sets. `legend` gets one line per cell.
 bool BuildContactSheet(const std::filesystem::path& contentDir, const std::filesystem::path& generatedDir,

@@ -245,8 +245,16 @@ ContentBuildResult BuildContent(const ContentBuildOptions& options)
         for (const auto& pattern : spec.patterns)
         {
             std::vector<std::string> files;
-            if (!Expand(options.contentDir, pattern, files, error))
+            // "@path" patterns name what the content build made (rasterised art, encoded
+            // sounds) in the staging folder; the files keep the "@" mark until they are read.
+            bool staged = pattern.starts_with("@");
+            if (staged && options.stagingDir.empty())
+                return fail(Engine::Format("bundle '{0}': pattern '{1}' needs the staging folder", spec.name, pattern));
+            if (!Expand(staged ? options.stagingDir : options.contentDir, staged ? pattern.substr(1) : pattern, files, error))
                 return fail(Engine::Format("bundle '{0}': {1}", spec.name, error));
+            if (staged)
+                for (auto& file : files)
+                    file = "@" + file;
             for (const auto& file : files)
             {
                 auto [it, added] = bundleOfAsset.emplace(file, spec.name);
@@ -265,7 +273,7 @@ ContentBuildResult BuildContent(const ContentBuildOptions& options)
     for (const auto& spec : specs)
         for (const auto& file : assetsOfBundle[spec.name])
         {
-            std::string name = LogicalAssetName(file);
+            std::string name = LogicalAssetName(file.starts_with("@") ? file.substr(1) : file);
             auto [it, added] = bundleOfName.emplace(name, spec.name);
             if (!added && it->second != spec.name)
                 return fail(Engine::Format("the files of asset '{0}' are split over bundles '{1}' and '{2}'", name,
@@ -285,10 +293,12 @@ ContentBuildResult BuildContent(const ContentBuildOptions& options)
         }
         for (const auto& file : assetsOfBundle[spec.name])
         {
-            auto bytes = Engine::ReadFileBytes(options.contentDir / file);
+            bool staged = file.starts_with("@");
+            std::string stored = staged ? file.substr(1) : file;
+            auto bytes = Engine::ReadFileBytes(staged ? options.stagingDir / stored : options.contentDir / file);
             if (!bytes)
                 return fail(Engine::Format("cannot read '{0}'", file));
-            if (!writer.Add(file, std::move(*bytes)))
+            if (!writer.Add(stored, std::move(*bytes)))
                 return fail(Engine::Format("asset name '{0}' cannot be stored", file));
             ++result.assetCount;
         }

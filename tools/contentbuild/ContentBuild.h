@@ -10,6 +10,8 @@
 //     path/under/content.ext        one asset
 //     path/under/*.png              every matching file of that folder
 //     path/under/folder/            every file below that folder
+//     @path/under/staging/          the same under the staging folder: what the build made
+//                                   (rasterised art, encoded sounds) rather than a source
 // Assets are named by path without extension ("ui/button" for ui/button.png and its
 // ui/button.sprite.json); "AssetInfo.txt" has one row per asset name.
 // "stream": the bundle is listed in "streamingBundleList" (taken from the streaming-assets
@@ -39,6 +41,8 @@ struct ContentBuildOptions
     /// The streaming-assets folder; bundles go to OUT/Vireo/AssetBundles/PLATFORM/.
     std::filesystem::path outputDir;
     std::string platform { "Standalones" };
+    /// What the build made for bundles ("@" patterns); empty: such patterns fail.
+    std::filesystem::path stagingDir;
 };
 
 struct ContentBuildResult

@@ -1,6 +1,7 @@
 // plume-content: packs the content folder into bundles for one platform folder.
 //   plume-content --content DIR --out STREAMING_DIR [--platform Standalones] [--list bundles.txt]
 //                 [--generated DIR]      rasterise content/art into DIR first (sprites, previews, icons)
+//                 [--staging DIR]        make the art of bundled content (content/ads) into DIR first
 //   plume-content --content DIR --generated DIR --contact-sheet OUT.png
 //                 every model on the body in its first dye set, then each dyeable model in all its sets
 #include "tools/contentbuild/ArtBuild.h"
@@ -14,7 +15,7 @@
 int main(int argc, char** argv)
 {
     Tools::ContentBuildOptions options;
-    std::string generated, contactSheet;
+    std::string generated, contactSheet, staging;
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
             options.listFile = v;
         else if (arg == "--generated" && (v = value()))
             generated = v;
+        else if (arg == "--staging" && (v = value()))
+            staging = v;
         else if (arg == "--contact-sheet" && (v = value()))
             contactSheet = v;
         else
@@ -82,6 +85,23 @@ int main(int argc, char** argv)
         }
         std::printf("plume-content: %zu art sources (%zu rasterised), %zu previews -> %s\n", art.sources,
                     art.rasterised, art.previews, generated.c_str());
+    }
+    if (!staging.empty())
+    {
+        if (generated.empty())
+        {
+            std::fprintf(stderr, "plume-content: --staging needs --generated\n");
+            return 2;
+        }
+        Tools::ArtBuildResult art = Tools::BuildBundledArt({ options.contentDir, generated, staging });
+        if (!art.ok)
+        {
+            std::fprintf(stderr, "plume-content: %s\n", art.error.c_str());
+            return 1;
+        }
+        std::printf("plume-content: %zu bundled art sources, %zu pictures (%zu made) -> %s\n", art.sources, art.previews,
+                    art.rasterised, staging.c_str());
+        options.stagingDir = staging;
     }
     auto result = Tools::BuildContent(options);
     if (!result.ok)

@@ -34,7 +34,13 @@ ORDER_LOOK = 800
 ORDER_LOOK_CHARACTER = 810
 ORDER_LOOK_NOTICE = 880
 ORDER_PHOTO = 860
+# The gift box and its outcomes: over the panels and the look, under the global popups.
+ORDER_GIFT = 890
 ORDER_TITLE = 950
+
+# The shop's slot count: 12 slots (three rows of four) give the dye and gift slots a share of the
+# draw from the first visit (with 8, 8 x 0.12 floors to none while unowned models remain).
+SHOP_SLOTS = 12
 
 # The feedback sounds: one sound object each on the effects channel, found by name.
 SOUNDS = ("tap", "purchase", "dye", "popup")
@@ -454,6 +460,12 @@ def scene():
             # the picture is taken.
             button("Camera", rect((1, 1), (1, 1), (1, 1), (-28, -232), (88, 88)), "ui/button_cream", "ui/icon_camera_ink",
                    None, (("Photo", "Vireo.UIScreenShot.ToggleScreenShot", None),), 56),
+            gift_button(home),
+            node("NoVideoNotice", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -300), (560, 120)), [image("ui/button"), comp(
+                "Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=False, m_animateAlpha=True,
+                m_playOnEnable=True, m_clips=[{"name": "toast", "keys": [
+                    {"time": 0, "alpha": 0}, {"time": 0.15, "alpha": 1}, {"time": 2.4, "alpha": 1}, {"time": 2.8, "alpha": 0}]}])], [
+                label("Text", "GIFT_NO_VIDEO_NOTICE", stretch(8), 24, color=WHITE, bold=True)], active=False),
             dock("Dock", [
                 ("Bag", "ui/button", "ui/icon_bag", "HOME_BAG", (), WHITE),
                 ("Shop", "ui/button", "ui/icon_shop", "HOME_SHOP", (), WHITE),
@@ -591,7 +603,8 @@ def scene():
                 m_constraintCount=2)])], active=False)])
     shop_panel = node("Shop", stretch(), [comp(
         "Plume.UIShop", m_characterView="Canvas/Character", m_rtSheet=shop + "/Panel/Sheet",
-        m_uiDyeMenu=shop + "/Panel/DyeMenu", m_iShopItemCount=8,
+        m_uiDyeMenu=shop + "/Panel/DyeMenu", m_iShopItemCount=SHOP_SLOTS,
+        m_onClickGiftSlot=calls((shop, "Plume.UIShop.BuySelectedGiftSlot", None)),
         m_objPreviewOnCharacter=shop + "/Panel/PreviewMode/Own",
         m_uiHandle={"m_objShop": shop + "/Panel", "m_btnHome": shop + "/Panel/Home",
                     "m_btnPurchase": shop + "/Panel/Sheet/Purchase", "m_btnReserve": shop + "/Panel/Sheet/Reserve",
@@ -755,7 +768,153 @@ def scene():
             {"m_iNo": 3, "m_szTitle": "NOTICE_BUBBLE_TITLE", "m_szMessage": "NOTICE_BUBBLE", "m_spriteImage": "art/ui/notice_bubble"},
         ]),
     ])
-    return {"objects": [world, ui, effects(), look_layer(), photo_layer(), popups, update_popup(), title, templates, sounds, game]}
+    # The ad services (each a singleton on its own root, kept across loads).
+    ads = node("AdManager", {}, [comp("Vireo.AdManager")])
+    network = node("NetworkStatus", {}, [comp("Vireo.NetworkStatus", checkStatusInterval=0.5)])
+    return {"objects": [world, ui, effects(), look_layer(), photo_layer(), gift_popups(), popups, update_popup(), title,
+                        templates, sounds, game, ads, network]}
+
+
+# ---- gifts ------------------------------------------------------------------------------
+
+GIFT_BUTTON = "UI/SafeArea/Home/Panel/Gift"
+
+
+def gift_button(home):
+    """The home screen's gift button: ready (free gift), cooling (a countdown) or no video."""
+    base = GIFT_BUTTON
+    pulse = comp("Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=True, m_animateAlpha=False,
+                 m_playOnEnable=True, m_clips=[{"name": "pulse", "loop": True, "keys": [
+                     {"time": 0, "scale": [1, 1]}, {"time": 0.5, "scale": [1.15, 1.15]}, {"time": 1.0, "scale": [1, 1]},
+                     {"time": 2.4, "scale": [1, 1]}]}])
+    wiggle = comp("Engine.AnimationPlayer", m_animatePosition=True, m_animateScale=True, m_animateAlpha=False,
+                  m_playOnEnable=True, m_clips=[{"name": "wiggle", "loop": True, "keys": [
+                      {"time": 0, "position": [0, 0], "scale": [1, 1]}, {"time": 0.15, "position": [0, 6], "scale": [1.06, 0.96]},
+                      {"time": 0.3, "position": [0, 0], "scale": [0.97, 1.04]}, {"time": 0.45, "position": [0, 0], "scale": [1, 1]},
+                      {"time": 2.6, "position": [0, 0], "scale": [1, 1]}]}])
+    # Under the gem count, on the left: the right-hand column holds undo, redo and the camera.
+    return node("Gift", rect((0, 1), (0, 1), (0, 1), (20, -136), (140, 156)), [
+        image("ui/button_cream", raycast=True),
+        comp("Engine.Button", m_pressedColor=[0.85, 0.8, 0.78, 1]), tap_sound(),
+        comp("Plume.UIButtonRvGiftBox", m_uiHandle={"m_objButton": base, "m_btnReward": base},
+             m_isRewardAgain=True, m_isHideUnloaded=False, m_szLogValue="GiftBox",
+             m_eventOnRewardComplete=calls(("Gift", "Plume.UIGiftBox.OpenRewardVideoComplete", None)),
+             m_eventOnVideoUnavailable=calls((base, "Plume.UIButtonRvGiftBox.ShowNoVideoNotice", None)),
+             m_txtCooltime=base + "/Cooltime/Text", m_objCooltime=base + "/Cooltime", m_objReady=base + "/Ready",
+             m_objNoAds=base + "/NoAds", m_objNoVideoNotice=home + "/Panel/NoVideoNotice",
+             m_fCooltime=300, m_szLocalSaveKey="KEY_COOL_END_TIME")], [
+        node("Ready", stretch(), [], [
+            node("Icon", rect(pos=(0, 16), size=(96, 96)), [image("ui/gift", aspect=True), wiggle]),
+            node("Badge", rect((1, 1), (1, 1), (0.5, 0.5), (-14, -14), (44, 44)), [shape(POPUP_ACCENT, 1, 22), pulse], [
+                node("Play", rect(pos=(2, 0), size=(26, 26)), [image("ui/icon_play", aspect=True)])]),
+            label("Label", "GIFT_READY", rect((0, 0), (1, 0), (0.5, 0), (0, 8), (-10, 34)), 20, color=ACCENT, bold=True),
+        ], active=False),
+        node("Cooltime", stretch(), [], [
+            node("Icon", rect(pos=(0, 22), size=(84, 84)), [image("ui/gift", [1, 1, 1, 0.45], aspect=True)]),
+            node("Clock", rect(pos=(0, 22), size=(52, 52)), [image("ui/icon_clock_ink", aspect=True)]),
+            node("Text", rect((0, 0), (1, 0), (0.5, 0), (0, 8), (-10, 36)), [text("0:00", 26, "center", INK, True)]),
+        ], active=False),
+        node("NoAds", stretch(), [], [
+            node("Icon", rect(pos=(0, 18), size=(88, 88)), [image("ui/gift", [1, 1, 1, 0.4], aspect=True)]),
+            label("Label", "GIFT_NO_VIDEO", rect((0, 0), (1, 0), (0.5, 0), (0, 8), (-10, 34)), 20, color=INK_SOFT, bold=True),
+        ], active=False),
+    ])
+
+
+# The outcomes of a gift box: (reward operation, picture, amount, text, weight).
+GIFT_RESULTS = (
+    ("RewardGem2", "ui/gem", "+2", "GIFT_RESULT_GEM_2", 35),
+    ("RewardGem3", "ui/gem", "+3", "GIFT_RESULT_GEM_3", 30),
+    ("RewardGem4", "ui/gem", "+4", "GIFT_RESULT_GEM_4", 15),
+    ("RewardGem5", "ui/gem", "+5", "GIFT_RESULT_GEM_5", 8),
+    ("RewardDye", "ui/dye", "+1", "GIFT_RESULT_DYE", 12),
+)
+
+
+def gift_popups():
+    """The gift box (a closed box to tap) and one popup per outcome, over a dim."""
+    root = "Gift"
+    dim = [0.25, 0.15, 0.12, 0.45]
+
+    def popup_card(name, height, kids):
+        return node(name, rect(size=(600, height)), [], [
+            node("Shadow", rect(pos=(0, -10), size=(656, height + 56)), [shape(POPUP_SHADOW, 2, 40)]),
+            node("Back", stretch(), [shape(POPUP_PANEL, 1, 40, raycast=True)])] + kids)
+
+    lid_open = comp("Engine.AnimationPlayer", m_animatePosition=True, m_animateScale=True, m_animateAlpha=True,
+                    m_playOnEnable=False, m_defaultClip="idle", m_clips=[
+                        {"name": "idle", "keys": [{"time": 0, "position": [0, 0], "scale": [1, 1], "alpha": 1}]},
+                        {"name": "open", "keys": [
+                            {"time": 0, "position": [0, 0], "scale": [1, 1], "alpha": 1},
+                            {"time": 0.12, "position": [0, -10], "scale": [1.05, 0.9], "alpha": 1},
+                            {"time": 0.4, "position": [0, 150], "scale": [1.1, 1.1], "alpha": 1},
+                            {"time": 0.6, "position": [0, 200], "scale": [1.1, 1.1], "alpha": 0}]}])
+    box_shake = comp("Engine.AnimationPlayer", m_animatePosition=True, m_animateScale=True, m_animateAlpha=False,
+                     m_playOnEnable=False, m_defaultClip="idle", m_clips=[
+                         {"name": "idle", "loop": True, "keys": [
+                             {"time": 0, "position": [0, 0], "scale": [1, 1]}, {"time": 0.1, "position": [-6, 0], "scale": [1.02, 0.98]},
+                             {"time": 0.2, "position": [6, 0], "scale": [0.98, 1.02]}, {"time": 0.3, "position": [-4, 0], "scale": [1, 1]},
+                             {"time": 0.4, "position": [0, 0], "scale": [1, 1]}, {"time": 1.6, "position": [0, 0], "scale": [1, 1]}]},
+                         {"name": "open", "keys": [
+                             {"time": 0, "position": [0, 0], "scale": [1, 1]}, {"time": 0.12, "position": [0, -8], "scale": [1.12, 0.86]},
+                             {"time": 0.35, "position": [0, 0], "scale": [0.94, 1.08]}, {"time": 0.6, "position": [0, 0], "scale": [1.3, 1.3]}]}])
+    glow_spin = comp("Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=True, m_animateAlpha=True,
+                     m_playOnEnable=False, m_defaultClip="idle", m_clips=[
+                         {"name": "idle", "loop": True, "keys": [
+                             {"time": 0, "scale": [0.95, 0.95], "alpha": 0.7}, {"time": 1.2, "scale": [1.05, 1.05], "alpha": 1},
+                             {"time": 2.4, "scale": [0.95, 0.95], "alpha": 0.7}]},
+                         {"name": "open", "keys": [
+                             {"time": 0, "scale": [1, 1], "alpha": 1}, {"time": 0.6, "scale": [1.8, 1.8], "alpha": 0}]}])
+    box_path = root + "/Box/Card/BoxArt"
+    box = node("Box", stretch(), [image(None, dim, raycast=True), back_key(box_path)], [
+        popup_card("Card", 640, [
+            label("Title", "GIFT_BOX_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -32), (-60, 64)), 38, color=POPUP_TEXT, bold=True),
+            node("Glow", rect(pos=(0, 10), size=(420, 420)), [image("ui/gift_glow", aspect=True), glow_spin]),
+            node("BoxArt", rect(pos=(0, 0), size=(320, 320)), [
+                image(None, CLEAR, raycast=True), comp("Engine.Button", m_pressedColor=[1, 1, 1, 1]), tap_sound()], [
+                node("Base", stretch(), [image("ui/gift_base", aspect=True), box_shake]),
+                node("Lid", stretch(), [image("ui/gift_lid", aspect=True), lid_open]),
+            ]),
+            label("Tap", "GIFT_BOX_TAP", rect((0, 0), (1, 0), (0.5, 0), (0, 44), (-60, 50)), 30, color=POPUP_ACCENT_INK, bold=True),
+        ]),
+    ], active=False)
+
+    results = []
+    handles = []
+    for i, (operation, sprite, amount, key, weight) in enumerate(GIFT_RESULTS):
+        name = f"Result{i}"
+        path = f"{root}/{name}"
+        icon_pop = comp("Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=True, m_animateAlpha=True,
+                        m_playOnEnable=True, m_clips=[{"name": "pop", "keys": [
+                            {"time": 0, "scale": [0.2, 0.2], "alpha": 0}, {"time": 0.25, "scale": [1.2, 1.2], "alpha": 1},
+                            {"time": 0.4, "scale": [1, 1], "alpha": 1}]}])
+        card_pop = comp("Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=True, m_animateAlpha=False,
+                        m_playOnEnable=True, m_clips=[{"name": "pop", "keys": [
+                            {"time": 0, "scale": [0.8, 0.8]}, {"time": 0.18, "scale": [1.04, 1.04]}, {"time": 0.3, "scale": [1, 1]}]}])
+        results.append(node(name, stretch(), [image(None, dim, raycast=True), back_key(path + "/Card/Ok")], [
+            popup_card("Card", 600, [
+                label("Title", "GIFT_RESULT_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 66)), 40, color=POPUP_ACCENT_INK,
+                      bold=True),
+                node("Glow", rect(pos=(0, 60), size=(380, 380)), [image("ui/gift_glow", aspect=True)]),
+                # Where a celebration effect (confetti) attaches.
+                node("Effects", rect(pos=(0, 60), size=(0, 0))),
+                node("Icon", rect(pos=(-40, 60), size=(180, 180)), [image(sprite, aspect=True), icon_pop]),
+                node("Amount", rect(pos=(110, 40), size=(170, 100)), [text(amount, 64, "left", POPUP_ACCENT, True)]),
+                label("Message", key, rect((0, 0), (1, 0), (0.5, 0), (0, 150), (-60, 50)), 30, color=POPUP_TEXT),
+                pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 36), (320, 96)), "OK", True),
+            ]) | {"components": [card_pop]},
+        ], active=False))
+        handles.append({"m_uiResult": {"m_popup": {"m_objPopup": path}, "m_btnOk": {"m_btnOK": path + "/Card/Ok"}},
+                        "m_fProperty": weight, "m_actionReward": calls((root, "Plume.UIGiftBox." + operation, None))})
+
+    return node(root, {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_GIFT),
+                           comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
+                           comp("Engine.PointerHitTester"),
+                           comp("Plume.UIGiftBox", m_uiHandle={"m_popup": {"m_objPopup": root + "/Box"},
+                                                               "m_btnOk": {"m_btnOK": box_path}},
+                                m_results=handles, m_fOpenSeconds=0.6,
+                                m_boxAnimations=[box_path + "/Base", box_path + "/Lid", root + "/Box/Card/Glow"])],
+                [box] + results)
 
 
 # ---- photo mode and "Try this look" ------------------------------------------------------------

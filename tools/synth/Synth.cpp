@@ -1,6 +1,7 @@
 // plume-synth: the game's sounds, made from code: short interface effects and a looping
 // music piece, written as 16-bit stereo WAV (the build encodes them to Ogg Vorbis).
-//   plume-synth NAME OUTPUT.wav      NAME: tap, purchase, dye, popup_open, popup_close, music_home
+//   plume-synth NAME OUTPUT.wav      NAME: tap, purchase, dye, popup_open, popup_close, music_home,
+//                                   ad_jingle
 // Everything is deterministic: the same source gives the same file.
 #include <algorithm>
 #include <cmath>
@@ -201,6 +202,43 @@ Stereo MusicHome()
     return s;
 }
 
+Stereo AdJingle()
+{
+    // The house ads' tune: 4 bars at 124 BPM in F major (F - Dm - Bb - C), plucked bass, bright
+    // bells on the off-beats; it loops under a video of any length.
+    const double beat = 60.0 / 124.0;
+    const int bars = 4;
+    Stereo s(size_t(std::llround(bars * 4 * beat * kRate)));
+    const int chords[4][3] { { 65, 69, 72 }, { 62, 65, 69 }, { 58, 62, 65 }, { 60, 64, 67 } };
+    for (int bar = 0; bar < bars; ++bar)
+    {
+        const int* chord = chords[bar];
+        double start = bar * 4 * beat;
+        for (int k = 0; k < 3; ++k)
+            AddWrapped(s, start, 4 * beat + 0.3, -0.3 + 0.3 * k, 0.07, [hz = NoteHz(chord[k]), len = 4 * beat](double t) {
+                double env = std::min(t / 0.3, 1.0) * (t < len ? 1.0 : std::max(0.0, 1.0 - (t - len) / 0.3));
+                return env * Pad(t, hz);
+            });
+        for (int b = 0; b < 4; ++b)
+            AddWrapped(s, start + b * beat, beat, 0, 0.26, [hz = NoteHz(chord[0] - 24 + (b % 2 ? 12 : 0)), len = beat](double t) {
+                double env = std::min(t / 0.01, 1.0) * std::exp(-t / 0.25) * (t < len - 0.03 ? 1.0 : std::max(0.0, (len - t) / 0.03));
+                return env * std::sin(2 * kPi * hz * t);
+            });
+        for (int b = 0; b < 4; ++b)
+            AddWrapped(s, start + (b + 0.5) * beat, 0.9, (b % 2 ? 0.3 : -0.3), 0.2,
+                       [hz = NoteHz(chord[(b + bar) % 3] + 12)](double t) { return Bell(t, hz, 0.3); });
+    }
+    const int melody[] { 77, 81, 84, 81, 86, 84, 81, -1, 74, 77, 81, 77, 79, 77, 74, -1,
+                         70, 74, 77, 74, 79, 77, 74, -1, 72, 76, 79, 84, 82, 79, 76, 72 };
+    const int steps = int(sizeof melody / sizeof melody[0]);
+    const double step = (bars * 4 * beat) / steps;
+    for (int i = 0; i < steps; ++i)
+        if (melody[i] > 0)
+            AddWrapped(s, i * step, 1.0, (i % 2 ? 0.2 : -0.1), 0.3, [hz = NoteHz(melody[i])](double t) { return Bell(t, hz, 0.28); });
+    Normalise(s, 0.5f);
+    return s;
+}
+
 bool WriteWav(const Stereo& s, const std::string& path)
 {
     std::ofstream out(path, std::ios::binary);
@@ -248,6 +286,8 @@ int main(int argc, char** argv)
         make = PopupClose;
     else if (name == "music_home")
         make = MusicHome;
+    else if (name == "ad_jingle")
+        make = AdJingle;
     else
     {
         std::fprintf(stderr, "plume-synth: no sound named '%s'\n", name.c_str());
