@@ -60,7 +60,9 @@ protected:
 TEST_F(EffectsLookTest, EachEffectPlaysFromItsWarmPoolOverTheScreensAndUnderThePopups)
 {
     ASSERT_TRUE(StartDemo("", 720, 1280, "home"));
-    Frames(150); // the title fades, the first notice shows
+    Frames(150); // the title fades, the consent card and the first notice show
+    if (Engine::FindObject("HouseConsent/Card/Yes"))
+        Click("HouseConsent/Card/Yes");
     for (int i = 0; i < 3; ++i)
         Click("Global/GlobalPopups/Disposable/Popup/Panel/Ok");
     // The pools warm up once the asset layer is up (its files come from a worker thread, so

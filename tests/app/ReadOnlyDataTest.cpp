@@ -29,6 +29,8 @@ TEST(ReadOnlyDataTest, TheGameStartsSaysOnceThatNothingIsSavedAndPlaysOn)
     const fs::path script = work.Path() / "play.jsonl";
     std::ofstream(script) << R"({"step": "wait", "seconds": 2.0}
 {"step": "expect", "text": "Global/GlobalPopups/Okay/Popup/Panel/Message", "equals": "Nothing can be saved on this device right now.\nYou can keep playing, but changes won't be kept."}
+{"step": "tap", "on": "HouseConsent/Card/Yes"}
+{"step": "wait", "frames": 2}
 {"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
 {"step": "wait", "frames": 2}
 {"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
