@@ -75,6 +75,7 @@ TEST_F(DesktopWindowTest, AClickOnTheWindowReachesTheControlShownThere)
 {
     ASSERT_TRUE(StartDemo("", 1280, 720, "home"));
     Frames(120); // the title fades; the first notice shows
+    AnswerConsent();
     Engine::SceneObject* ok = Engine::FindObject(kNoticeOk);
     ASSERT_TRUE(ok && ok->IsActiveInHierarchy());
     ASSERT_EQ(Plume::UserManager::userPopupCheckNo().Value(), 0);

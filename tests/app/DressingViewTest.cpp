@@ -33,6 +33,7 @@ protected:
             return false;
         // The first-start notices go first, as a player closes them.
         Frames(120);
+        AnswerConsent();
         for (int i = 0; i < 5; ++i)
         {
             Engine::SceneObject* ok = Engine::FindObject("Global/GlobalPopups/Disposable/Popup/Panel/Ok");

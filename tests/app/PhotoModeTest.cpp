@@ -44,6 +44,7 @@ protected:
     {
         ASSERT_TRUE(StartDemo("", 720, 1280, "home"));
         Frames(150);
+        AnswerConsent();
         for (int i = 0; i < 3; ++i)
             Click("Global/GlobalPopups/Disposable/Popup/Panel/Ok");
         Frames(30);

@@ -10,6 +10,7 @@
 #include "platform/app/GameApp.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
+#include "platform/ui/Widgets.h"
 #include "support/EngineFixture.h"
 #include "support/RenderTestSupport.h"
 #include "support/TempFolder.h"
@@ -45,6 +46,19 @@ protected:
     }
 
     /// Starts the game on the source tree's content; a script text (JSON lines) is played when given.
+    /// Answers the first start's question about personalised ads when it shows, as a player would
+    /// before anything under it can be tapped; true when it was there.
+    bool AnswerConsent()
+    {
+        Engine::SceneObject* yes = Engine::FindObject("HouseConsent/Card/Yes");
+        if (!yes || !yes->IsActiveInHierarchy())
+            return false;
+        if (auto* button = yes->GetComponent<Engine::Button>())
+            button->m_onClick.Raise();
+        for (int i = 0; i < 2 && m_app; ++i)
+            m_app->Frame();
+        return true;
+    }
     bool StartDemo(const std::string& script = "", int width = 720, int height = 1280, const std::string& scene = "demo")
     {
         Engine::RunOptions options;
