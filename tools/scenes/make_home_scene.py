@@ -792,8 +792,8 @@ def gift_button(home):
                       {"time": 0, "position": [0, 0], "scale": [1, 1]}, {"time": 0.15, "position": [0, 6], "scale": [1.06, 0.96]},
                       {"time": 0.3, "position": [0, 0], "scale": [0.97, 1.04]}, {"time": 0.45, "position": [0, 0], "scale": [1, 1]},
                       {"time": 2.6, "position": [0, 0], "scale": [1, 1]}]}])
-    # Under the gem count, on the left: the right-hand column holds undo, redo and the camera.
-    return node("Gift", rect((0, 1), (0, 1), (0, 1), (20, -136), (140, 156)), [
+    # In the right-hand column under undo, redo and the camera, where new props do not go.
+    return node("Gift", rect((1, 1), (1, 1), (1, 1), (-16, -336), (140, 156)), [
         image("ui/button_cream", raycast=True),
         comp("Engine.Button", m_pressedColor=[0.85, 0.8, 0.78, 1]), tap_sound(),
         comp("Plume.UIButtonRvGiftBox", m_uiHandle={"m_objButton": base, "m_btnReward": base},
