@@ -8,13 +8,16 @@ namespace Vireo
 
 void AdAnalytics::LogEvent(const std::string& name, const AnalyticsParameters& parameters)
 {
+    if (s_onLogEvent)
+    {
+        s_onLogEvent(name, parameters);
+        return;
+    }
     std::vector<ServiceManager::Analytics::Parameter> values;
     values.reserve(parameters.size());
     for (const auto& [key, value] : parameters)
         values.emplace_back(key, value);
     ServiceManager::Analytics::LogEvent(name, values);
-    if (s_onLogEvent)
-        s_onLogEvent(name, parameters);
 }
 
 } // namespace Vireo

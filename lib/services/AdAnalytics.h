@@ -14,7 +14,7 @@ struct AdAnalytics
 {
     /// Logs one event with its parameters through the analytics service.
     static void LogEvent(const std::string& name, const AnalyticsParameters& parameters);
-    /// Hears every event as well (tests).
+    /// Takes every event in place of the analytics service (tests: nothing reaches a data folder).
     static inline std::function<void(const std::string&, const AnalyticsParameters&)> s_onLogEvent;
 };
 

@@ -3,6 +3,7 @@
 #include "game/screens/UIGiftBox.h"
 #include "game/state/UserManager.h"
 #include "lib/core/DateTime.h"
+#include "lib/services/AdAnalytics.h"
 #include "lib/services/AdManager.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/engine/SceneObject.h"
@@ -49,6 +50,7 @@ protected:
         Engine::SetNetworkReachabilityOverride(Engine::Reachability::ViaLocalAreaNetwork);
         m_provider = std::make_shared<PlumeTest::FakeAdProvider>();
         Vireo::AdServices::Install(m_provider);
+        Vireo::AdAnalytics::s_onLogEvent = [](const std::string&, const Vireo::AnalyticsParameters&) {};
         PlumeTest::CatalogueBuilder builder;
         builder.Part("top").Model(1, "tee", "top");
         StartGame(builder.Build(), 10, 0);
@@ -80,6 +82,12 @@ protected:
     }
     static bool Shown(const Engine::Weak<Engine::SceneObject>& popup) { return popup && popup->IsActiveSelf(); }
     static Engine::Button* Ok(const UIGiftBox::Result& result) { return result.m_uiResult.m_btnOk.m_btnOK.Get(); }
+
+    void TearDown() override
+    {
+        Vireo::AdAnalytics::s_onLogEvent = nullptr;
+        GameStateFixture::TearDown();
+    }
 
     std::shared_ptr<PlumeTest::FakeAdProvider> m_provider;
 };
