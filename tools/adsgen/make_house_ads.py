@@ -128,7 +128,7 @@ def outfit_of_the_day():
     seconds = 15
     looks = [("ootd_picnic", "HOUSE_AD_OOTD_1"), ("ootd_rain", "HOUSE_AD_OOTD_2"), ("ootd_party", "HOUSE_AD_OOTD_3")]
     layers = bubbles([[0.8, 0.95, 0.88, 1], [0.85, 0.93, 1, 1], [1, 0.95, 0.8, 1]], seconds)
-    layers.append(text("HOUSE_AD_OOTD_TITLE", [0, 520], [660, 100], 0.2, -1, pop(), font=58, color=[0.25, 0.6, 0.5, 1]))
+    layers.append(text("HOUSE_AD_OOTD_TITLE", [0, 490], [660, 100], 0.2, -1, pop(), font=58, color=[0.25, 0.6, 0.5, 1]))
     for i, (name, caption) in enumerate(looks):
         t0, t1 = 0.6 + 3.8 * i, 0.6 + 3.8 * (i + 1)
         last = i == len(looks) - 1
@@ -153,7 +153,7 @@ def dye_spotlight():
     dyes = [("dye_sundress_0", [0.99, 0.91, 0.6, 1]), ("dye_sundress_1", [0.98, 0.76, 0.8, 1]),
             ("dye_sundress_2", [0.68, 0.82, 0.97, 1]), ("dye_sundress_3", [0.75, 0.88, 0.6, 1])]
     layers = bubbles([[0.9, 0.86, 1, 1], [1, 0.88, 0.93, 1], [0.86, 0.93, 1, 1]], seconds)
-    layers.append(text("HOUSE_AD_DYES_TITLE", [0, 510], [660, 130], 0.2, -1, pop(), font=52, color=[0.55, 0.4, 0.8, 1]))
+    layers.append(text("HOUSE_AD_DYES_TITLE", [0, 450], [660, 130], 0.2, -1, pop(), font=52, color=[0.55, 0.4, 0.8, 1]))
     layers.append(art("burst", [0, 90], [620, 620], 0.5, -1, [key(0, scale=0.3, alpha=0), key(0.5, scale=1, alpha=1),
                                                              key(14, rotation=120)]))
     for i, (name, color) in enumerate(dyes):
@@ -164,13 +164,13 @@ def dye_spotlight():
         spin += bob(0.8, 2.4, 6, 1.2, 2)
         if not last:
             spin += [key(2.6), key(2.9, scale=0.9, alpha=0)]
-        layers.append(picture(name, [0, 90], [440, 520], t0, end, spin))
+        layers.append(picture(name, [0, 90], [380, 440], t0, end, spin))
         # The swatch row: each colour pops in as its dress shows and stays.
         x = -195 + 130 * i
         layers.append(shape([x, -300], [104, 104], [1, 1, 1, 1], t0, -1, pop(), radius=52))
         layers.append(shape([x, -300], [84, 84], color, t0 + 0.05, -1, pop(), radius=42))
-    layers.append(art("dye", [-250, -170], [110, 110], 1.2, -1, pop() + bob(0.5, 13, 8, 1.4, 10)))
-    layers.append(text("HOUSE_AD_DYES_LINE", [40, -170], [440, 110], 1.4, 11.8, pop(out=10.1), font=32, color=PLUM))
+    layers.append(art("dye", [-250, -195], [110, 110], 1.2, -1, pop() + bob(0.5, 13, 8, 1.4, 10)))
+    layers.append(text("HOUSE_AD_DYES_LINE", [50, -195], [440, 100], 1.4, 11.8, pop(out=10.1), font=32, color=PLUM))
     layers += sparkles([(-260, 300, 70), (260, 240, 80), (250, -60, 60)], 1.0, seconds)
     layers += ending(seconds, 12.0)
     return {"id": "dye_spotlight", "kind": "rewarded", "seconds": seconds, "music": "ads/sound/jingle",
