@@ -43,6 +43,8 @@ TEST(CloudSignInTest, ThePlayerSignsInFromTheWardrobeAndSavesToTheCloudAtOnce)
     ASSERT_TRUE(server.Start()) << server.LogText();
     TempFolder folder("plume-sign-in");
     const std::string script = std::string(R"({"step": "wait", "seconds": 2.0}
+{"step": "tap", "on": "HouseConsent/Card/Yes"}
+{"step": "wait", "seconds": 0.2}
 {"step": "back"}
 {"step": "wait", "frames": 3}
 {"step": "back"}

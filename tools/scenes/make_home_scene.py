@@ -1242,7 +1242,9 @@ def settings_panel():
     ])
 
 
-ORDER_UPDATE = 960
+# Over the ad service's own overlays too (its video at 3000, its consent card at 2900): a client
+# that must update blocks everything, the question about personalised ads included.
+ORDER_UPDATE = 3100
 
 
 def update_popup():
