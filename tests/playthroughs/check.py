@@ -256,7 +256,7 @@ def check_03_shop(p):
 
     # The bag lists the bought model in its part's tab.
     bag_tree = p.tree("03_1_bag.json")
-    require(p.tab_of(kept["part"]) == 2, f"the script opens tab 3, but {kept['guid']} is in tab {p.tab_of(kept['part']) + 1}")
+    require(p.tab_of(kept["part"]) == 3, f"the script opens tab 4, but {kept['guid']} is in tab {p.tab_of(kept['part']) + 1}")
     listed = [bag_tree.text(c + "/Name") for c in bag_tree.active_siblings(BAG_CELLS)]
     require(p.text(kept["name"]) in listed, f"the bag's tab lists {listed}, not the bought {p.text(kept['name'])}")
 

@@ -294,6 +294,40 @@ def background():
     write("backgrounds/home_room", svg(w, h, body))
 
 
+def gift_box():
+    """The gift box in two pieces (its lid flies off when it opens) and the glow behind it."""
+    base = ('<rect x="58" y="118" width="184" height="150" rx="16" fill="#F6B3B7" stroke="#C2515C" stroke-width="8"/>'
+            '<path d="M58 146 H242 V168 C180 178 120 178 58 168 Z" fill="#E99AA2"/>'
+            '<rect x="132" y="118" width="36" height="150" fill="#FFF3B0" stroke="#D99A2B" stroke-width="6"/>'
+            '<path d="M74 136 C80 130 92 128 100 132" fill="none" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" opacity="0.85"/>')
+    write("ui/gift_base", svg(300, 300, base))
+    lid = ('<path d="M150 92 C128 50 86 44 84 72 C82 96 122 100 150 92 Z M150 92 C172 50 214 44 216 72 C218 96 178 100 150 92 Z" '
+           'fill="#FFE27A" stroke="#D99A2B" stroke-width="7" stroke-linejoin="round"/>'
+           f'<rect x="44" y="88" width="212" height="44" rx="12" fill="{ACCENT}" stroke="{ACCENT_DARK}" stroke-width="8"/>'
+           '<rect x="130" y="88" width="40" height="44" fill="#FFF3B0" stroke="#D99A2B" stroke-width="6"/>'
+           '<path d="M62 102 H100" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" opacity="0.8"/>')
+    write("ui/gift_lid", svg(300, 300, lid))
+    glow_defs = ('<radialGradient id="g" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#FFF6C8" stop-opacity="0.95"/>'
+                 '<stop offset="0.6" stop-color="#FFE9A8" stop-opacity="0.45"/><stop offset="1" stop-color="#FFE9A8" stop-opacity="0"/>'
+                 '</radialGradient>')
+    rays = "".join(f'<path d="{d}"/>' for d in (
+        "M200 200 L186 10 L214 10 Z", "M200 200 L214 390 L186 390 Z", "M200 200 L10 214 L10 186 Z",
+        "M200 200 L390 186 L390 214 Z", "M200 200 L56 66 L76 46 Z", "M200 200 L344 334 L324 354 Z",
+        "M200 200 L46 324 L66 344 Z", "M200 200 L354 76 L334 56 Z"))
+    glow = f'<g fill="#FFE7A0" fill-opacity="0.55">{rays}</g><circle cx="200" cy="200" r="200" fill="url(#g)"/>'
+    write("ui/gift_glow", svg(400, 400, glow, glow_defs))
+
+
+def reward_button_icons():
+    """The gift button's play badge and its cool-down clock."""
+    write("ui/icon_play", svg(96, 96, '<path d="M34 22 L76 48 L34 74 Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="8" '
+                                      'stroke-linejoin="round"/>'))
+    clock = (f'<circle cx="48" cy="50" r="34" fill="{CREAM}" stroke="{INK}" stroke-width="7"/>'
+             f'<path d="M48 30 V50 L62 58" fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="M36 10 H60" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>')
+    write("ui/icon_clock_ink", svg(96, 96, clock))
+
+
 def main():
     rounded("panel", 96, 30, CREAM, CREAM_EDGE)
     rounded("panel_plain", 96, 30, "#FFFFFF", CREAM_EDGE, 2)
@@ -311,6 +345,8 @@ def main():
     gem_icon()
     dye_icon()
     gift_icon()
+    gift_box()
+    reward_button_icons()
     ring("ring", ACCENT)
     swatch()
     color_picker()
