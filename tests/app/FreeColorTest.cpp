@@ -64,6 +64,7 @@ protected:
         if (!StartDemo("", 720, 1280, "home"))
             return false;
         Frames(120);
+        AnswerConsent();
         for (int i = 0; i < 5 && Shows("Global/GlobalPopups/Disposable/Popup/Panel/Ok"); ++i)
             Tap("Global/GlobalPopups/Disposable/Popup/Panel/Ok");
         return true;
