@@ -14,7 +14,7 @@ namespace
 std::mutex s_lock;
 std::shared_ptr<AdProvider> s_provider;
 
-void EnsureResetHook()
+void EnsureAdServicesResetHook()
 {
     static const bool registered = [] {
         // A fresh world starts without the previous test's provider (and its thread).
@@ -46,7 +46,7 @@ std::string AdRequest::Extra(const std::string& key) const
 
 AdProvider& AdServices::Provider()
 {
-    EnsureResetHook();
+    EnsureAdServicesResetHook();
     std::lock_guard lock(s_lock);
     if (!s_provider)
         s_provider = std::make_shared<HouseAdProvider>(
@@ -56,7 +56,7 @@ AdProvider& AdServices::Provider()
 
 void AdServices::Install(std::shared_ptr<AdProvider> provider)
 {
-    EnsureResetHook();
+    EnsureAdServicesResetHook();
     std::shared_ptr<AdProvider> old;
     {
         std::lock_guard lock(s_lock);

@@ -18,7 +18,7 @@ namespace
 {
 
 // -1: no override; otherwise the forced value. Read from the ad service's threads too.
-std::atomic<int> s_override { -1 };
+std::atomic<int> s_reachabilityOverride { -1 };
 
 bool IsCarrierLink(const NetworkInterfaceInfo& info)
 {
@@ -122,7 +122,7 @@ std::vector<NetworkInterfaceInfo> ReadNetworkInterfaces()
 
 Reachability GetNetworkReachability()
 {
-    int forced = s_override.load(std::memory_order_acquire);
+    int forced = s_reachabilityOverride.load(std::memory_order_acquire);
     if (forced >= 0)
         return Reachability(forced);
     return ReachabilityOf(ReadNetworkInterfaces());
@@ -130,12 +130,12 @@ Reachability GetNetworkReachability()
 
 void SetNetworkReachabilityOverride(std::optional<Reachability> value)
 {
-    s_override.store(value ? int(*value) : -1, std::memory_order_release);
+    s_reachabilityOverride.store(value ? int(*value) : -1, std::memory_order_release);
 }
 
 std::optional<Reachability> NetworkReachabilityOverride()
 {
-    int forced = s_override.load(std::memory_order_acquire);
+    int forced = s_reachabilityOverride.load(std::memory_order_acquire);
     if (forced < 0)
         return std::nullopt;
     return Reachability(forced);
