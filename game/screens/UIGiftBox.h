@@ -6,7 +6,7 @@
 // is shown when one is loaded.
 #include "lib/core/DateTime.h"
 #include "lib/core/EventEx.h"
-#include "lib/core/StaticComponent.h"
+#include "lib/lifetime/StaticComponent.h"
 #include "lib/services/UIButtonRV.h"
 #include "lib/ui/UIHandles.h"
 #include "platform/engine/ComponentRegistry.h"

@@ -4,7 +4,7 @@
 // come from their own threads) into events raised on the main thread. It also wraps the
 // mediation service's interstitials and banners, and counts interstitial clicks.
 #include "lib/core/EventEx.h"
-#include "lib/core/SingletonComponent.h"
+#include "lib/lifetime/SingletonComponent.h"
 #include "lib/services/AdServices.h"
 #include "platform/engine/ComponentRegistry.h"
 

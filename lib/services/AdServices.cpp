@@ -1,7 +1,7 @@
 #include "lib/services/AdServices.h"
 
 #include "lib/services/house/HouseAdProvider.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/engine/Engine.h"
 
 #include <mutex>

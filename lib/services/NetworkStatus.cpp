@@ -1,6 +1,6 @@
 #include "lib/services/NetworkStatus.h"
 
-#include "lib/core/IntervalProcessor.h"
+#include "lib/lifetime/IntervalProcessor.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/net/Reachability.h"

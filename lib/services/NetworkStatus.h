@@ -2,7 +2,7 @@
 // Publishes the device's network reachability (0 none, 1 the carrier's data network, 2 a
 // local network), read when created and then at every interval of real time.
 #include "lib/core/EventEx.h"
-#include "lib/core/SingletonComponent.h"
+#include "lib/lifetime/SingletonComponent.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Vireo

@@ -3,8 +3,8 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/Reachability.h"
-#include "platform/run/RunOptions.h"
-#include "platform/run/Script.h"
+#include "platform/app/RunOptions.h"
+#include "platform/automation/Script.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
