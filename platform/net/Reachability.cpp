@@ -1,12 +1,13 @@
 #include "platform/net/Reachability.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/file/FileIO.h"
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <fstream>
 #include <ifaddrs.h>
 #include <map>
+#include <sstream>
 #include <net/if.h>
 #include <net/if_arp.h>
 #include <netinet/in.h>
@@ -42,15 +43,18 @@ bool IsCarrierLink(const NetworkInterfaceInfo& info)
 
 std::string ReadSysLine(const std::string& path)
 {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    std::string text;
+    if (!Engine::FileIO::ReadText(path, text, nullptr, 4096))
+        return {};
+    return text.substr(0, text.find('\n'));
 }
 
 std::string DeviceTypeOf(const std::string& name)
 {
-    std::ifstream in("/sys/class/net/" + name + "/uevent");
+    std::string text;
+    if (!Engine::FileIO::ReadText("/sys/class/net/" + name + "/uevent", text, nullptr, 64 * 1024))
+        return {};
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
         if (line.starts_with("DEVTYPE="))

@@ -61,6 +61,8 @@ TEST(BrokenContentAtRunTimeTest, JunkPreviewsAndAMissingTableAreReportedOnceAndT
     const fs::path take = work / "take.jsonl";
     std::ofstream(take) << R"({"step": "seed", "value": 3}
 {"step": "wait", "seconds": 2.0}
+{"step": "tap", "on": "HouseConsent/Card/Yes"}
+{"step": "wait", "seconds": 0.2}
 {"step": "back"}
 {"step": "wait", "frames": 3}
 {"step": "back"}
@@ -89,6 +91,8 @@ TEST(BrokenContentAtRunTimeTest, JunkPreviewsAndAMissingTableAreReportedOnceAndT
     // ...opened by a friend whose content is damaged: the look's items show, without pictures.
     const fs::path open = work / "open.jsonl";
     std::ofstream(open) << R"({"step": "wait", "seconds": 2.0}
+{"step": "tap", "on": "HouseConsent/Card/Yes"}
+{"step": "wait", "seconds": 0.2}
 {"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
 {"step": "wait", "frames": 2}
 {"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
