@@ -42,6 +42,14 @@ void UILocalizedText::CreationStep()
             m_textID = text->GetText();
 }
 
+// A text turned on during a frame's steps starts only in the next frame, after this frame has
+// drawn it: shown now, it never draws its identifier.
+void UILocalizedText::EnableStep()
+{
+    if (!m_isStarted)
+        Show();
+}
+
 void UILocalizedText::StartStep()
 {
     m_isStarted = true;
@@ -75,8 +83,12 @@ std::string UILocalizedText::LocalizedText() const
 
 void UILocalizedText::Apply()
 {
-    if (!m_isStarted)
-        return;
+    if (m_isStarted)
+        Show();
+}
+
+void UILocalizedText::Show()
+{
     Engine::UIText* widget = m_txtLocalized.Get();
     if (!widget)
         return;

@@ -39,12 +39,14 @@ public:
 
 protected:
     void CreationStep() override;
+    void EnableStep() override;
     void StartStep() override;
     void DestructionStep() override;
 
 private:
     void OnLanguage(StringLocalizer::LANGUAGE language);
     void Apply();
+    void Show();
     EventEx::On<StringLocalizer::LANGUAGE> m_handler;
 };
 
