@@ -26,6 +26,8 @@ namespace
 
 std::mutex s_queueMutex;
 std::deque<std::function<void()>> s_queueCallbacks;
+// Initialize()'s fetch is under way: its result, not a second fetch's "pending", initialises.
+bool s_initialFetchRunning = false;
 
 const bool s_ServiceConfigResetRegistered = [] {
     Engine::AddResetHook([] {
@@ -33,6 +35,7 @@ const bool s_ServiceConfigResetRegistered = [] {
         ServiceConfig::onInvalidClientVersion = EventEx::Type<>();
         ServiceConfig::s_fNextFetchAvailableTime = 0;
         ServiceConfig::s_bAutoClientVersionCheck = false;
+        s_initialFetchRunning = false;
         std::lock_guard lock(s_queueMutex);
         s_queueCallbacks.clear();
     });
@@ -162,7 +165,13 @@ void ServiceConfig::RaiseQueuedCallbacks()
     }
 }
 
-void ServiceConfig::OnInitializedServices(bool /*argSuccess*/) { Initialize(nullptr); }
+void ServiceConfig::OnInitializedServices(bool argSuccess)
+{
+    // The observer is also called at once with the state as last published, which may be "not
+    // yet" while the services are already up: the fetch waits for the publication.
+    if (argSuccess)
+        Initialize(nullptr);
+}
 
 void ServiceConfig::Initialize(const std::map<std::string, std::string>* defaultConfigs)
 {
@@ -174,8 +183,12 @@ void ServiceConfig::Initialize(const std::map<std::string, std::string>* default
     }
     if (defaultConfigs)
         host->Config().SetDefaults(*defaultConfigs);
+    // A second fetch now would only be "pending", read as a failed first fetch: the kept values
+    // would decide (an update popup the fetched ones refuse) and the real result go unheard.
+    if (s_initialFetchRunning)
+        return;
     s_fNextFetchAvailableTime = 0;
-    FetchAsync(&ServiceConfig::OnInitialized);
+    s_initialFetchRunning = FetchAsync(&ServiceConfig::OnInitialized);
 }
 
 bool ServiceConfig::FetchAsync(std::function<void(bool)> onFinished)
@@ -218,6 +231,7 @@ bool ServiceConfig::FetchAsync(std::function<void(bool)> onFinished)
 
 void ServiceConfig::OnInitialized(bool bSuccess)
 {
+    s_initialFetchRunning = false;
     isInitialized.value(true);
     if (bSuccess)
         OnInitializedSuccess();

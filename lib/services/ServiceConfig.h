@@ -67,7 +67,8 @@ public:
 
     bool m_bAutoClientVersionCheck { false };
 
-    /// Fetches at once (lifting the interval), with `defaultConfigs` as the service's defaults.
+    /// Fetches at once (lifting the interval), with `defaultConfigs` as the service's defaults;
+    /// while an earlier call's fetch runs, only sets the defaults (that fetch initialises).
     static void Initialize(const std::map<std::string, std::string>* defaultConfigs);
     /// Starts a fetch; false (and `onFinished` never called) within MIN_FETCH_INTERVAL of the last.
     static bool FetchAsync(std::function<void(bool)> onFinished);

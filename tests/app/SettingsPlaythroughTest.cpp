@@ -94,8 +94,10 @@ protected:
     }
     void TearDown() override
     {
-        // The screenshots stay for a look; the player's data of the run goes.
-        fs::remove_all(m_out / "data");
+        // The screenshots stay for a look; the player's data of the run goes, unless the run
+        // failed (its log, kept configuration and save tell why).
+        if (!HasFailure())
+            fs::remove_all(m_out / "data");
     }
 
     /// The game over the run's data folder with one script; what the sound device heard goes to `audio`.
