@@ -518,6 +518,24 @@ void UISystem::Draw()
     m_unchangedFrames = 0;
     m_redrawRequested = false;
 
+    if (m_renderer && m_skipUnseenHeadlessFrames && !m_drawEveryFrame && m_screenshots.empty() && m_captures.empty() &&
+        m_renderer->GetMode() == RenderMode::Headless)
+    {
+        // Every frame starts from a clear, and a capture always draws: leaving this one out
+        // changes no picture anyone sees. It counts as the last drawn for the unchanged check.
+        m_timings.unseen = true;
+        m_lastDrawn = m_drawList;
+        m_lastBackdrop = m_backdropList;
+        m_lastClear = m_clearColor;
+        m_hasLastDrawn = true;
+        // What the frame did to textures (uploads, releases) still reaches the device, which
+        // would otherwise hold it all.
+        m_renderer->Present();
+        if (m_textCache)
+            m_textCache->EndFrame();
+        return;
+    }
+
     auto screenshots = std::move(m_screenshots);
     auto captures = std::move(m_captures);
     m_screenshots.clear();

@@ -34,6 +34,8 @@ struct UIFrameTimings
     uint64_t textRasterized { 0 }; ///< texts drawn into pictures this frame
     /// Nothing visible changed: the frame was neither drawn nor presented (the last one stays).
     bool skipped { false };
+    /// Headless, changed, and looked at by nothing: built but not drawn (m_skipUnseenHeadlessFrames).
+    bool unseen { false };
 };
 
 class UISystem
@@ -84,6 +86,10 @@ public:
     static void RequestRedraw();
     /// Draw every frame regardless (benchmarks that time the drawing).
     bool m_drawEveryFrame { false };
+    /// Headless only: a changed frame that no screenshot or capture waits for is built (its
+    /// draw list, layout and texts as always) but not handed to the device, whose software
+    /// rasteriser would fill pixels nobody reads. The next frame looked at is drawn whole.
+    bool m_skipUnseenHeadlessFrames { false };
     /// Frames drawn and presented since the system was made.
     uint64_t GetDrawnFrameCount() const { return m_drawnFrames; }
     /// Frames in a row that changed nothing, up to now.
