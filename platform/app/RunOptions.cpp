@@ -46,7 +46,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
         if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--headless")
-            options.headless = true;
+            options.headless = options.drawOnlyCapturedFrames = true;
         else if (arg == "--size")
         {
             if (!value(i, text))

@@ -15,6 +15,9 @@ namespace Engine
 struct RunOptions
 {
     bool headless { false };
+    /// Headless: draw only the frames a screenshot or capture asks for (--headless sets it;
+    /// programs that time the drawing leave it off).
+    bool drawOnlyCapturedFrames { false };
     int width { 720 };
     int height { 1280 };
     /// The size came from --size (a window then opens at it, not where it was last left).
