@@ -21,7 +21,7 @@ protected:
     bool StartScene(const std::string& language)
     {
         Engine::RunOptions options;
-        options.headless = true;
+        options.headless = options.drawOnlyCapturedFrames = true; // as --headless does
         options.width = 720;
         options.height = 1280;
         options.language = language;

@@ -63,7 +63,7 @@ protected:
     {
         Engine::RunOptions options;
         options.scene = scene;
-        options.headless = true;
+        options.headless = options.drawOnlyCapturedFrames = true; // as --headless does
         options.width = width;
         options.height = height;
         options.language = "en";
