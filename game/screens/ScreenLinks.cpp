@@ -96,6 +96,13 @@ void ScreenLinks::PlayEffect(UIEffects::EFFECT effect, const Engine::SceneObject
     (void)UIEffects::Play(effect, over, tint);
 }
 
+void ScreenLinks::PlayEffectIn(UIEffects::EFFECT effect, Engine::SceneObject* parent, const Engine::SceneObject* over)
+{
+    if (playEffectIn)
+        return playEffectIn(effect, parent, over);
+    (void)UIEffects::PlayIn(effect, parent, over);
+}
+
 void ScreenLinks::Reset()
 {
     showYesNo = {};
@@ -105,6 +112,7 @@ void ScreenLinks::Reset()
     processEscape = {};
     playSound = {};
     playEffect = {};
+    playEffectIn = {};
     ScreenObjectOps::initializeForItem = {};
     ScreenObjectOps::applyDye = {};
     ScreenObjectOps::applyIconSetting = {};

@@ -56,6 +56,9 @@ struct ScreenLinks
     /// Replaces playing a feedback effect (tests).
     static inline std::function<void(UIEffects::EFFECT effect, const Engine::SceneObject* over, Engine::Color tint)>
         playEffect;
+    /// Replaces playing a feedback effect inside a popup's canvas (tests).
+    static inline std::function<void(UIEffects::EFFECT effect, Engine::SceneObject* parent, const Engine::SceneObject* over)>
+        playEffectIn;
 
     /// Opens the global yes/no popup registered under `popupName` with a message key; each
     /// button closes it, taps, then runs its action.
@@ -76,6 +79,9 @@ struct ScreenLinks
     /// (a dye's colour); nothing when the scene has no effects layer.
     static void PlayEffect(UIEffects::EFFECT effect, const Engine::SceneObject* over,
                            Engine::Color tint = Engine::Color::White());
+    /// Plays a feedback effect inside `parent` (a popup's own canvas, which draws over the effects
+    /// layer) over the middle of what `over` shows.
+    static void PlayEffectIn(UIEffects::EFFECT effect, Engine::SceneObject* parent, const Engine::SceneObject* over);
     /// Forgets every hook (tests).
     static void Reset();
 };

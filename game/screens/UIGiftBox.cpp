@@ -33,7 +33,8 @@ void UIGiftBox::Result::Describe(Engine::RecordBuilder<Result>& record)
 {
     record.Field("m_uiResult", &Result::m_uiResult)
         .Field("m_fProperty", &Result::m_fProperty)
-        .Field("m_actionReward", &Result::m_actionReward);
+        .Field("m_actionReward", &Result::m_actionReward)
+        .Field("m_objTwinkle", &Result::m_objTwinkle);
 }
 
 int UIGiftBox::PickByWeight(const std::vector<float>& weights, float r)
@@ -99,6 +100,10 @@ Engine::Routine UIGiftBox::CoOpenBox(int index)
         if (Engine::AnimationPlayer* player = piece.Get())
             player->PlayClip("open");
     ScreenLinks::PlaySound("purchase");
+    // Confetti shoots up out of the box; it plays in the gift's own canvas, over the box and
+    // the outcome that follows, and falls on after the box has closed.
+    if (Engine::Button* box = m_uiHandle.m_btnOk.m_btnOK.Get())
+        ScreenLinks::PlayEffectIn(UIEffects::EFFECT::CONFETTI, GetSceneObject(), box->GetSceneObject());
     if (m_fOpenSeconds > 0)
         co_await Engine::WaitSeconds { m_fOpenSeconds };
     Reveal(index);
@@ -112,6 +117,9 @@ void UIGiftBox::Reveal(int index)
         return;
     Result& result = m_results[size_t(index)];
     result.OpenResult();
+    // The reward twinkles where it shows.
+    if (Engine::SceneObject* twinkle = result.m_objTwinkle.Get())
+        ScreenLinks::PlayEffectIn(UIEffects::EFFECT::TWINKLE, GetSceneObject(), twinkle);
     if (!onGiftBoxOpened.IsEmpty())
         onGiftBoxOpened.Invoke(result.m_uiResult.m_popup.m_objPopup.Get());
 }

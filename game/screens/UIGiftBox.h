@@ -34,6 +34,8 @@ public:
         float m_fProperty { 0 };
         /// What the outcome grants (one of the reward operations, bound in the scene).
         Engine::EventList m_actionReward;
+        /// What the reward twinkles over as the outcome shows (its picture; none: no twinkle).
+        Engine::Weak<Engine::SceneObject> m_objTwinkle;
 
         void OpenResult();
         void CloseResult();

@@ -133,23 +133,38 @@ std::optional<Engine::Vec2> UIEffects::VisibleCentre(const Engine::SceneObject& 
     return Engine::Vec2 { (x0 + x1) * 0.5f, (y0 + y1) * 0.5f };
 }
 
+std::optional<Engine::Vec2> UIEffects::CentreOf(const Engine::SceneObject& target)
+{
+    if (std::optional<Engine::Vec2> centre = VisibleCentre(target))
+        return centre;
+    const Engine::UIRect* rect = target.GetComponentInParent<Engine::UIRect>();
+    if (!rect)
+        return std::nullopt;
+    const auto corners = rect->GetWorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
 Engine::ParticleSystem* UIEffects::Play(EFFECT effect, const Engine::SceneObject* target, Engine::Color tint)
 {
     if (!target)
         return nullptr;
-    if (std::optional<Engine::Vec2> centre = VisibleCentre(*target))
-        return Play(effect, *centre, tint);
-    const Engine::UIRect* rect = target->GetComponentInParent<Engine::UIRect>();
-    if (!rect)
-        return nullptr;
-    const auto corners = rect->GetWorldCorners();
-    return Play(effect, (corners[0] + corners[2]) * 0.5f, tint);
+    std::optional<Engine::Vec2> centre = CentreOf(*target);
+    return centre ? Play(effect, *centre, tint) : nullptr;
 }
 
 Engine::ParticleSystem* UIEffects::PlayIn(EFFECT effect, Engine::SceneObject* parent, Engine::Vec2 localPosition,
                                           Engine::Color tint)
 {
     return Launch(effect, parent, localPosition, true, tint);
+}
+
+Engine::ParticleSystem* UIEffects::PlayIn(EFFECT effect, Engine::SceneObject* parent, const Engine::SceneObject* over,
+                                          Engine::Color tint)
+{
+    if (!over)
+        return nullptr;
+    std::optional<Engine::Vec2> centre = CentreOf(*over);
+    return centre ? Launch(effect, parent, *centre, false, tint) : nullptr;
 }
 
 } // namespace Plume

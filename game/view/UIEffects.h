@@ -58,6 +58,10 @@ public:
     /// `localPosition` in the parent's space; it still goes back to its pool when done.
     static Engine::ParticleSystem* PlayIn(EFFECT effect, Engine::SceneObject* parent, Engine::Vec2 localPosition,
                                           Engine::Color tint = Engine::Color::White());
+    /// Plays `effect` inside `parent` over the middle of what `over` shows (its pictures, else
+    /// its rectangle), so it keeps playing when `over`'s popup closes under it.
+    static Engine::ParticleSystem* PlayIn(EFFECT effect, Engine::SceneObject* parent, const Engine::SceneObject* over,
+                                          Engine::Color tint = Engine::Color::White());
     /// The template of `effect` ("" when the scene names none).
     static std::string TemplateOf(EFFECT effect);
     /// Whether every effect's pool holds its warm-up copies.
@@ -68,6 +72,8 @@ protected:
 
 private:
     Engine::Routine CoWarmPools();
+    /// Where an effect over `target` centres, in screen pixels (none without pictures or a rectangle).
+    static std::optional<Engine::Vec2> CentreOf(const Engine::SceneObject& target);
     static Engine::ParticleSystem* Launch(EFFECT effect, Engine::SceneObject* parent, Engine::Vec2 worldPosition,
                                           bool isLocal, Engine::Color tint);
 };

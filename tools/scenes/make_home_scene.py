@@ -896,8 +896,8 @@ def gift_popups():
                 label("Title", "GIFT_RESULT_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 66)), 40, color=POPUP_ACCENT_INK,
                       bold=True),
                 node("Glow", rect(pos=(0, 60), size=(380, 380)), [image("ui/gift_glow", aspect=True)]),
-                # Where a celebration effect (confetti) attaches.
-                node("Effects", rect(pos=(0, 60), size=(0, 0))),
+                # The middle of the reward (its picture and amount), where it twinkles.
+                node("Reward", rect(pos=(0, 60), size=(300, 180))),
                 node("Icon", rect(pos=(-40, 60), size=(180, 180)), [image(sprite, aspect=True), icon_pop]),
                 node("Amount", rect(pos=(110, 40), size=(170, 100)), [text(amount, 64, "left", POPUP_ACCENT, True)]),
                 label("Message", key, rect((0, 0), (1, 0), (0.5, 0), (0, 150), (-60, 50)), 30, color=POPUP_TEXT),
@@ -905,7 +905,8 @@ def gift_popups():
             ]) | {"components": [card_pop]},
         ], active=False))
         handles.append({"m_uiResult": {"m_popup": {"m_objPopup": path}, "m_btnOk": {"m_btnOK": path + "/Card/Ok"}},
-                        "m_fProperty": weight, "m_actionReward": calls((root, "Plume.UIGiftBox." + operation, None))})
+                        "m_fProperty": weight, "m_actionReward": calls((root, "Plume.UIGiftBox." + operation, None)),
+                        "m_objTwinkle": path + "/Card/Reward"})
 
     return node(root, {}, [comp("Engine.Canvas", m_sortingOrder=ORDER_GIFT),
                            comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
