@@ -1,5 +1,6 @@
 #include "game/screens/UIShop.h"
 
+#include "game/screens/PreviewSprite.h"
 #include "game/screens/UIDyeMenu.h"
 #include "game/state/UserManager.h"
 #include "game/view/ObjectPart.h"
@@ -406,6 +407,8 @@ void UIShop::AskPurchase(int uniqueID, const std::string& modelName, int iDyeInd
 {
     Engine::Weak<UIShop> self(this);
     const PartModelPtr model = UserManager::characterParts() ? UserManager::characterParts()->GetModelData(uniqueID) : nullptr;
+    if (Engine::UIImage* image = m_imgConfirmItem.Get())
+        image->m_sprite = model ? LoadPreviewSprite(*model, "the purchase question shows no picture") : nullptr;
     m_uiHandlePopup.OpenPopup(
         ConfirmPurchaseText(modelName, model ? model->price() : 0),
         [self, uniqueID, iDyeIndex] {
@@ -427,6 +430,8 @@ void UIShop::AskPurchase(int uniqueID, const std::string& modelName, int iDyeInd
 void UIShop::AskPurchaseShopItem(int slotID, int iPrice, const std::string& modelName)
 {
     Engine::Weak<UIShop> self(this);
+    if (Engine::UIImage* image = m_imgConfirmItem.Get())
+        image->m_sprite = m_spriteConfirmDye;
     m_uiHandlePopup.OpenPopup(
         ConfirmPurchaseText(modelName, iPrice),
         [self, slotID, iPrice] {
@@ -610,6 +615,8 @@ void UIShop::Describe(Engine::TypeBuilder<UIShop>& type)
         .Field("m_onClickGiftSlot", &UIShop::m_onClickGiftSlot)
         .Field("m_iShopItemCount", &UIShop::m_iShopItemCount)
         .Field("m_objPreviewOnCharacter", &UIShop::m_objPreviewOnCharacter)
+        .Field("m_imgConfirmItem", &UIShop::m_imgConfirmItem)
+        .Field("m_spriteConfirmDye", &UIShop::m_spriteConfirmDye)
         .Operation("OnClickPreviewMode", &UIShop::OnClickPreviewMode)
         .Operation("BuySelectedGiftSlot", &UIShop::BuySelectedGiftSlot)
         .Operation("ApplyPreviewMode", &UIShop::ApplyPreviewMode)

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/scene/EventList.h"
+#include "platform/ui/Graphic.h"
 
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ public:
     ScreenRef<ScreenPartView> m_selectedPartView;
     int m_iSelectedSlot { -1 };
     Engine::Weak<Engine::SceneObject> m_objPreviewOnCharacter;
+    /// The purchase question's picture: the model's preview, or for a shop item its own.
+    Engine::Weak<Engine::UIImage> m_imgConfirmItem;
+    std::shared_ptr<Engine::Sprite> m_spriteConfirmDye;
     bool m_bPreviewOnCharcterView { true };
     /// Raised when the player chooses the gift slot (it opens the gift box).
     Engine::EventList m_onClickGiftSlot;

@@ -140,12 +140,40 @@ void UIPopupGlobal::Describe(Engine::TypeBuilder<UIPopupGlobal>& type)
     type.Name("Vireo.UIPopupGlobal").Field("m_popupName", &UIPopupGlobal::m_popupName);
 }
 
+void PopupPicture::Describe(Engine::RecordBuilder<PopupPicture>& record)
+{
+    record.Field("m_szMessage", &PopupPicture::m_szMessage).Field("m_sprite", &PopupPicture::m_sprite);
+}
+
 void UIPopupGlobalYesNo::Describe(Engine::TypeBuilder<UIPopupGlobalYesNo>& type)
 {
     type.Name("Vireo.UIPopupGlobalYesNo")
         .Base<UIPopupGlobal>()
         .Field("m_handle", &UIPopupGlobalYesNo::m_handle)
-        .Operation("ClosePopup", &UIPopupGlobalYesNo::ClosePopup);
+        .Field("m_imgPopup", &UIPopupGlobalYesNo::m_imgPopup)
+        .Field("m_spriteDefault", &UIPopupGlobalYesNo::m_spriteDefault)
+        .Field("m_lstPicture", &UIPopupGlobalYesNo::m_lstPicture)
+        .Operation("ClosePopup", &UIPopupGlobalYesNo::ClosePopup)
+        .Operation("OpenNotice", &UIPopupGlobalYesNo::OpenNotice);
+}
+
+std::shared_ptr<Engine::Sprite> UIPopupGlobalYesNo::PictureFor(const std::string& szMessage) const
+{
+    for (const PopupPicture& picture : m_lstPicture)
+        if (picture.m_szMessage == szMessage && picture.m_sprite)
+            return picture.m_sprite;
+    return m_spriteDefault;
+}
+
+void UIPopupGlobalYesNo::ShowPicture(const std::string& szMessage)
+{
+    Engine::UIImage* image = m_imgPopup.Get();
+    if (!image)
+        return;
+    image->m_sprite = PictureFor(szMessage);
+    // No picture: no blank frame either.
+    if (Engine::SceneObject* object = image->GetSceneObject())
+        object->SetActive(image->m_sprite != nullptr);
 }
 
 UIPopupGlobalYesNo* UIPopupGlobalYesNo::ShowPopup(const std::string& popupName, const std::string& szTitle,
@@ -154,7 +182,7 @@ UIPopupGlobalYesNo* UIPopupGlobalYesNo::ShowPopup(const std::string& popupName, 
 {
     UIPopupGlobalYesNo* popup = GetPopup<UIPopupGlobalYesNo>(popupName);
     if (popup)
-        popup->m_handle.OpenPopup(szTitle, szMessage, std::move(onClickOk), std::move(onClickCancel));
+        popup->OpenPopup(szTitle, szMessage, std::move(onClickOk), std::move(onClickCancel));
     return popup;
 }
 
@@ -167,16 +195,19 @@ UIPopupGlobalYesNo* UIPopupGlobalYesNo::ShowPopup(const std::string& popupName, 
 void UIPopupGlobalYesNo::OpenPopup(const std::string& szTitle, const std::string& szMessage, UIAction onClickOk,
                                    UIAction onClickCancel)
 {
+    ShowPicture(szMessage);
     m_handle.OpenPopup(szTitle, szMessage, std::move(onClickOk), std::move(onClickCancel));
 }
 
 void UIPopupGlobalYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel)
 {
+    ShowPicture(szMessage);
     m_handle.OpenPopup(szMessage, std::move(onClickOk), std::move(onClickCancel));
 }
 
 void UIPopupGlobalYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk)
 {
+    ShowPicture(szMessage);
     m_handle.OpenPopup(szMessage, std::move(onClickOk));
 }
 

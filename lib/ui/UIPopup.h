@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Vireo
 {
@@ -118,12 +119,26 @@ public:
     }
 };
 
+/// The picture a global popup shows for one message.
+struct PopupPicture
+{
+    std::string m_szMessage;
+    std::shared_ptr<Engine::Sprite> m_sprite;
+
+    static void Describe(Engine::RecordBuilder<PopupPicture>& record);
+};
+
 class UIPopupGlobalYesNo : public UIPopupGlobal
 {
 public:
     static void Describe(Engine::TypeBuilder<UIPopupGlobalYesNo>& type);
 
     UIHandlePopupYesNo m_handle;
+    /// Optional: the picture over the message, chosen by the message's key from
+    /// m_lstPicture, else m_spriteDefault; hidden when there is neither.
+    Engine::Weak<Engine::UIImage> m_imgPopup;
+    std::shared_ptr<Engine::Sprite> m_spriteDefault;
+    std::vector<PopupPicture> m_lstPicture;
 
     static UIPopupGlobalYesNo* ShowPopup(const std::string& popupName, const std::string& szTitle,
                                          const std::string& szMessage, UIAction onClickOk,
@@ -141,8 +156,16 @@ public:
                    UIAction onClickCancel);
     void OpenPopup(const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel);
     void OpenPopup(const std::string& szMessage, UIAction onClickOk) override;
+    /// Shows `szMessage` with no action bound (a script's or a scene's notice).
+    void OpenNotice(const std::string& szMessage) { OpenPopup(szMessage, UIAction(), UIAction()); }
     void ClosePopup() override { m_handle.ClosePopup(); }
     bool IsOpen() const { return m_handle.IsOpen(); }
+
+    /// The picture shown for `szMessage` (null: none).
+    std::shared_ptr<Engine::Sprite> PictureFor(const std::string& szMessage) const;
+
+private:
+    void ShowPicture(const std::string& szMessage);
 };
 
 class UIPopupGlobalImage : public UIPopupGlobal

@@ -343,7 +343,7 @@ def color_picker(root, dye_menu_root):
     saturation/value square on the left; the dye count, the piece's dyeable areas, the colours
     kept last and the keep button on the right. The character above shows the colour at once."""
     panel = root + "/Panel"
-    confirm = confirm_card("Card", "DYE_CONFIRM", root + "/Confirm/Card") | {"active": False, "components": [
+    confirm = confirm_card("Card", "DYE_CONFIRM", root + "/Confirm/Card", picture="ui/popup_dye_ask") | {"active": False, "components": [
         back_key(root + "/Confirm/Card/Cancel"), popup_sound()]}
     confirm["children"].insert(0, node("Dim", rect(size=(1600, 3200)), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)]))
     col = 476
@@ -493,7 +493,7 @@ def scene():
             m_paddingTop=4, m_constraint=2, m_constraintCount=1, m_fitWidth=True)])])
 
     dye_menu_root = bag + "/Panel/DyeMenu"
-    dye_confirm = confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card") | {"active": False, "components": [
+    dye_confirm = confirm_card("Card", "DYE_CONFIRM", dye_menu_root + "/Confirm/Card", picture="ui/popup_dye_ask") | {"active": False, "components": [
         back_key(dye_menu_root + "/Confirm/Card/Cancel"), popup_sound()]}
     dye_confirm["children"].insert(0, node("Dim", rect(size=(1600, 3200)), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True)]))
     dye_menu = node("DyeMenu", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 230), (184, 540)), [comp(
@@ -606,6 +606,7 @@ def scene():
         m_uiDyeMenu=shop + "/Panel/DyeMenu", m_iShopItemCount=SHOP_SLOTS,
         m_onClickGiftSlot=calls((shop, "Plume.UIShop.BuySelectedGiftSlot", None)),
         m_objPreviewOnCharacter=shop + "/Panel/PreviewMode/Own",
+        m_imgConfirmItem=shop + "/Panel/Confirm/Card/Tile/Item", m_spriteConfirmDye="art/ui/dye",
         m_uiHandle={"m_objShop": shop + "/Panel", "m_btnHome": shop + "/Panel/Home",
                     "m_btnPurchase": shop + "/Panel/Sheet/Purchase", "m_btnReserve": shop + "/Panel/Sheet/Reserve",
                     "m_btnRefresh": shop + "/Panel/Sheet/Refresh", "m_txtRefreshTime": shop + "/Panel/Sheet/Timer/Value",
@@ -644,7 +645,7 @@ def scene():
             shop_dye,
             node("Confirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
                                         back_key(shop + "/Panel/Confirm/Card/Cancel"), popup_sound()],
-                 [confirm_card("Card", None, shop + "/Panel/Confirm/Card")], active=False),
+                 [confirm_card("Card", None, shop + "/Panel/Confirm/Card", item=True)], active=False),
         ], active=False),
     ])
     # The refresh button carries a gem price and a label beside its glyph.
@@ -706,7 +707,7 @@ def scene():
             sign_in_panel(wardrobe + "/Panel/SignIn"),
             node("DeleteConfirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
                                               back_key(wardrobe + "/Panel/DeleteConfirm/Card/Cancel"), popup_sound()], [
-                confirm_card("Card", "WARDROBE_DELETE_CONFIRM", None,
+                confirm_card("Card", "WARDROBE_DELETE_CONFIRM", None, picture="ui/popup_delete",
                              ok=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnConfirmDelete", None),),
                              cancel=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnCancelDelete", None),))], active=False),
         ], active=False),
@@ -1120,19 +1121,33 @@ def pill_button(name, r, key, primary, on_click=()):
                 [label("Label", key, stretch(), 32, color=ink, bold=True)])
 
 
-def confirm_card(name, key, base, one_button=False, ok=(), cancel=()):
-    msg_rect = rect((0, 0), (1, 1), (0.5, 1), (0, -40), (-80, -170))
+def confirm_card(name, key, base, one_button=False, ok=(), cancel=(), picture=None, item=False):
+    """A screen's own question: a picture (a drawn card, or with `item` a tile for the item's
+    preview that the screen fills in) over the message, the buttons at the foot."""
+    height = 380
+    top = 40
+    art = []
+    if picture:
+        height, top = 620, 304
+        art = [node("Art", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -34), (440, 242)), [image(picture, aspect=True)])]
+    elif item:
+        height, top = 560, 262
+        art = [node("Tile", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -34), (220, 220)), [shape(POPUP_ACCENT_SOFT, 1, 36)], [
+            node("Item", rect(size=(196, 196)), [image("ui/gift", aspect=True)])]),
+            node("Sparkle", rect((0.5, 1), (0.5, 1), (0.5, 0.5), (118, -54), (52, 52)), [image("ui/sparkle", aspect=True)]),
+            node("Sparkle2", rect((0.5, 1), (0.5, 1), (0.5, 0.5), (-124, -214), (34, 34)), [image("ui/sparkle", aspect=True)])]
+    msg_rect = rect((0, 0), (1, 1), (0.5, 1), (0, -top), (-80, -top - 130))
     msg = (label("Message", key, msg_rect, 30, color=POPUP_TEXT)
            if key else node("Message", msg_rect, [text("", 30, color=POPUP_TEXT)]))
-    kids = [node("Shadow", rect(pos=(0, -10), size=(656, 436)), [shape(POPUP_SHADOW, 2, 40)]),
-            node("Back", stretch(), [shape(POPUP_PANEL, 1, 40, raycast=True)]), msg]
+    kids = [node("Shadow", rect(pos=(0, -10), size=(656, height + 56)), [shape(POPUP_SHADOW, 2, 40)]),
+            node("Back", stretch(), [shape(POPUP_PANEL, 1, 40, raycast=True)])] + art + [msg]
     if one_button:
         kids.append(pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 40), (320, 96)), "OK", True, ok))
     else:
         kids.append(pill_button("Cancel", rect((0.5, 0), (0.5, 0), (0.5, 0), (-140, 40), (250, 96)), "CANCEL", False,
                                 cancel))
         kids.append(pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 40), (250, 96)), "OK", True, ok))
-    return node(name, rect(size=(600, 380)), [], kids)
+    return node(name, rect(size=(600, height)), [], kids)
 
 
 def dock(name, buttons, width=688, height=176, gap=8):

@@ -204,11 +204,14 @@ def spinner():
     write("ui/spinner", svg(96, 96, dots))
 
 
-def feather():
-    body = (f'<path d="M150 20 C 80 60 50 140 60 230 L 70 230 C 90 150 120 90 170 40 Z" fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linejoin="round"/>'
+def feather_body():
+    return (f'<path d="M150 20 C 80 60 50 140 60 230 L 70 230 C 90 150 120 90 170 40 Z" fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linejoin="round"/>'
             f'<path d="M64 240 C 90 160 120 100 160 40" fill="none" stroke="{ACCENT_DARK}" stroke-width="4" stroke-linecap="round"/>'
             f'<path d="M110 110 l26 -8 M96 150 l24 -6 M86 190 l18 -4" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
-    write("ui/feather", svg(220, 260, body))
+
+
+def feather():
+    write("ui/feather", svg(220, 260, feather_body()))
 
 
 def notices():
@@ -245,6 +248,183 @@ def notices():
             f'<path d="M312 52 l6 14 l14 6 l-14 6 l-6 14 l-6 -14 l-14 -6 l14 -6 z" fill="#F7CF6B" stroke="#C89A3A" stroke-width="3" stroke-linejoin="round"/>'
             f'<path d="M82 132 l4 9 l9 4 l-9 4 l-4 9 l-4 -9 l-9 -4 l9 -4 z" fill="#F7CF6B" stroke="#C89A3A" stroke-width="2.5" stroke-linejoin="round"/>')
     write("ui/notice_news", svg(400, 220, body))
+
+
+# ---- the pictures of the popups' questions and notices -------------------------------------
+# Each a 400 x 220 card like the first-run notices: a soft tinted ground, one or two objects in
+# the flat two-tone style, light from the upper left. The global popups pick one by message.
+
+GOLD, GOLD_DARK = "#F7CF6B", "#C89A3A"
+WOOD, WOOD_DARK = "#F3D3B5", "#B98A66"
+MINT, MINT_DARK = "#BFE3D6", "#5E9C8A"
+LILAC, LILAC_DARK = "#D9CCF0", "#8E7BB8"
+SKY, SKY_DARK = "#CFE6F2", "#5E93AD"
+
+
+def at(x, y, s, body):
+    return f'<g transform="translate({x} {y}) scale({s})">{body}</g>'
+
+
+def sparkle(x, y, r, fill=GOLD, edge=GOLD_DARK):
+    k = r * 0.28
+    d = (f"M{x} {y - r} Q{x + k} {y - k} {x + r} {y} Q{x + k} {y + k} {x} {y + r} "
+         f"Q{x - k} {y + k} {x - r} {y} Q{x - k} {y - k} {x} {y - r} z")
+    return f'<path d="{d}" fill="{fill}" stroke="{edge}" stroke-width="3" stroke-linejoin="round"/>'
+
+
+def heart(x, y, s, fill=ACCENT, edge=ACCENT_DARK):
+    return at(x, y, s, f'<path d="M0 26 c-16 -11 -24 -19 -24 -29 a11 11 0 0 1 24 -5 a11 11 0 0 1 24 5 c0 10 -8 18 -24 29 z" '
+                       f'fill="{fill}" stroke="{edge}" stroke-width="{4 / s:.2f}" stroke-linejoin="round"/>')
+
+
+def gem(x, y, s, faded=False):
+    """A cut gem (96-unit drawing, centred on x, y)."""
+    if faded:
+        body = (f'<path d="M-28 -12 l14 -16 h28 l14 16 l-28 40 z" fill="none" stroke="{GEM_DARK}" stroke-width="{4 / s:.2f}" '
+                f'stroke-dasharray="{8 / s:.1f} {8 / s:.1f}" stroke-linejoin="round" opacity="0.55"/>')
+    else:
+        body = (f'<path d="M-28 -12 l14 -16 h28 l14 16 l-28 40 z" fill="{GEM}" stroke="{GEM_DARK}" stroke-width="{4 / s:.2f}" stroke-linejoin="round"/>'
+                f'<path d="M-28 -12 l14 -16 h14 l-6 16 z" fill="#8FD3E0"/>'
+                f'<path d="M-28 -12 h56 M-14 -28 l6 16 l8 40 M14 -28 l-6 16 l-8 40" fill="none" stroke="{GEM_DARK}" stroke-width="{3 / s:.2f}" stroke-linejoin="round"/>'
+                f'<path d="M-18 -18 l6 -6" stroke="#FFFFFF" stroke-width="{4 / s:.2f}" stroke-linecap="round" opacity="0.85"/>')
+    return at(x, y, s, body)
+
+
+def bottle(x, y, s, fill="#B58BD9", edge="#7E59A3", level=1.0, tilt=0):
+    """The dye bottle (as the dye icon) filled to `level`, tilted by `tilt` degrees."""
+    liquid = ""
+    if level > 0:
+        # The liquid is the bottle's own shape cut at its level (one clip per picture is enough).
+        top = 44 - 40 * level
+        liquid = (f'<clipPath id="liquid"><path d="M-14 -18 h28 v10 c10 6 14 14 14 24 a28 20 0 0 1 -56 0 c0 -10 4 -18 14 -24 z"/></clipPath>'
+                  f'<rect x="-30" y="{top:.1f}" width="60" height="60" fill="{fill}" clip-path="url(#liquid)"/>')
+    body = (f'<path d="M-14 -18 h28 v10 c10 6 14 14 14 24 a28 20 0 0 1 -56 0 c0 -10 4 -18 14 -24 z" fill="#FFFFFF" opacity="0.9"/>'
+            + liquid +
+            f'<path d="M-14 -18 h28 v10 c10 6 14 14 14 24 a28 20 0 0 1 -56 0 c0 -10 4 -18 14 -24 z" fill="none" stroke="{edge}" stroke-width="{4 / s:.2f}" stroke-linejoin="round"/>'
+            f'<rect x="-12" y="-32" width="24" height="14" rx="4" fill="#F3D9A4" stroke="#B88D4A" stroke-width="{4 / s:.2f}"/>'
+            f'<path d="M-14 8 a14 10 0 0 0 10 12" stroke="#FFFFFF" stroke-width="{4 / s:.2f}" fill="none" stroke-linecap="round" opacity="0.75"/>')
+    return f'<g transform="translate({x} {y}) rotate({tilt}) scale({s})">{body}</g>'
+
+
+def cloud(x, y, s, fill="#FFFFFF", edge=SKY_DARK):
+    d = "M-46 24 h-2 a22 22 0 0 1 2 -44 a32 32 0 0 1 60 -6 a24 24 0 0 1 8 50 z"
+    return at(x, y, s, f'<path d="{d}" fill="{fill}" stroke="{edge}" stroke-width="{5 / s:.2f}" stroke-linejoin="round"/>'
+                       f'<path d="M-30 -4 a20 20 0 0 1 18 -14" stroke="{SKY}" stroke-width="{6 / s:.2f}" fill="none" stroke-linecap="round"/>')
+
+
+def badge(x, y, r, fill, edge, mark):
+    return (f'<circle cx="{x}" cy="{y}" r="{r}" fill="{fill}" stroke="{edge}" stroke-width="4"/>'
+            f'<g transform="translate({x - r * 0.62:.1f} {y - r * 0.62:.1f}) scale({r * 0.62 / 48:.3f})">'
+            f'{mark.replace("{s}", STROKE.format(c="#FFFFFF"))}</g>')
+
+
+def card(ground, body):
+    return svg(400, 220, f'<rect x="0" y="0" width="400" height="220" rx="28" fill="{ground}"/>' + body)
+
+
+def tee(x, y, s, fill, edge):
+    """A T-shirt on its own (the clothes in the questions about clothes)."""
+    d = "M-20 -40 q20 14 40 0 l30 14 l-10 26 l-14 -6 v50 h-52 v-50 l-14 6 l-10 -26 z"
+    return at(x, y, s, f'<path d="{d}" fill="{fill}" stroke="{edge}" stroke-width="{5 / s:.2f}" stroke-linejoin="round"/>'
+                       f'<path d="M-20 -40 q20 14 40 0" fill="none" stroke="{edge}" stroke-width="{4 / s:.2f}"/>'
+                       f'<path d="M-16 -20 v40" stroke="#FFFFFF" stroke-width="{5 / s:.2f}" stroke-linecap="round" opacity="0.55"/>')
+
+
+def popup_pictures():
+    write("ui/sparkle", svg(96, 96, sparkle(48, 48, 42)))
+    # Not enough gems: an open purse with one gem left and the outlines of the ones missing.
+    purse = ('<path d="M150 104 h100 c18 0 30 16 30 40 c0 34 -28 56 -80 56 c-52 0 -80 -22 -80 -56 c0 -24 12 -40 30 -40 z" '
+             f'fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linejoin="round"/>'
+             f'<path d="M140 116 h120" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linecap="round"/>'
+             f'<circle cx="186" cy="104" r="9" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="4"/>'
+             f'<circle cx="214" cy="104" r="9" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="4"/>'
+             '<path d="M140 150 c10 26 40 38 60 38" stroke="#FFFFFF" stroke-width="6" fill="none" stroke-linecap="round" opacity="0.6"/>')
+    write("ui/popup_gems", card("#E4F3F6", gem(200, 78, 0.9) + purse + gem(92, 80, 0.8, True) + gem(308, 80, 0.8, True)
+                                 + sparkle(250, 44, 10)))
+    # Refreshing the shop: a striped stall with a turning arrow and the one gem it costs.
+    stripes = "".join(f'<path d="M{118 + i * 33} 62 h33 v26 a16.5 12 0 0 1 -33 0 z" fill="{ACCENT if i % 2 == 0 else CREAM}"/>'
+                      for i in range(5))
+    stall = (f'<rect x="128" y="88" width="144" height="102" rx="8" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="5"/>'
+             f'<rect x="150" y="112" width="100" height="56" rx="8" fill="#FFFFFF" stroke="{WOOD_DARK}" stroke-width="4"/>'
+             + tee(200, 142, 0.42, ACCENT_LIGHT, ACCENT_DARK) + stripes +
+             f'<path d="M118 62 h165 v26 M118 62 v26" fill="none" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linejoin="round"/>'
+             f'<path d="M112 62 l14 -26 h148 l14 26 z" fill="{ACCENT}" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linejoin="round"/>')
+    turn = (f'<path d="M330 96 a34 34 0 1 1 -18 -30" fill="none" stroke="{MINT_DARK}" stroke-width="8" stroke-linecap="round"/>'
+            f'<path d="M300 50 l14 16 l-18 10" fill="none" stroke="{MINT_DARK}" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>')
+    write("ui/popup_refresh", card("#FBEDE6", stall + turn + gem(70, 120, 0.75)))
+    # Taking everything off: a hanger with the clothes coming off it.
+    hanger = (f'<path d="M200 40 a14 14 0 1 1 14 14 v10" fill="none" stroke="{WOOD_DARK}" stroke-width="6" stroke-linecap="round"/>'
+              f'<path d="M214 64 l-90 46 h180 z" fill="none" stroke="{WOOD_DARK}" stroke-width="7" stroke-linejoin="round"/>')
+    clothes = (tee(130, 160, 0.62, ACCENT_LIGHT, ACCENT_DARK) +
+               at(292, 166, 0.62, f'<path d="M-30 -40 h60 l14 80 h-88 z" fill="{LILAC}" stroke="{LILAC_DARK}" stroke-width="8" stroke-linejoin="round"/>'
+                                  f'<path d="M-30 -40 h60 v12 h-60 z" fill="{LILAC_DARK}" opacity="0.35"/>'
+                                  '<path d="M-20 -20 l-6 50" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" opacity="0.55"/>'))
+    motion = ''.join(f'<path d="M{x} {y} q-6 -12 0 -24" fill="none" stroke="{WOOD_DARK}" stroke-width="4" stroke-linecap="round" opacity="0.45"/>'
+                     for x, y in ((104, 124), (118, 116), (322, 126), (306, 118)))
+    write("ui/popup_unequip", card("#FBEDE6", hanger + motion + clothes + sparkle(350, 60, 12) + sparkle(56, 70, 9)))
+    # Buying a look: a shopping bag with a heart, and a gem.
+    bag = (f'<path d="M150 78 h100 l12 116 h-124 z" fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linejoin="round"/>'
+           f'<path d="M174 78 v-12 a26 26 0 0 1 52 0 v12" fill="none" stroke="{ACCENT_DARK}" stroke-width="6" stroke-linecap="round"/>'
+           f'<path d="M160 94 l-8 88" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" opacity="0.6"/>'
+           + heart(200, 132, 1.1))
+    write("ui/popup_buy", card("#FBEDE6", bag + gem(298, 124, 1.0) + sparkle(330, 60, 12) + sparkle(96, 84, 10)))
+    # A dye finished: the bottle, a splash of colour and sparkles.
+    drops = "".join(f'<path d="M{x} {y - 16} c6 9 11 15 11 21 a11 11 0 0 1 -22 0 c0 -6 5 -12 11 -21 z" fill="{c}" stroke="{e}" stroke-width="3.5"/>'
+                    for x, y, c, e in ((260, 86, "#F6A5B8", ACCENT_DARK), (300, 120, "#9FD4C4", MINT_DARK),
+                                       (276, 160, "#F7CF6B", GOLD_DARK), (320, 70, "#B9A4E6", LILAC_DARK)))
+    write("ui/popup_dye_done", card("#F1EAF8", bottle(170, 118, 1.9) + drops + sparkle(110, 60, 12) + sparkle(230, 44, 9)
+                                    + sparkle(350, 170, 10)))
+    # No dye left: an empty bottle on its side and the outline of a missing drop.
+    write("ui/popup_dye_empty", card("#F1EAF8", bottle(180, 136, 1.7, level=0.0, tilt=-62)
+                                     + '<ellipse cx="186" cy="186" rx="70" ry="9" fill="#8E7BB8" opacity="0.18"/>'
+                                     + f'<path d="M290 70 c12 18 22 30 22 42 a22 22 0 0 1 -44 0 c0 -12 10 -24 22 -42 z" fill="none" '
+                                       f'stroke="{LILAC_DARK}" stroke-width="5" stroke-dasharray="10 9" stroke-linejoin="round"/>'))
+    # Asked before dyeing: the bottle pouring onto a shirt.
+    pour = (f'<path d="M204 100 c10 8 14 16 16 30" fill="none" stroke="#B58BD9" stroke-width="9" stroke-linecap="round"/>')
+    write("ui/popup_dye_ask", card("#F1EAF8", tee(246, 150, 0.9, "#E4D8F6", LILAC_DARK)
+                                   + f'<path d="M214 150 a32 24 0 0 0 64 0" fill="#B58BD9" opacity="0.75"/>'
+                                   + bottle(168, 84, 1.1, tilt=112) + pour + sparkle(330, 60, 11) + sparkle(90, 160, 9)))
+    # The cloud save worked / did not.
+    write("ui/popup_cloud_ok", card("#E6F1F8", cloud(188, 118, 1.6) + badge(272, 150, 30, MINT_DARK, "#3F7566",
+                                                                         GLYPHS["check"]) + sparkle(96, 62, 10)
+                                    + sparkle(330, 60, 12)))
+    write("ui/popup_cloud_fail", card("#E6F1F8", cloud(188, 118, 1.6, "#F1F5F8") + badge(272, 150, 30, ACCENT, ACCENT_DARK,
+                                                                                  GLYPHS["close"])
+                                      + '<path d="M150 176 l-10 18 M186 180 l-8 16 M222 176 l-10 18" stroke="#8FB7CC" stroke-width="6" stroke-linecap="round"/>'))
+    # A picture that carries no look: a photo with a question mark.
+    photo = (f'<g transform="rotate(-6 200 112)"><rect x="126" y="38" width="148" height="150" rx="10" fill="#FFFFFF" stroke="{WOOD_DARK}" stroke-width="5"/>'
+             f'<rect x="140" y="52" width="120" height="96" rx="6" fill="#E9DDF4"/>'
+             f'<path d="M140 148 l34 -40 l26 26 l18 -16 l42 30 z" fill="{LILAC}"/><circle cx="232" cy="78" r="10" fill="{GOLD}"/></g>')
+    write("ui/popup_picture", card("#FDEFD9", photo + badge(282, 160, 30, ACCENT, ACCENT_DARK,
+                                                          '<path d="M34 36 a14 14 0 1 1 20 12 c-6 3 -6 6 -6 12 M48 74 h0.1" {s}/>')))
+    # Stored data that cannot be read or written: a notebook with a warning sign.
+    book = (f'<rect x="136" y="36" width="128" height="156" rx="12" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="5"/>'
+            f'<path d="M158 36 v156" stroke="{WOOD_DARK}" stroke-width="5"/>'
+            f'<path d="M180 74 h62 M180 100 h48 M180 126 h56" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" opacity="0.8"/>'
+            + heart(211, 160, 0.6))
+    warn = (f'<path d="M282 112 l36 62 h-72 z" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="5" stroke-linejoin="round"/>'
+            f'<path d="M282 134 v18 M282 164 h0.1" stroke="#8A5A1E" stroke-width="7" stroke-linecap="round"/>')
+    write("ui/popup_save_warn", card("#FDEFD9", book + warn))
+    # Removing a saved character: its card above an open bin.
+    figure = (f'<rect x="112" y="34" width="112" height="150" rx="14" fill="#FFFFFF" stroke="{CREAM_EDGE}" stroke-width="5"/>'
+              f'<circle cx="168" cy="84" r="24" fill="#FFE2CF" stroke="#B47E62" stroke-width="4"/>'
+              f'<path d="M142 80 c4 -26 48 -26 52 0 c-10 -8 -34 -8 -52 0 z" fill="#A8745A"/>'
+              f'<path d="M136 168 v-20 a32 24 0 0 1 64 0 v20 z" fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="4"/>')
+    binn = (f'<path d="M252 104 h88" stroke="#B86A6A" stroke-width="6" stroke-linecap="round"/>'
+            f'<path d="M280 104 v-10 h32 v10" fill="none" stroke="#B86A6A" stroke-width="6" stroke-linejoin="round"/>'
+            f'<path d="M260 112 l8 76 h56 l8 -76 z" fill="#F2C2C2" stroke="#B86A6A" stroke-width="5" stroke-linejoin="round"/>'
+            f'<path d="M282 128 v44 M296 128 v44 M310 128 v44" stroke="#B86A6A" stroke-width="4" stroke-linecap="round"/>')
+    write("ui/popup_delete", card("#FBEDE6", f'<g transform="rotate(-8 168 110)">{figure}</g>' + binn
+                                  + '<path d="M236 70 q22 -10 34 14" fill="none" stroke="#B86A6A" stroke-width="4" stroke-dasharray="8 8" stroke-linecap="round"/>'))
+    # The defaults: a question (the feather and a question mark) and a notice (a letter).
+    write("ui/popup_question", card("#FBEDE6", at(64, 10, 0.78, feather_body())
+                                    + badge(272, 112, 52, ACCENT, ACCENT_DARK,
+                                            '<path d="M34 36 a14 14 0 1 1 20 12 c-6 3 -6 6 -6 12 M48 74 h0.1" {s}/>')
+                                    + sparkle(336, 50, 11) + sparkle(188, 184, 8)))
+    write("ui/popup_notice", card("#FDEFD9", at(70, 14, 0.72, feather_body())
+                                  + f'<rect x="190" y="56" width="150" height="110" rx="12" fill="#FFFFFF" stroke="{WOOD_DARK}" stroke-width="5"/>'
+                                  + f'<path d="M190 68 l75 52 l75 -52" fill="none" stroke="{WOOD_DARK}" stroke-width="5" stroke-linejoin="round"/>'
+                                  + heart(265, 132, 0.6) + sparkle(350, 44, 11)))
 
 
 # ---- the home background -----------------------------------------------------------------
@@ -353,6 +533,7 @@ def main():
     spinner()
     feather()
     notices()
+    popup_pictures()
     background()
 
 

@@ -81,12 +81,46 @@ def pop_in():
         {"time": 0.16, "scale": [1, 1], "alpha": 1}], m_animatePosition=False, m_playOnEnable=True)
 
 
+# The pictures of the questions and notices, by message (the UI art generator draws them); any
+# other message shows the popup's default.
+PICTURES = {
+    "yesno": ("popup_question", {
+        "NOT_ENOUGH_GEM_TEMPTS_SHOP": "popup_gems",
+        "CONFIRM_REFRESH_SHOP": "popup_refresh",
+        "UNEQUIP_ALL_CONFIRM": "popup_unequip",
+        "LOOK_BUY_CONFIRM": "popup_buy",
+    }),
+    "okay": ("popup_notice", {
+        "DYE_FINISHED": "popup_dye_done",
+        "NOT_ENOUGH_DYE_ITEM": "popup_dye_empty",
+        "LOOK_NO_CHARACTER": "popup_picture",
+        "LOOK_DAMAGED": "popup_picture",
+        "LOOK_NOT_PICTURE": "popup_picture",
+        "SAVE_UNREADABLE": "popup_save_warn",
+        "DATA_READ_ONLY": "popup_save_warn",
+        "SUCCESS_TO_SAVE_CLOUD": "popup_cloud_ok",
+        "SUCCESS_TO_LOAD_CLOUD": "popup_cloud_ok",
+        "CLOUD_SIGNED_IN": "popup_cloud_ok",
+        "FAILED_TO_LOGIN_CLOUD": "popup_cloud_fail",
+        "FAILED_TO_SAVE_CLOUD": "popup_cloud_fail",
+        "FAILED_TO_LOAD_CLOUD": "popup_cloud_fail",
+        "CLOUD_WRONG_PASSWORD": "popup_cloud_fail",
+        "CLOUD_UNREACHABLE": "popup_cloud_fail",
+        "CLOUD_REFUSED": "popup_cloud_fail",
+        "CLOUD_SIGN_IN_NO_ADDRESS": "popup_cloud_fail",
+        "CLOUD_SIGN_IN_BAD_ACCOUNT": "popup_cloud_fail",
+        "CLOUD_SIGN_IN_FAILED": "popup_cloud_fail",
+    }),
+}
+
+
 def popup(key, kind, path):
     """One global popup: an always-active holder with the popup component, and its root
     (hidden until opened) with the dim, the shadow and the panel."""
     width = 600
     image_popup = kind == "image"
-    height = 760 if image_popup else 440
+    pictured = kind in PICTURES
+    height = 760 if image_popup else 650 if pictured else 440
     buttons = []
     if kind == "yesno":
         buttons = [button("Cancel", "CANCEL", (-140, 44), (250, 96), False),
@@ -111,6 +145,17 @@ def popup(key, kind, path):
         panel_children.append(
             obj("Message", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), pos=(0, 160), size=(-80, 160)),
                 text("", 30, TEXT_SOFT, 4)))
+    elif pictured:
+        # The picture on top, the question under it, the buttons at the foot: no empty band.
+        panel_children = [
+            obj("Art", rect(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -34), size=(480, 264)),
+                [comp("Engine.UIImage", m_sprite="art/ui/" + PICTURES[kind][0], m_preserveAspect=True,
+                      m_raycastTarget=False)]),
+            obj("Title", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), pos=(0, -312), size=(-80, 48)),
+                text("", 32, TEXT, 4, bold=True)),
+            obj("Message", rect(amin=(0, 0), amax=(1, 1), pivot=(0.5, 0), pos=(0, 160), size=(-72, -478)),
+                text("", 30, TEXT, 4)),
+        ]
     else:
         panel_children.append(
             obj("Message", rect(amin=(0, 0), amax=(1, 1), pivot=(0.5, 0.5), pos=(0, 38), size=(-80, -240)),
@@ -128,6 +173,11 @@ def popup(key, kind, path):
     fields = {"m_popupName": key, "m_handle": handle}
     if image_popup:
         fields["m_imgPopup"] = f"{root}/Panel/ImageFrame/Image"
+    if pictured:
+        default, by_message = PICTURES[kind]
+        fields["m_imgPopup"] = f"{root}/Panel/Art"
+        fields["m_spriteDefault"] = "art/ui/" + default
+        fields["m_lstPicture"] = [{"m_szMessage": m, "m_sprite": "art/ui/" + p} for m, p in by_message.items()]
     escape = f"{root}/Panel/Ok" if kind == "okay" else f"{root}/Panel/Cancel"
     return obj(key, rect(**STRETCH),
                [comp("Vireo.UIPopupGlobalImage" if image_popup else "Vireo.UIPopupGlobalYesNo", **fields)],
