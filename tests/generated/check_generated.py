@@ -27,6 +27,8 @@ def generators(source):
          content, ["art/icons", "art/models", "resources/models"]),
         ("UI art", lambda out: [os.path.join(tools, "uiart", "make_ui_art.py"), out],
          os.path.join(content, "art"), ["ui/.", "backgrounds"]),
+        ("title figure", lambda out: [os.path.join(tools, "artgen", "title.py"), out],
+         os.path.join(content, "art", "ui", "title"), ["."]),
         ("global UI templates", lambda out: [os.path.join(tools, "uitemplates", "make_ui_templates.py"), out],
          os.path.join(content, "resources", "ui"), []),
         ("demo art", lambda out: [os.path.join(tools, "demoart", "make_demo_art.py"), out],

@@ -742,9 +742,14 @@ def scene():
                                              {"time": 0, "alpha": 1}, {"time": 1.0, "alpha": 1}, {"time": 1.25, "alpha": 0}]}],
                                          m_onFinished=calls(("Title/Overlay", "FakeTitle.Hide", None))),
                                     comp("FakeTitle")], [
-            node("Feather", rect(pos=(0, 150), size=(220, 260)), [image("ui/feather", aspect=True)]),
-            node("Name", rect(pos=(0, -60), size=(600, 150)), [text("Plume", 120, "center", ACCENT, True)]),
-            label("Tagline", "TITLE_TAGLINE", rect(pos=(0, -160), size=(620, 60)), 30, color=INK_SOFT),
+            # A dressed character under the drawn name, on a soft glow, feet on a shadow.
+            node("Glow", rect((0.5, 0.45), (0.5, 0.45), (0.5, 0.5), (0, 0), (660, 660)), [shape([0.99, 0.87, 0.89, 1], 1, 330)]),
+            node("Ground", rect((0.5, 0), (0.5, 0), (0.5, 0.5), (0, 44), (360, 56)), [shape([0.85, 0.66, 0.62, 0.35], 1, 28)]),
+            # From under the tagline to the foot of the screen: a taller screen shows it larger.
+            node("Figure", rect((0, 0), (1, 1), (0.5, 0), (0, 30), (-80, -330)), [image("ui/title/figure", aspect=True)]),
+            node("Logo", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -36), (560, 228)), [image("ui/title_logo", aspect=True)]),
+            label("Tagline", "TITLE_TAGLINE", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -268), (640, 48)), 30, color=INK_SOFT,
+                  bold=True),
         ])], active=False)
 
     templates = node("Templates", rect(size=(0, 0)), [], [

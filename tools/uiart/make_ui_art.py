@@ -427,6 +427,36 @@ def popup_pictures():
                                   + heart(265, 132, 0.6) + sparkle(350, 44, 11)))
 
 
+# ---- the title's logo --------------------------------------------------------------------
+
+def logo():
+    """The game's name drawn as thick rounded strokes, a plump feather standing in for the "l":
+    a white halo so it reads on any backdrop, a dark rim, the rose fill and a highlight."""
+    letters = ("M44 172 V52 M44 54 h30 a32 32 0 0 1 0 64 h-30"              # P
+               " M216 104 v38 a27 27 0 0 0 54 0 v-38 M270 104 v68"           # u
+               " M300 172 v-68 M300 130 a24 24 0 0 1 48 0 v42 M348 130 a24 24 0 0 1 48 0 v42"  # m
+               " M420 140 H480 A31 33 0 1 0 470 163")                       # e
+
+    def stroke(colour, width, extra=""):
+        return (f'<path d="{letters}" fill="none" stroke="{colour}" stroke-width="{width}" '
+                f'stroke-linecap="round" stroke-linejoin="round" {extra}/>')
+    vane = "M170 12 C 214 44 210 124 160 166 C 120 124 126 46 170 12 z"
+    quill = "M158 188 C 160 140 162 80 170 14"
+    feather = (f'<path d="{vane}" fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="8" stroke-linejoin="round"/>'
+               f'<path d="M166 40 C 150 60 146 100 152 130" fill="none" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" opacity="0.75"/>'
+               f'<path d="M190 70 l-14 10 M194 104 l-20 12 M134 96 l16 10" stroke="{ACCENT_DARK}" stroke-width="5" stroke-linecap="round"/>'
+               f'<path d="{quill}" fill="none" stroke="{ACCENT_DARK}" stroke-width="9" stroke-linecap="round"/>')
+    halo = (f'<path d="{vane}" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="30" stroke-linejoin="round"/>'
+            f'<path d="{quill}" fill="none" stroke="#FFFFFF" stroke-width="30" stroke-linecap="round"/>')
+    defs = '<filter id="soft" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="6"/></filter>'
+    body = (f'<g transform="translate(0 8)" filter="url(#soft)" opacity="0.35">{stroke("#7A4E3A", 52)}{halo}</g>'
+            + stroke("#FFFFFF", 58) + halo
+            + stroke(ACCENT_DARK, 40) + stroke(ACCENT, 27)
+            + '<g transform="translate(-4 -5)">' + stroke("#FFFFFF", 6, 'opacity="0.6" stroke-dasharray="26 70"') + '</g>'
+            + feather + sparkle(222, 40, 14) + sparkle(508, 86, 11) + sparkle(22, 22, 9))
+    write("ui/title_logo", svg(540, 220, body, defs))
+
+
 # ---- the home background -----------------------------------------------------------------
 
 def background():
@@ -534,6 +564,7 @@ def main():
     feather()
     notices()
     popup_pictures()
+    logo()
     background()
 
 
