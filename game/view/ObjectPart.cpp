@@ -257,6 +257,8 @@ void ObjectPart::FrameAsIcon(Engine::Vec2 box)
 {
     Engine::UIRect* rect = m_transform.Get();
     std::optional<Engine::Rect> bounds = VisibleBounds();
+    if (m_iconFocus.size() == 4 && m_iconFocus[2] > 0 && m_iconFocus[3] > 0)
+        bounds = Engine::Rect { m_iconFocus[0], m_iconFocus[1], m_iconFocus[2], m_iconFocus[3] };
     if (!rect || !bounds || box.x <= 0 || box.y <= 0)
         return;
     // The piece itself fills the box, whatever its size on the body (a brow, an earring), so
@@ -410,6 +412,7 @@ void ObjectPart::Describe(Engine::TypeBuilder<ObjectPart>& type)
         .Field("m_defaultPosition", &ObjectPart::m_defaultPosition)
         .Field("m_IconScale", &ObjectPart::m_IconScale)
         .Field("m_IconOffset", &ObjectPart::m_IconOffset)
+        .Field("m_iconFocus", &ObjectPart::m_iconFocus)
         .Field("m_isOnlyMainView", &ObjectPart::m_isOnlyMainView)
         .Field("m_txtMessage", &ObjectPart::m_txtMessage)
         .Field("m_iSortingOrder", &ObjectPart::m_iSortingOrder)

@@ -108,6 +108,9 @@ public:
     Engine::Vec2 m_defaultPosition {};
     float m_IconScale { 0.1f };
     Engine::Vec2 m_IconOffset {};
+    /// What a list cell frames when not the whole piece (x, y, width, height in this object's
+    /// own space): one of a pair of details far apart, so two cheeks are not two specks.
+    std::vector<float> m_iconFocus;
     bool m_isOnlyMainView { false };
     Engine::Weak<Engine::UIText> m_txtMessage;
     /// Largest enlargement of a piece framed as an icon.

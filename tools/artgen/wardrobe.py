@@ -85,6 +85,21 @@ def bounds_of(svgs, w, h):
     return [v / s for v in b]
 
 
+# The left cheek's details (head space: x0, y0, x1, y1 with a little room), per style.
+LEFT_CHEEK = {'blush': (face.CHEEK_XL - 32, face.CHEEK_Y - 20, face.CHEEK_XL + 32, face.CHEEK_Y + 20),
+              'freckles': (236, 270, 288, 300),
+              'freckle_blush': (face.CHEEK_XL - 32, face.CHEEK_Y - 20, 288, 300)}
+
+
+def left_cheek_focus(style, board):
+    """The left cheek's region in the object's own space (centred, y up): a list cell frames it
+    rather than both cheeks, which are far apart."""
+    hx0, hy0, hx1, hy1 = LEFT_CHEEK[style]
+    x0, y0 = body.head_xy(hx0, hy0)
+    x1, y1 = body.head_xy(hx1, hy1)
+    return [round(x0 - board[0] / 2, 1), round(board[1] / 2 - y1, 1), round(x1 - x0, 1), round(y1 - y0, 1)]
+
+
 def main(content):
     art = os.path.join(content, 'art')
     names = []   # (key, ko, en, zh-CN, zh-TW, ja)
@@ -150,6 +165,8 @@ def main(content):
             used_dyes.update(mo['dyes'])
         fields['m_IconScale'] = round(scale, 4)
         fields['m_IconOffset'] = off
+        if fam == 'cheeks' and mo['kind'][1] in LEFT_CHEEK:
+            fields['m_iconFocus'] = left_cheek_focus(mo['kind'][1], board)
         if fam in ('object', 'bubble'):
             fields['m_isRelocatable'] = True
             fields['m_isMultiDeployable'] = True

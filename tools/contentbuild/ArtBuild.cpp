@@ -29,6 +29,8 @@ namespace
 constexpr const char* CACHE_FILE = "art-cache.json";
 constexpr int PREVIEW_SIZE = 192;
 constexpr int PREVIEW_MARGIN = 10;
+// How far a small piece's preview is enlarged (drawn again from its sources, so it stays sharp).
+constexpr float PREVIEW_MAX_ZOOM = 4.0f;
 
 std::vector<uint8_t> BytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
@@ -50,10 +52,13 @@ bool ReadJson(const fs::path& path, json& out, std::string& error)
 }
 
 /// Runs the rasteriser without a shell, so no file name is ever read as a command.
-bool Rasterise(const std::string& program, const fs::path& source, const fs::path& target, std::string& error)
+bool Rasterise(const std::string& program, const fs::path& source, const fs::path& target, std::string& error,
+               const std::vector<std::string>& extra = {})
 {
     Engine::ChildOptions options;
-    options.args = { program, "-f", "png", "-o", target.string(), source.string() };
+    options.args = { program, "-f", "png", "-o", target.string() };
+    options.args.insert(options.args.end(), extra.begin(), extra.end());
+    options.args.push_back(source.string());
     options.searchPath = true;
     Engine::ChildProcess child;
     std::string why;
@@ -218,6 +223,81 @@ const json& Items(const json& object, const char* key)
     static const json empty = json::array();
     const json& m = Member(object, key);
     return m.is_array() ? m : empty;
+}
+
+
+/// The visible part of `image` left of its middle: the one of a pair of details far apart
+/// (two cheeks, two earrings) that a preview shows large. `bounds` when nothing is there.
+Engine::RectI LeftOfMiddle(const Engine::Image& image, Engine::RectI bounds)
+{
+    int middle = image.GetWidth() / 2;
+    int minX = middle, minY = image.GetHeight(), maxX = -1, maxY = -1;
+    for (int y = bounds.y; y < bounds.y + bounds.height; ++y)
+        for (int x = bounds.x; x < std::min(middle, bounds.x + bounds.width); ++x)
+            if (image.GetPixel(x, y)[3] > 8)
+            {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    if (maxX < minX)
+        return bounds;
+    return { minX, minY, maxX - minX + 1, maxY - minY + 1 };
+}
+
+bool OneOfAPair(const json& pairs, const json& model)
+{
+    auto listed = [&](const char* key, const std::string& value) {
+        for (const auto& item : Items(pairs, key))
+            if (item.is_string() && item.get<std::string>() == value)
+                return true;
+        return false;
+    };
+    return listed("oneOfAPairParts", model.value("part", "")) || listed("oneOfAPairModels", model.value("guid", ""));
+}
+
+/// The `focus` region (artboard pixels) of `layers` drawn again from their SVG sources at
+/// `zoom`, so a small piece's preview is sharp instead of blown up from its body-scale picture.
+/// False (with no error) when a layer has no SVG source; then the caller scales the pictures.
+bool ComposeZoomed(const fs::path& contentDir, const fs::path& generatedDir, const std::string& rasterizer,
+                   const std::vector<ArtLayer>& layers, Engine::RectI focus, float zoom, Engine::Image& out,
+                   std::string& error)
+{
+    fs::path resources = generatedDir / ".." / "resources";
+    std::vector<SpriteFile> files(layers.size());
+    int width = 0, height = 0;
+    for (size_t i = 0; i < layers.size(); ++i)
+    {
+        if (!layers[i].sprite.starts_with("art/") || !fs::is_regular_file(contentDir / (layers[i].sprite + ".svg")))
+            return false;
+        if (!LoadSpriteFile(generatedDir, resources, layers[i].sprite, files[i], error))
+            return false;
+        width = std::max(width, files[i].frameWidth);
+        height = std::max(height, files[i].frameHeight);
+    }
+    int w = std::max(1, int(std::lround(focus.width * zoom)));
+    int h = std::max(1, int(std::lround(focus.height * zoom)));
+    out = Engine::Image(w, h);
+    fs::path raw = generatedDir / ".preview-zoom.png";
+    for (size_t i = 0; i < layers.size(); ++i)
+    {
+        int baseX = (width - files[i].frameWidth) / 2, baseY = (height - files[i].frameHeight) / 2;
+        std::vector<std::string> page = {
+            "-z", Engine::Format("{0}", zoom), "--page-width", std::to_string(w), "--page-height", std::to_string(h),
+            "--left=" + std::to_string(-int(std::lround((focus.x - baseX) * zoom))),
+            "--top=" + std::to_string(-int(std::lround((focus.y - baseY) * zoom))) };
+        if (!Rasterise(rasterizer, contentDir / (layers[i].sprite + ".svg"), raw, error, page))
+            return false;
+        auto picture = Engine::Image::LoadFile(raw.string());
+        std::error_code ec;
+        fs::remove(raw, ec);
+        if (!picture || picture->IsEmpty())
+        {
+            error = Engine::Format("preview of '{0}': the rasteriser wrote no readable picture", layers[i].sprite);
+            return false;
+        }
+        BlendOver(out, *picture, 0, 0, layers[i].color);
+    }
+    return true;
 }
 
 } // namespace
@@ -460,6 +540,11 @@ ArtBuildResult BuildArt(const ArtBuildOptions& options)
     {
         if (!ReadJson(cataloguePath, catalogue, error))
             return fail(error);
+        // Parts and models whose pieces come in pairs far apart: their previews show one, large.
+        json pairs = json::object();
+        fs::path pairsPath = options.contentDir / "art" / "previews.json";
+        if (fs::is_regular_file(pairsPath, ec) && !ReadJson(pairsPath, pairs, error))
+            return fail(error);
         const json& skins = catalogue.value("skins", json::array());
         Engine::Color skin { 0.87f, 0.69f, 0.55f, 1 };
         if (!skins.empty())
@@ -482,12 +567,54 @@ ArtBuildResult BuildArt(const ArtBuildOptions& options)
             Engine::RectI bounds = VisibleBounds(composed);
             if (bounds.width == 0)
                 continue;
-            Engine::Image piece = Crop(composed, bounds);
+            if (OneOfAPair(pairs, model))
+                bounds = LeftOfMiddle(composed, bounds);
             int room = PREVIEW_SIZE - 2 * PREVIEW_MARGIN;
-            float scale = std::min({ float(room) / bounds.width, float(room) / bounds.height, 3.0f });
+            float scale = std::min({ float(room) / bounds.width, float(room) / bounds.height, PREVIEW_MAX_ZOOM });
+            Engine::Image square(PREVIEW_SIZE, PREVIEW_SIZE);
+            if (scale > 1.0f)
+            {
+                // A small piece is drawn again at the preview's scale, once per change of its sources.
+                std::vector<uint8_t> key = BytesOf(Engine::Format("{0} {1} {2} {3} {4}", bounds.x, bounds.y, bounds.width,
+                                                                  bounds.height, scale));
+                for (const ArtLayer& layer : layers)
+                {
+                    auto svg = Engine::ReadFileBytes(options.contentDir / (layer.sprite + ".svg"));
+                    if (svg)
+                        key.insert(key.end(), svg->begin(), svg->end());
+                    std::string tint = Engine::Format("{0} {1} {2} {3};", layer.color.r, layer.color.g, layer.color.b,
+                                                      layer.color.a);
+                    key.insert(key.end(), tint.begin(), tint.end());
+                }
+                std::string hash = Engine::Hash128::Compute(key).ToString();
+                std::string cacheKey = "preview:" + preview;
+                fs::path out = options.outputDir / (preview + ".png");
+                if (cache.value(cacheKey, "") == hash && fs::is_regular_file(out, ec))
+                {
+                    newCache[cacheKey] = hash;
+                    ++result.previews;
+                    continue;
+                }
+                Engine::Image zoomed;
+                error.clear();
+                if (ComposeZoomed(options.contentDir, options.outputDir, options.rasterizer, layers, bounds, scale, zoomed,
+                                  error))
+                {
+                    BlendOver(square, zoomed, (PREVIEW_SIZE - zoomed.GetWidth()) / 2,
+                              (PREVIEW_SIZE - zoomed.GetHeight()) / 2, Engine::Color::White());
+                    fs::create_directories(out.parent_path(), ec);
+                    if (!square.SavePng(out.string()))
+                        return fail(Engine::Format("preview '{0}': cannot write '{1}'", preview, out.string()));
+                    newCache[cacheKey] = hash;
+                    ++result.previews;
+                    continue;
+                }
+                if (!error.empty())
+                    return fail(error);
+            }
+            Engine::Image piece = Crop(composed, bounds);
             int w = std::max(1, int(std::lround(bounds.width * scale)));
             int h = std::max(1, int(std::lround(bounds.height * scale)));
-            Engine::Image square(PREVIEW_SIZE, PREVIEW_SIZE);
             BlendOver(square, Resample(piece, w, h), (PREVIEW_SIZE - w) / 2, (PREVIEW_SIZE - h) / 2, Engine::Color::White());
             fs::path out = options.outputDir / (preview + ".png");
             fs::create_directories(out.parent_path(), ec);

@@ -203,10 +203,13 @@ def part_cell(with_price):
              [node("On", stretch(), [image("ui/cell_on")])]),
         # The live icon: the model's object framed on its own bounds in this box (a brow or an
         # earring fills it as a dress does). A little up, to leave room for a name of two lines.
-        node("Model", rect(pos=(0, 32 if with_price else 22), size=(166, 120 if with_price else 126), scale=0.82)),
+        # Clipped to its box: a cell framing one of a pair (a cheek) keeps the other out of its neighbours.
+        node("Model", rect(pos=(0, 32 if with_price else 22), size=(166, 120 if with_price else 126), scale=0.82),
+             [comp("Engine.Mask", m_showMaskGraphic=False)]),
         # Up to two lines, standing on the price (or the cell's bottom); a longer name shrinks
         # rather than climb over the picture.
-        node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 6), (-12, 46)),
+        # Clear of the cell's rounded corners: a long name shrinks before it reaches the edge.
+        node("Name", rect((0, 0), (1, 0), (0.5, 0), (0, 40 if with_price else 12), (-26, 46)),
              [text("", 17, "lower", INK_SOFT) | {"fields": text("", 17, "lower", INK_SOFT)["fields"] | {
                  "m_lineSpacing": 0.9, "m_bestFit": True, "m_minFontSize": 11}}]),
         node("Price", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-40, 34)), [image("ui/pill")], [
