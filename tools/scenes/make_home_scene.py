@@ -23,6 +23,9 @@ CLEAR = [1, 1, 1, 0]
 ORDER_UI = 100
 ORDER_SLOT_CHARACTERS = 150
 ORDER_REMOVE = 200
+# The wardrobe's own question and sign-in card: over the slots' small characters (and the
+# feedback effects), under the global popups.
+ORDER_WARDROBE_CARDS = 400
 # The feedback effects: over the character and every screen, under the popups and the title.
 ORDER_EFFECTS = 300
 LAYER_EFFECTS = 8  # named "Effects" by the game
@@ -708,7 +711,8 @@ def scene():
             button("Account", rect((1, 1), (1, 1), (1, 1), (-24, -24), (96, 96)), "ui/button_cream", "ui/icon_person_ink",
                    None, ((wardrobe + "/Panel/SignIn", "Plume.UICloudSignIn.OnClickOpen", None),), 60),
             sign_in_panel(wardrobe + "/Panel/SignIn"),
-            node("DeleteConfirm", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
+            node("DeleteConfirm", stretch(), [comp("Engine.Canvas", m_overrideSorting=True, m_sortingOrder=ORDER_WARDROBE_CARDS),
+                                              image(None, [0.25, 0.15, 0.12, 0.35], raycast=True),
                                               back_key(wardrobe + "/Panel/DeleteConfirm/Card/Cancel"), popup_sound()], [
                 confirm_card("Card", "WARDROBE_DELETE_CONFIRM", None, picture="ui/popup_delete",
                              ok=((wardrobe + "/Panel/Sheet/Slots", "Plume.UISave.OnConfirmDelete", None),),
@@ -1112,7 +1116,8 @@ def sign_in_panel(base):
         pill_button("Ok", rect((0.5, 0), (0.5, 0), (0.5, 0), (140, 40), (250, 96)), "CLOUD_SIGN_IN_OK", True,
                     ((base, "Plume.UICloudSignIn.OnClickSignIn", None),)),
     ])
-    panel = node("Panel", stretch(), [image(None, [0.25, 0.15, 0.12, 0.35], raycast=True), back_key(base + "/Panel/Card/Cancel")],
+    panel = node("Panel", stretch(), [comp("Engine.Canvas", m_overrideSorting=True, m_sortingOrder=ORDER_WARDROBE_CARDS),
+                                      image(None, [0.25, 0.15, 0.12, 0.35], raycast=True), back_key(base + "/Panel/Card/Cancel")],
                  [card])
     return node("SignIn", stretch(), [comp("Plume.UICloudSignIn", m_objPanel=base + "/Panel",
                                            m_inpAccount=base + "/Panel/Card/Account/Field",

@@ -120,7 +120,7 @@ def popup(key, kind, path):
     width = 600
     image_popup = kind == "image"
     pictured = kind in PICTURES
-    height = 760 if image_popup else 650 if pictured else 440
+    height = 760 if image_popup else 670 if pictured else 440
     buttons = []
     if kind == "yesno":
         buttons = [button("Cancel", "CANCEL", (-140, 44), (250, 96), False),
@@ -148,12 +148,12 @@ def popup(key, kind, path):
     elif pictured:
         # The picture on top, the question under it, the buttons at the foot: no empty band.
         panel_children = [
-            obj("Art", rect(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -34), size=(480, 264)),
+            obj("Art", rect(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -32), size=(440, 242)),
                 [comp("Engine.UIImage", m_sprite="art/ui/" + PICTURES[kind][0], m_preserveAspect=True,
                       m_raycastTarget=False)]),
-            obj("Title", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), pos=(0, -312), size=(-80, 48)),
+            obj("Title", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), pos=(0, -288), size=(-80, 48)),
                 text("", 32, TEXT, 4, bold=True)),
-            obj("Message", rect(amin=(0, 0), amax=(1, 1), pivot=(0.5, 0), pos=(0, 160), size=(-72, -478)),
+            obj("Message", rect(amin=(0, 0), amax=(1, 1), pivot=(0.5, 0), pos=(0, 156), size=(-64, -444)),
                 text("", 30, TEXT, 4)),
         ]
     else:
