@@ -416,6 +416,17 @@ def popup_pictures():
             f'<path d="M282 128 v44 M296 128 v44 M310 128 v44" stroke="#B86A6A" stroke-width="4" stroke-linecap="round"/>')
     write("ui/popup_delete", card("#FBEDE6", f'<g transform="rotate(-8 168 110)">{figure}</g>' + binn
                                   + '<path d="M236 70 q22 -10 34 14" fill="none" stroke="#B86A6A" stroke-width="4" stroke-dasharray="8 8" stroke-linecap="round"/>'))
+    # The question about personalised ads: a gift that a short video opens, and a heart.
+    box = (f'<rect x="150" y="96" width="112" height="88" rx="10" fill="{ACCENT_LIGHT}" stroke="{ACCENT_DARK}" stroke-width="5"/>'
+           f'<rect x="140" y="74" width="132" height="30" rx="8" fill="{ACCENT}" stroke="{ACCENT_DARK}" stroke-width="5"/>'
+           f'<path d="M206 74 v110" stroke="{GOLD_DARK}" stroke-width="14"/><path d="M206 74 v110" stroke="{GOLD}" stroke-width="8"/>'
+           f'<path d="M206 74 c-18 -30 -46 -18 -28 0 z M206 74 c18 -30 46 -18 28 0 z" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="4" stroke-linejoin="round"/>'
+           f'<path d="M160 112 v56" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" opacity="0.6"/>')
+    screen = (f'<rect x="44" y="60" width="96" height="70" rx="12" fill="#FFFFFF" stroke="{LILAC_DARK}" stroke-width="5"/>'
+              f'<path d="M82 80 l22 15 l-22 15 z" fill="{LILAC_DARK}" stroke="{LILAC_DARK}" stroke-width="4" stroke-linejoin="round"/>'
+              f'<path d="M140 100 q14 -4 22 4" fill="none" stroke="{LILAC_DARK}" stroke-width="4" stroke-dasharray="6 7" stroke-linecap="round"/>')
+    write("ui/popup_consent", card("#F1EAF8", screen + box + heart(316, 112, 1.0) + sparkle(296, 56, 11)
+                                   + sparkle(352, 168, 9) + sparkle(112, 168, 8)))
     # The defaults: a question (the feather and a question mark) and a notice (a letter).
     write("ui/popup_question", card("#FBEDE6", at(64, 10, 0.78, feather_body())
                                     + badge(272, 112, 52, ACCENT, ACCENT_DARK,

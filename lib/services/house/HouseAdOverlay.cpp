@@ -355,12 +355,21 @@ Engine::SceneObject* HouseAdOverlay::MakeConsentCard(std::function<void(int stat
 {
     auto* root = RootCanvas("HouseConsent", sortingOrder);
     Shape(Stretched("Dim", root), { 0.25f, 0.15f, 0.12f, 0.45f }, Engine::ImageShape::Rectangle, 0, true);
-    auto* card = Centered("Card", root, { 0, 0 }, { 640, 620 });
-    Shape(Centered("Shadow", card, { 0, -10 }, { 700, 680 }), SHADOW, Engine::ImageShape::SoftShadow, 40, false);
+    // The picture under the title, the question under it, the two answers at the foot.
+    auto* card = Centered("Card", root, { 0, 0 }, { 640, 780 });
+    Shape(Centered("Shadow", card, { 0, -10 }, { 700, 840 }), SHADOW, Engine::ImageShape::SoftShadow, 40, false);
     Shape(Stretched("Back", card), CARD, Engine::ImageShape::RoundedRect, 40, true);
-    Text(Node("Title", card, { 0, 1 }, { 1, 1 }, { 0.5f, 1 }, { 0, -36 }, { -60, 56 }), Localize("HOUSE_AD_CONSENT_TITLE"), 36,
+    Text(Node("Title", card, { 0, 1 }, { 1, 1 }, { 0.5f, 1 }, { 0, -32 }, { -60, 56 }), Localize("HOUSE_AD_CONSENT_TITLE"), 36,
          INK, true);
-    Text(Node("Message", card, { 0, 1 }, { 1, 1 }, { 0.5f, 1 }, { 0, -104 }, { -80, 220 }), Localize("HOUSE_AD_CONSENT_MESSAGE"),
+    if (auto picture = AssetManager::LoadAsset<Engine::Sprite>("art/ui/popup_consent"))
+    {
+        auto* image = Node("Art", card, { 0.5f, 1 }, { 0.5f, 1 }, { 0.5f, 1 }, { 0, -98 }, { 400, 220 })
+                          ->AddComponent<Engine::UIImage>();
+        image->m_sprite = picture;
+        image->m_preserveAspect = true;
+        image->m_raycastTarget = false;
+    }
+    Text(Node("Message", card, { 0, 1 }, { 1, 1 }, { 0.5f, 1 }, { 0, -332 }, { -80, 196 }), Localize("HOUSE_AD_CONSENT_MESSAGE"),
          26, { 0.486f, 0.416f, 0.525f, 1 }, false, Engine::TextAnchor::UpperCenter);
     auto answer = std::make_shared<std::function<void(int)>>(std::move(onAnswer));
     Engine::Weak<Engine::SceneObject> weakRoot(root);
@@ -374,9 +383,9 @@ Engine::SceneObject* HouseAdOverlay::MakeConsentCard(std::function<void(int stat
             call(state);
         }
     };
-    PillButton("Yes", card, { 0, -118 }, { 540, 96 }, Localize("HOUSE_AD_CONSENT_YES"), true,
+    PillButton("Yes", card, { 0, -196 }, { 540, 96 }, Localize("HOUSE_AD_CONSENT_YES"), true,
                [choose] { choose(ConsentService::PERSONALIZED); });
-    Engine::Button* no = PillButton("No", card, { 0, -228 }, { 540, 96 }, Localize("HOUSE_AD_CONSENT_NO"), false,
+    Engine::Button* no = PillButton("No", card, { 0, -306 }, { 540, 96 }, Localize("HOUSE_AD_CONSENT_NO"), false,
                                     [choose] { choose(ConsentService::NON_PERSONALIZED); });
     // The back key answers the cautious way.
     auto* focus = card->AddComponent<UIFocusObject>();
