@@ -24,12 +24,7 @@ using Vireo::DebugEmpty;
 using Vireo::EncryptPrefs;
 using Vireo::EventEx;
 
-namespace
-{
-
-PlayerState& State() { return PlayerState::Current(); }
-
-} // namespace
+PlayerState& UserManager::State() { return PlayerState::Current(); }
 
 void UserManager::Describe(Engine::TypeBuilder<UserManager>& type)
 {

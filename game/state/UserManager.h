@@ -40,6 +40,7 @@ namespace Plume
 
 class CharacterViewLink;
 class PartViewLink;
+class PlayerState;
 
 using CharacterDataPtr = std::shared_ptr<CharacterData>;
 using UserSaveDataPtr = std::shared_ptr<UserSaveData>;
@@ -295,6 +296,8 @@ protected:
     void DestructionStep() override;
 
 private:
+    /// The player's state every operation works on (the current one).
+    static PlayerState& State();
     static bool ResponseEquipParts(const EquipData& equipData, const DataResponseDelegate<PartModelPtr>& callback);
     static bool ResponseUnequipParts(const PartDataPtr& unequipPart, bool bAll, const DataResponseDelegate<PartDataPtr>& callback);
     static bool ResponseUnequipAll(const BasicResponseDelegate& callback);

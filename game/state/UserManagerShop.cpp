@@ -15,7 +15,6 @@ using Vireo::DebugEmpty;
 namespace
 {
 
-PlayerState& State() { return PlayerState::Current(); }
 RandomShop& Shop() { return PlayerState::Current().shop; }
 
 void AnnounceReservation(int id)

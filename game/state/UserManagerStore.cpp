@@ -14,13 +14,6 @@ namespace Plume
 
 using Vireo::DebugEmpty;
 
-namespace
-{
-
-PlayerState& State() { return PlayerState::Current(); }
-
-} // namespace
-
 std::string UserManager::GetCharSaveKey(int iSlot) { return StoreSchema::SlotKey(iSlot); }
 
 const std::vector<CharacterDataPtr>& UserManager::recoveredCharacters() { return State().slots.recovered(); }
