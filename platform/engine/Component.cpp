@@ -23,12 +23,12 @@ void Component::SetEnabled(bool enabled)
         world.Disable(*this, false);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return World::Get().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) { return World::Get().m_routines.Start(*this, std::move(routine)); }
 
-void Component::StopRoutine(RoutineHandle handle) { World::Get().StopRoutine(*this, handle); }
+void Component::StopRoutine(RoutineHandle handle) { World::Get().m_routines.Stop(*this, handle); }
 
-void Component::StopAllRoutines() { World::Get().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() { World::Get().m_routines.StopAllOf(*this); }
 
-bool Component::IsRoutineRunning(RoutineHandle handle) const { return World::Get().IsRoutineRunning(*this, handle); }
+bool Component::IsRoutineRunning(RoutineHandle handle) const { return World::Get().m_routines.IsRunning(*this, handle); }
 
 } // namespace Engine

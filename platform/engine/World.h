@@ -1,12 +1,14 @@
 #pragma once
 // The engine's world, inside the engine only: every live scene object and component, the
-// routine scheduler, the frame loop, scene loading. Engine.cpp holds the free functions over it,
-// SceneObject.cpp, Component.cpp and Routine.cpp the members of those classes.
+// frame loop, scene loading, and the routine scheduler it runs (RoutineScheduler.h). Engine.cpp
+// holds the free functions over it, SceneObject.cpp, Component.cpp and Routine.cpp the members
+// of those classes.
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RenderLayers.h"
+#include "platform/engine/RoutineScheduler.h"
 
 #include <algorithm>
 #include <exception>
@@ -45,19 +47,10 @@ inline void LogHookException(const Component& component, const char* hook)
 }
 } // namespace Detail
 
-/// The world: every live scene object and component, the routines, the frame loop.
+/// The world: every live scene object and component, their routines, the frame loop.
 class World
 {
 public:
-    struct RoutineEntry
-    {
-        uint64_t id { 0 };
-        Weak<Component> owner;
-        Routine routine;
-        bool dead { false };
-        bool running { false };
-    };
-
     static World& Get()
     {
         static World world;
@@ -98,7 +91,7 @@ public:
             return;
         c.m_live = false;
         if (stopRoutines)
-            StopRoutinesOf(c);
+            m_routines.StopAllOf(c);
         Guard(c, "DisableStep", [&] { c.DisableStep(); });
     }
 
@@ -226,7 +219,7 @@ public:
         {
             for (auto& component : at->m_components)
             {
-                StopRoutinesOf(*component);
+                m_routines.StopAllOf(*component);
                 RemoveFromWorld(*component);
                 component->MarkDestroyed();
             }
@@ -249,7 +242,7 @@ public:
             }
         }
         c.m_destroyQueued = true;
-        StopRoutinesOf(c);
+        m_routines.StopAllOf(c);
         RemoveFromWorld(c);
         c.MarkDestroyed();
         SceneObject* owner = c.m_sceneObject;
@@ -276,142 +269,6 @@ public:
             m_graveyardObjects.push_back(std::move(*it));
             list->erase(it);
         }
-    }
-
-    // -- routines ----------------------------------------------------------------------------
-    RoutineHandle StartRoutine(Component& owner, Routine routine)
-    {
-        if (!routine.IsValid())
-            return {};
-        if (owner.IsDestroyed() || !owner.m_sceneObject || !owner.m_sceneObject->m_inWorld ||
-            !owner.m_sceneObject->m_activeInHierarchy)
-        {
-            Detail::LogError("StartRoutine() is failed. '{0}' is not active.",
-                     owner.m_sceneObject ? owner.m_sceneObject->GetPath() : std::string());
-            return {};
-        }
-        auto entry = std::make_unique<RoutineEntry>();
-        entry->id = m_nextRoutineId++;
-        entry->owner = Weak<Component>(&owner);
-        entry->routine = std::move(routine);
-        RoutineEntry* raw = entry.get();
-        m_routines.push_back(std::move(entry));
-        RunEntry(*raw);
-        return raw->dead ? RoutineHandle {} : RoutineHandle { raw->id };
-    }
-
-    void RunEntry(RoutineEntry& entry)
-    {
-        entry.running = true;
-        bool more = false;
-        try
-        {
-            more = entry.routine.Step();
-        }
-        catch (...)
-        {
-            if (Component* owner = entry.owner.Get())
-                Detail::LogHookException(*owner, "Routine");
-        }
-        entry.running = false;
-        if (!more)
-            entry.dead = true;
-        m_routinesDirty |= entry.dead;
-    }
-
-    void StopRoutine(const Component& owner, RoutineHandle handle)
-    {
-        for (auto& entry : m_routines)
-            if (entry->id == handle.id && entry->owner.Get() == &owner)
-            {
-                entry->dead = true;
-                m_routinesDirty = true;
-            }
-    }
-    void StopRoutinesOf(const Component& owner)
-    {
-        for (auto& entry : m_routines)
-            if (!entry->dead && entry->owner.Get() == &owner)
-            {
-                entry->dead = true;
-                m_routinesDirty = true;
-            }
-    }
-    bool IsRoutineRunning(const Component& owner, RoutineHandle handle) const
-    {
-        for (const auto& entry : m_routines)
-            if (entry->id == handle.id && !entry->dead && entry->owner.Get() == &owner)
-                return true;
-        return false;
-    }
-
-    bool IsWaitOver(Detail::WaitState& wait, bool endOfFrame)
-    {
-        using Detail::WaitKind;
-        if (endOfFrame)
-            return wait.kind == WaitKind::EndOfFrame;
-        if (wait.kind == WaitKind::EndOfFrame)
-            return false;
-        // Every wait lasts at least until a later frame's routine pass.
-        if (wait.frame >= m_clock.FrameCount())
-            return false;
-        switch (wait.kind)
-        {
-        case WaitKind::None:
-        case WaitKind::Frame: return true;
-        case WaitKind::GameTime: return m_clock.TimePrecise() + 1e-9 >= wait.until;
-        case WaitKind::RealTime: return double(m_clock.Source().RealSeconds()) + 1e-9 >= wait.until;
-        case WaitKind::Until: return wait.predicate();
-        case WaitKind::Waitable:
-            if (wait.shared)
-                return !wait.shared->KeepWaiting();
-            if (wait.objectWaitable.WasSet())
-            {
-                auto* waitable = dynamic_cast<Waitable*>(wait.objectWaitable.Get());
-                return !waitable || !waitable->KeepWaiting();
-            }
-            return !wait.plain || !wait.plain->KeepWaiting();
-        case WaitKind::EndOfFrame: return false;
-        }
-        return true;
-    }
-
-    void RunRoutines(bool endOfFrame)
-    {
-        size_t count = m_routines.size();
-        for (size_t i = 0; i < count && i < m_routines.size(); ++i)
-        {
-            RoutineEntry& entry = *m_routines[i];
-            if (entry.dead || entry.running)
-                continue;
-            Component* owner = entry.owner.Get();
-            if (!owner || !owner->m_sceneObject->m_activeInHierarchy)
-            {
-                entry.dead = true;
-                m_routinesDirty = true;
-                continue;
-            }
-            Detail::WaitState* wait = entry.routine.CurrentWait();
-            if (wait && !IsWaitOver(*wait, endOfFrame))
-                continue;
-            RunEntry(entry);
-        }
-        CollectRoutines();
-    }
-
-    void CollectRoutines()
-    {
-        if (!m_routinesDirty)
-            return;
-        m_routinesDirty = false;
-        // Frames are destroyed only here, never while one of them runs.
-        std::vector<std::unique_ptr<RoutineEntry>> finished;
-        auto keep = std::stable_partition(m_routines.begin(), m_routines.end(),
-                                          [](const auto& e) { return !e->dead || e->running; });
-        for (auto it = keep; it != m_routines.end(); ++it)
-            finished.push_back(std::move(*it));
-        m_routines.erase(keep, m_routines.end());
-        finished.clear();
     }
 
     // -- copying -------------------------------------------------------------------------
@@ -473,11 +330,11 @@ public:
         while (m_clock.NextFixedStep())
             ForEachLive(true, [](Component& c) { Guard(c, "FixedStep", [&] { c.FixedStep(); }); });
         ForEachLive(true, [](Component& c) { Guard(c, "FrameStep", [&] { c.FrameStep(); }); });
-        RunRoutines(false);
+        m_routines.RunPass(false, m_clock);
         ForEachLive(true, [](Component& c) { Guard(c, "LateStep", [&] { c.LateStep(); }); });
         RunStageHooks(FrameStage::Layout);
         RunStageHooks(FrameStage::Draw);
-        RunRoutines(true);
+        m_routines.RunPass(true, m_clock);
         RunStageHooks(FrameStage::End);
         FreePending();
     }
@@ -495,7 +352,7 @@ public:
                 m_components[i]->m_worldIndex = i;
             m_componentsDirty = false;
         }
-        CollectRoutines();
+        m_routines.Collect();
     }
 
     // -- scenes --------------------------------------------------------------------------
@@ -565,7 +422,7 @@ public:
                 DestroyObject(*root);
         m_roots.clear();
         FreePending();
-        m_routines.clear();
+        m_routines.Clear();
         m_components.clear();
         m_quitRequested = false;
     }
@@ -574,7 +431,7 @@ public:
     std::vector<Component*> m_components;
     std::vector<std::unique_ptr<SceneObject>> m_graveyardObjects;
     std::vector<std::unique_ptr<Component>> m_graveyardComponents;
-    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    RoutineScheduler m_routines;
     struct StageHook
     {
         StageHookId id;
@@ -586,12 +443,10 @@ public:
     Clock m_clock;
     Random m_random;
     std::string m_sceneName;
-    uint64_t m_nextRoutineId { 1 };
     StageHookId m_nextStageHook { 1 };
     int m_sceneId { 0 };
     int m_loading { 0 };
     bool m_componentsDirty { false };
-    bool m_routinesDirty { false };
     bool m_quitRequested { false };
 };
 
