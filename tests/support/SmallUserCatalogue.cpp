@@ -1,0 +1,33 @@
+#include "support/SmallUserCatalogue.h"
+
+#include "support/CatalogueBuilder.h"
+
+namespace PlumeTest
+{
+
+Plume::CharacterPartsPtr SmallUserCatalogue()
+{
+    using GT = Plume::PartModelData::GET_TYPE;
+    return CatalogueBuilder()
+        .Part("_def_body", "body")
+        .Part("hair", "hair_a")
+        .Part("object")
+        .Model(1, "body", "_def_body", GT::BEGINNING)
+        .Model(10, "hair_a", "hair", GT::BEGINNING)
+        .Model(11, "hair_b", "hair", GT::SHOP, 30, 3)
+        .Model(12, "hair_c", "hair", GT::SHOP, 40, 0, {}, false)
+        .Model(20, "star", "object", GT::SHOP, 50, 0, { 5, 6 })
+        .Skin("light", Engine::Color::White())
+        .Build();
+}
+
+std::vector<int> ModelIds(const std::vector<Plume::PartModelPtr>* list)
+{
+    std::vector<int> ids;
+    if (list)
+        for (const auto& model : *list)
+            ids.push_back(model->uniqueID());
+    return ids;
+}
+
+} // namespace PlumeTest
