@@ -4,6 +4,9 @@
 // selected one. The same row can show the recovered characters (kept aside when a cloud load
 // found a slot changed on both sides): load restores one, delete drops it. The cloud save
 // screen uploads or replaces the whole state.
+// Owns the slot widgets and their preview characters only: the slots and the recovered
+// characters are the user manager's, which stores every change. Main thread. A cloud transfer
+// that fails shows a notice naming the cause when the service knows it; the state is unchanged.
 #include "game/screens/ScreenLinks.h"
 #include "game/state/CharacterParts.h"
 #include "lib/core/EventEx.h"

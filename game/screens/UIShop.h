@@ -2,6 +2,11 @@
 // The shop: the random offer as a list of slots, tried on the main character before buying,
 // bought for gems after a confirmation, reserved, or re-drawn early for one gem. A countdown
 // shows the seconds to the automatic re-draw.
+// Owns only what it shows: the slot cells, the try-on preview and the confirmation popup. The
+// offer, the reservations and the gems are the user manager's, which makes every purchase and
+// refuses a price above the balance; the screen only asks whether the player can afford one
+// (if not, it shows the not-enough-gems question) and redraws on the manager's events. Main
+// thread, like every component.
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UIInventory.h"

@@ -3,6 +3,9 @@
 // listed in "AssetInfo.txt" of the bundle "vireo_assetinfo") or from the built-in resources
 // (every other name). One registry entry per name keeps the loaded object until Unload, so
 // repeated loads give the same object without going back to the source.
+// Owns the asset table and the registry entries (and through them the bundles they hold). Main
+// thread; requests are polled once a frame. A name that no source has, or a bundle that fails,
+// gives none with a diagnostic (a request ends with the reason in `error()`); nothing throws.
 #include "lib/assets/AsyncRequest.h"
 #include "lib/assets/BundleManager.h"
 #include "lib/assets/MemoryScope.h"

@@ -3,6 +3,10 @@
 // is fetched from and its current version (128-bit hash), and loads bundles on demand with
 // reference counting, a bundle's dependencies with it. Cached versions load from the bundle
 // cache; others are downloaded (or read from the streaming-assets folder) and cached.
+// Owns the manifest, the class-wide registry of ManagedBundles and the start-up status. Main
+// thread: downloads run in the request layer and are polled once a frame. A start-up file that
+// cannot be fetched or read puts the manager in ERROR with the reason (`error()`), and every
+// waiting request ends with it; an unknown bundle name gives none with a diagnostic.
 #include "lib/assets/AsyncBundleRequest.h"
 #include "lib/assets/BundleInfo.h"
 #include "lib/assets/BundleSettings.h"

@@ -3,6 +3,9 @@
 // loads its template through the asset manager, records the template root's placement, and
 // resets every returned copy to it. Pools warm up one copy per frame and hand out copies
 // asynchronously when none is idle. Each pool is a memory-scope object.
+// A pool owns its copies, idle or handed out (all are children of the pool's node; destroying
+// the pool destroys them), and the template. Main thread. A template that does not load marks
+// the pool failed: PopInstance gives none and a waiting request ends with the reason, logged.
 #include "lib/assets/AsyncRequest.h"
 #include "lib/assets/MemoryScope.h"
 #include "lib/lifetime/CachedComponent.h"

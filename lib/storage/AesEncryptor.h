@@ -2,7 +2,10 @@
 // Static AES-128-CBC helper (PKCS#7 padding) over the platform cipher. The class key is
 // the first 16 UTF-8 bytes of the application's key text (setting "keyString" in
 // settings/encryption.json under the content folder). Every decryption reports failure
-// (wrong key, damaged data, wrong length) as none, never as a partial value.
+// (wrong key, damaged data, wrong length) as none, never as a partial value; so does every
+// encryption without a usable key (KeyProblem says why).
+// Owns nothing but the class key, loaded on first use and unguarded: main thread only (the
+// preference store encrypts there before it hands bytes to its writer).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
