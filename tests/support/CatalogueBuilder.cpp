@@ -6,6 +6,15 @@
 namespace PlumeTest
 {
 
+std::vector<int> ModelIds(const std::vector<Plume::PartModelPtr>* list)
+{
+    std::vector<int> ids;
+    if (list)
+        for (const auto& model : *list)
+            ids.push_back(model->uniqueID());
+    return ids;
+}
+
 CatalogueBuilder& CatalogueBuilder::Part(std::string asset, std::string defaultGuid, int layer, int uiOrder)
 {
     auto part = std::make_shared<Plume::PartData>(asset);

@@ -11,6 +11,9 @@
 namespace PlumeTest
 {
 
+/// The models' identifiers in list order; none for no list.
+std::vector<int> ModelIds(const std::vector<Plume::PartModelPtr>* list);
+
 class CatalogueBuilder
 {
 public:

@@ -1,5 +1,6 @@
 #include "support/SmallUserCatalogue.h"
 
+#include "game/state/UserManager.h"
 #include "support/CatalogueBuilder.h"
 
 namespace PlumeTest
@@ -21,13 +22,10 @@ Plume::CharacterPartsPtr SmallUserCatalogue()
         .Build();
 }
 
-std::vector<int> ModelIds(const std::vector<Plume::PartModelPtr>* list)
+std::vector<int> BagModelIds(size_t partIndex)
 {
-    std::vector<int> ids;
-    if (list)
-        for (const auto& model : *list)
-            ids.push_back(model->uniqueID());
-    return ids;
+    const auto& parts = Plume::UserManager::characterParts()->listParts();
+    return ModelIds(Plume::UserManager::GetBagModels(parts.at(partIndex).get()));
 }
 
 } // namespace PlumeTest

@@ -2,6 +2,7 @@
 // The small catalogue the user manager's tests play with.
 #include "game/state/CharacterParts.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace PlumeTest
@@ -12,7 +13,8 @@ namespace PlumeTest
 /// without a template, 20 object SHOP 50 at (5, 6).
 Plume::CharacterPartsPtr SmallUserCatalogue();
 
-/// The models' identifiers in list order; none for no list.
-std::vector<int> ModelIds(const std::vector<Plume::PartModelPtr>* list);
+/// The identifiers of the bag's models of the user manager's catalogue's part `partIndex`, in
+/// the order the bag lists them.
+std::vector<int> BagModelIds(size_t partIndex);
 
 } // namespace PlumeTest

@@ -24,15 +24,6 @@ using GT = Plume::PartModelData::GET_TYPE;
 namespace
 {
 
-std::vector<int> Ids(const std::vector<Plume::PartModelPtr>* list)
-{
-    std::vector<int> ids;
-    if (list)
-        for (const auto& model : *list)
-            ids.push_back(model->uniqueID());
-    return ids;
-}
-
 TEST(CharacterPartsTest, DuplicateIdFirstWinsEverywhere)
 {
     auto parts = PlumeTest::CatalogueBuilder()
@@ -46,7 +37,7 @@ TEST(CharacterPartsTest, DuplicateIdFirstWinsEverywhere)
     EXPECT_TRUE(capture.Contains("CharacterParts.Initialize() - ID '1' is already exist."));
     EXPECT_EQ("a", parts->GetModelData(1)->guid());
     EXPECT_EQ(nullptr, parts->GetModelData("b"));
-    EXPECT_EQ((std::vector<int> { 1, 2 }), Ids(parts->GetPartModels(parts->listParts()[0].get())));
+    EXPECT_EQ((std::vector<int> { 1, 2 }), PlumeTest::ModelIds(parts->GetPartModels(parts->listParts()[0].get())));
 }
 
 TEST(CharacterPartsTest, RepeatedGuidLaterWinsByGuidBothByIdentifier)
@@ -86,7 +77,7 @@ TEST(CharacterPartsTest, InitializeTwiceRebuildsWithoutDoubling)
     auto parts = PlumeTest::CatalogueBuilder().Part("hair").Model(1, "a", "hair").Build();
     parts->Initialize();
     parts->Initialize();
-    EXPECT_EQ((std::vector<int> { 1 }), Ids(parts->GetPartModels(parts->listParts()[0].get())));
+    EXPECT_EQ((std::vector<int> { 1 }), PlumeTest::ModelIds(parts->GetPartModels(parts->listParts()[0].get())));
 }
 
 TEST(CharacterPartsTest, SkinLookups)

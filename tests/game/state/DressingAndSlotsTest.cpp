@@ -20,7 +20,6 @@ class DressingAndSlotsTest : public PlumeTest::GameStateFixture
 {
 protected:
     Plume::PartModelPtr Model(int id) { return UserManager::characterParts()->GetModelData(id); }
-    const Plume::PartData* Part(size_t index) { return UserManager::characterParts()->listParts()[index].get(); }
 };
 
 TEST_F(DressingAndSlotsTest, CountsStopAtZero)
@@ -153,7 +152,7 @@ TEST_F(DressingAndSlotsTest, AddBagItemBuysIntoTheBag)
     EXPECT_TRUE(UserManager::IsInBag(11));
     EXPECT_EQ(2, UserManager::GetDyeBagItem(11));
     EXPECT_EQ((std::vector<int> { 12, 20 }), UserManager::listShopItemIDs());
-    EXPECT_EQ((std::vector<int> { 10, 11 }), PlumeTest::ModelIds(UserManager::GetBagModels(Part(1))));
+    EXPECT_EQ((std::vector<int> { 10, 11 }), PlumeTest::BagModelIds(1));
     EXPECT_EQ(1, changes);
     EXPECT_EQ(70, EncryptPrefs::GetInt("cloudGem"));
 

@@ -21,9 +21,6 @@ using Vireo::EncryptPrefs;
 
 class UserDataLifecycleTest : public PlumeTest::GameStateFixture
 {
-protected:
-    Plume::PartModelPtr Model(int id) { return UserManager::characterParts()->GetModelData(id); }
-    const Plume::PartData* Part(size_t index) { return UserManager::characterParts()->listParts()[index].get(); }
 };
 
 TEST_F(UserDataLifecycleTest, FreshInstallationLoadsDefaultsAndGrantsStartCounts)
@@ -41,7 +38,7 @@ TEST_F(UserDataLifecycleTest, FreshInstallationLoadsDefaultsAndGrantsStartCounts
         EXPECT_EQ(nullptr, UserManager::LoadCharacterSlot(slot));
     EXPECT_EQ(100, EncryptPrefs::GetInt("cloudGem", -1));
     EXPECT_EQ(3, EncryptPrefs::GetInt("cloudDye", -1));
-    EXPECT_EQ((std::vector<int> { 10 }), PlumeTest::ModelIds(UserManager::GetBagModels(Part(1))));
+    EXPECT_EQ((std::vector<int> { 10 }), PlumeTest::BagModelIds(1));
     // The cloud service was started with the scene's three flags, in order.
     EXPECT_EQ(1, Cloud().initializeCalls);
     EXPECT_TRUE(Cloud().initializeArgs[0] && Cloud().initializeArgs[1] && Cloud().initializeArgs[2]);
@@ -85,7 +82,7 @@ TEST_F(UserDataLifecycleTest, BagListWithARepeatedIdentifierShowsTheModelTwice)
     EncryptPrefs::SetString("userData", Plume::CustomCloudData::ToCloudString(stored));
     EncryptPrefs::SetInt("cloudPopupCheckNo", 1);
     Restart(PlumeTest::SmallUserCatalogue());
-    EXPECT_EQ((std::vector<int> { 11, 11, 10 }), PlumeTest::ModelIds(UserManager::GetBagModels(Part(1))));
+    EXPECT_EQ((std::vector<int> { 11, 11, 10 }), PlumeTest::BagModelIds(1));
 }
 
 TEST_F(UserDataLifecycleTest, RestartRestoresTheWholeState)
