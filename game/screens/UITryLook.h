@@ -6,6 +6,7 @@
 // every picture the player takes the working character to carry.
 #include "game/screens/ScreenLinks.h"
 #include "game/state/PictureLook.h"
+#include "lib/ui/TimedNotice.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/Graphic.h"
@@ -68,7 +69,7 @@ public:
     void OnClickClose();
     bool isOpen() const;
     const PictureLook& look() const { return m_look; }
-    const std::string& lastNotice() const { return m_szLastNotice; }
+    const std::string& lastNotice() const { return m_notice.lastText(); }
 
     /// What a picture of the working character carries (keyword, text); empty before the load.
     static std::vector<std::pair<std::string, std::string>> PictureTexts();
@@ -83,12 +84,10 @@ protected:
 private:
     void Refresh();
     void ShowNotice(const std::string& text);
-    Engine::Routine CoHideNotice(uint64_t serial);
 
     PictureLook m_look;
     std::vector<std::string> m_pendingPaths;
-    std::string m_szLastNotice;
-    uint64_t m_noticeSerial { 0 };
+    Vireo::TimedNotice m_notice;
     bool m_listening { false };
 };
 

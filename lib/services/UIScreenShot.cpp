@@ -487,24 +487,7 @@ std::string UIScreenShot::ShownFolder(const fs::path& folder)
 
 void UIScreenShot::ShowNotice(const std::string& text)
 {
-    m_szLastNotice = text;
-    if (Engine::UIText* label = m_uiHandle.m_txtNotice.Get())
-        label->SetText(text);
-    if (Engine::SceneObject* notice = m_uiHandle.m_objNotice.Get())
-    {
-        notice->SetActive(false);
-        notice->SetActive(true);
-    }
-    (void)StartRoutine(CoHideNotice(++m_noticeSerial));
-}
-
-Engine::Routine UIScreenShot::CoHideNotice(uint64_t serial)
-{
-    co_await Engine::WaitRealSeconds { m_fNoticeSeconds };
-    if (serial != m_noticeSerial)
-        co_return;
-    if (Engine::SceneObject* notice = m_uiHandle.m_objNotice.Get())
-        notice->SetActive(false);
+    m_notice.Show(*this, m_uiHandle.m_objNotice.Get(), m_uiHandle.m_txtNotice.Get(), text, m_fNoticeSeconds);
 }
 
 Engine::Routine UIScreenShot::CoCaptureScreen(std::function<void()> onCaptureComplete)

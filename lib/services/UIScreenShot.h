@@ -5,6 +5,7 @@
 // throws it away. The picture is first written to the private data folder, which keeps only the
 // latest capture. A picture may carry texts of the game's own (a provider fills them).
 #include "lib/core/EventEx.h"
+#include "lib/ui/TimedNotice.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Routine.h"
@@ -101,7 +102,7 @@ public:
 
     /// What the last save, share or capture said, for tests and the notice.
     const SaveOutcome& lastSave() const { return m_lastSave; }
-    const std::string& lastNotice() const { return m_szLastNotice; }
+    const std::string& lastNotice() const { return m_notice.lastText(); }
     bool isCapturing() const { return m_bCapturing; }
     /// A large copy is being encoded and written (on a worker; its notice follows).
     bool isSavingLarge() const { return m_iSavingLarge > 0; }
@@ -131,7 +132,6 @@ protected:
 private:
     Engine::Routine CoCaptureScreen(std::function<void()> onCaptureComplete);
     Engine::Routine CoCaptureSceenshot(std::shared_ptr<Engine::Image> image);
-    Engine::Routine CoHideNotice(uint64_t serial);
     Engine::Routine CoFinishSaveLarge(std::shared_ptr<std::future<SaveOutcome>> job);
     void ShowSaveNotice();
     SaveOutcome MoveSceenshot();
@@ -140,10 +140,9 @@ private:
     static std::string ShownFolder(const std::filesystem::path& folder);
 
     SaveOutcome m_lastSave;
-    std::string m_szLastNotice;
+    TimedNotice m_notice;
     bool m_bCapturing { false };
     int m_iSavingLarge { 0 };
-    uint64_t m_noticeSerial { 0 };
 };
 
 } // namespace Vireo
