@@ -95,6 +95,80 @@ void FilePrefsStore::SetAside(const std::string& reason)
 
 void FilePrefsStore::Serialize(std::vector<uint8_t>& out) const { PrefsFile::Encode(m_entries, out); }
 
+void FilePrefsStore::SetString(std::string_view key, std::string_view value)
+{
+    MapPrefsStore::SetString(key, value);
+    if (!m_handOverAll)
+        m_touched.emplace(key);
+}
+
+void FilePrefsStore::DeleteKey(std::string_view key)
+{
+    MapPrefsStore::DeleteKey(key);
+    if (!m_handOverAll)
+        m_touched.emplace(key);
+}
+
+void FilePrefsStore::DeleteAll()
+{
+    MapPrefsStore::DeleteAll();
+    m_touched.clear();
+    m_handOverAll = true;
+}
+
+FilePrefsStore::Job FilePrefsStore::TakeChanges()
+{
+    Job job;
+    job.changes = m_changes;
+    if (m_handOverAll)
+        job.entries = m_entries;
+    else
+    {
+        // A frame changes a few entries of a store of hundreds of kilobytes: only those are copied.
+        Changes changed;
+        for (const auto& key : m_touched)
+        {
+            auto it = m_entries.find(key);
+            changed.emplace(key, it == m_entries.end() ? std::nullopt : std::optional<std::string>(it->second));
+        }
+        job.changed = std::move(changed);
+    }
+    m_touched.clear();
+    m_handOverAll = false;
+    return job;
+}
+
+void FilePrefsStore::Merge(Job& older, Job&& newer)
+{
+    older.changes = newer.changes;
+    if (newer.entries)
+    {
+        older.entries = std::move(newer.entries);
+        older.changed.reset();
+        return;
+    }
+    Changes& changed = *newer.changed;
+    if (older.entries)
+    {
+        for (auto& [key, value] : changed)
+        {
+            if (value)
+                older.entries->insert_or_assign(key, std::move(*value));
+            else
+                older.entries->erase(key);
+        }
+        return;
+    }
+    if (!older.changed)
+    {
+        // A retried write: its changes are in the writer's copy already.
+        older.changed = std::move(changed);
+        return;
+    }
+    for (auto& [key, value] : changed)
+        older.changed->insert_or_assign(key, std::move(value));
+}
+
 FilePrefsStore::~FilePrefsStore()
 {
     {
@@ -125,10 +199,22 @@ bool FilePrefsStore::Refused(std::string& reason) const
 bool FilePrefsStore::WriteJob(Job& job)
 {
     auto started = std::chrono::steady_clock::now();
-    if (job.entries)
+    if (job.entries || job.changed)
     {
-        PrefsFile::Encode(*job.entries, job.image);
+        if (job.entries)
+            m_written = std::move(*job.entries);
+        else
+            for (auto& [key, value] : *job.changed)
+            {
+                if (value)
+                    m_written.insert_or_assign(key, std::move(*value));
+                else
+                    m_written.erase(key);
+            }
         job.entries.reset();
+        job.changed.reset();
+        job.image.clear();
+        PrefsFile::Encode(m_written, job.image);
     }
     FileIO::WriteError error;
     std::string refusal;
@@ -225,6 +311,9 @@ bool FilePrefsStore::Save()
     Job job;
     Serialize(job.image);
     job.changes = m_changes;
+    // The changes waiting for the writer are dropped with its job: the next hand-over has all.
+    m_touched.clear();
+    m_handOverAll = true;
     {
         // An older snapshot waiting for the writer is superseded by this one.
         std::unique_lock lock(m_writeMutex);
@@ -247,13 +336,14 @@ void FilePrefsStore::SaveChanges(std::chrono::microseconds budget)
     if (!m_dirty)
         return;
     auto started = std::chrono::steady_clock::now();
-    // Copying the entries is a fraction of encoding them: the main thread only copies.
-    Job job;
-    job.entries = m_entries;
-    job.changes = m_changes;
+    // The main thread only copies what changed; the writer encodes.
+    Job job = TakeChanges();
     m_dirty = false;
     std::unique_lock lock(m_writeMutex);
-    m_pending = std::move(job);
+    if (m_pending)
+        Merge(*m_pending, std::move(job));
+    else
+        m_pending = std::move(job);
     if (!m_thread.joinable())
         m_thread = std::thread([this] { WriterLoop(); });
     m_writeChanged.notify_all();
@@ -308,7 +398,7 @@ FileIO::WriteError FilePrefsStore::GetLastWriteError() const
 
 bool FilePrefsStore::WriteImage(std::span<const uint8_t> image)
 {
-    Job job { std::vector<uint8_t>(image.begin(), image.end()), std::nullopt, m_changes };
+    Job job { std::vector<uint8_t>(image.begin(), image.end()), std::nullopt, m_changes, std::nullopt };
     WaitIdle();
     bool ok = WriteJob(job);
     if (ok)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace Engine
@@ -46,10 +47,15 @@ public:
 
     ~FilePrefsStore() override;
 
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
     /// Writes the contents now, on the calling thread (after any write in progress).
     bool Save() override;
-    /// Hands a copy of the entries to the writer thread, which encodes and writes them, and
-    /// waits at most `budget` for them to be lasting (0: the frame goes on at once).
+    /// Hands the entries changed since the last hand-over to the writer thread, which keeps a
+    /// copy of all of them, encodes and writes it, and waits at most `budget` for them to be
+    /// lasting (0: the frame goes on at once).
     void SaveChanges(std::chrono::microseconds budget) override;
     bool Flush() override;
     /// Unsaved changes, a write still going on, or a last write that failed.
@@ -80,12 +86,17 @@ public:
     FileIO::WriteError GetLastWriteError() const;
 
 private:
+    /// Changed entries by key; none for a removed one.
+    using Changes = std::map<std::string, std::optional<std::string>, std::less<>>;
+
     struct Job
     {
         std::vector<uint8_t> image;
-        // The entries as they were at the hand-over; the writer encodes them into `image`.
+        // Every entry as it was at the hand-over, or (`changed`) what changed since the hand-over
+        // before; the writer brings its copy up to date and encodes it into `image`.
         std::optional<Entries> entries;
         uint64_t changes { 0 };
+        std::optional<Changes> changed;
     };
 
     void Load();
@@ -93,6 +104,10 @@ private:
     bool Refused(std::string& reason) const;
     /// Writes one snapshot and records the outcome; any thread, one at a time.
     bool WriteJob(Job& job);
+    /// The hand-over of this frame's changes (every entry when the writer's copy is not current).
+    Job TakeChanges();
+    /// Folds `newer` into `older`, a job the writer has not taken yet.
+    static void Merge(Job& older, Job&& newer);
     void WriterLoop();
     void WaitIdle();
 
@@ -101,6 +116,13 @@ private:
     std::string m_loadError;
     LoadResult m_loadResult { LoadResult::Missing };
     std::filesystem::path m_setAsidePath;
+
+    // Main thread: keys changed since the last hand-over, and whether the next one carries every
+    // entry (the writer has no copy yet, the entries were cleared, or a save bypassed it).
+    std::set<std::string, std::less<>> m_touched;
+    bool m_handOverAll { true };
+    // The writer's copy of the entries, touched only inside a write of a handed-over job.
+    Entries m_written;
 
     // Shared with the writer thread, under m_writeMutex.
     mutable std::mutex m_writeMutex;
