@@ -138,6 +138,24 @@ FilePrefsStore::Job FilePrefsStore::TakeChanges()
     return job;
 }
 
+namespace
+{
+
+// Moves the changed values into `entries` and removes the removed ones.
+template <typename Changes>
+void ApplyChangedEntries(PrefsFile::Entries& entries, Changes& changed)
+{
+    for (auto& [key, value] : changed)
+    {
+        if (value)
+            entries.insert_or_assign(key, std::move(*value));
+        else
+            entries.erase(key);
+    }
+}
+
+} // namespace
+
 void FilePrefsStore::Merge(Job& older, Job&& newer)
 {
     older.changes = newer.changes;
@@ -150,13 +168,7 @@ void FilePrefsStore::Merge(Job& older, Job&& newer)
     Changes& changed = *newer.changed;
     if (older.entries)
     {
-        for (auto& [key, value] : changed)
-        {
-            if (value)
-                older.entries->insert_or_assign(key, std::move(*value));
-            else
-                older.entries->erase(key);
-        }
+        ApplyChangedEntries(*older.entries, changed);
         return;
     }
     if (!older.changed)
@@ -204,13 +216,7 @@ bool FilePrefsStore::WriteJob(Job& job)
         if (job.entries)
             m_written = std::move(*job.entries);
         else
-            for (auto& [key, value] : *job.changed)
-            {
-                if (value)
-                    m_written.insert_or_assign(key, std::move(*value));
-                else
-                    m_written.erase(key);
-            }
+            ApplyChangedEntries(m_written, *job.changed);
         job.entries.reset();
         job.changed.reset();
         job.image.clear();
