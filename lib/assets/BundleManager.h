@@ -6,7 +6,8 @@
 // Owns the manifest, the class-wide registry of ManagedBundles and the start-up status. Main
 // thread: downloads run in the request layer and are polled once a frame. A start-up file that
 // cannot be fetched or read puts the manager in ERROR with the reason (`error()`), and every
-// waiting request ends with it; an unknown bundle name gives none with a diagnostic.
+// request still waiting for the start-up ends with it; an unknown bundle name gives none with a
+// diagnostic.
 #include "lib/assets/AsyncBundleRequest.h"
 #include "lib/assets/BundleInfo.h"
 #include "lib/assets/BundleSettings.h"
