@@ -166,18 +166,40 @@ TEST(KillTest, EveryChangeSaidToBeOnDiskSurvivesSigkill)
     ASSERT_EQ(baseDump.exitCode, 0) << baseDump.err;
     const Json before = Json::parse(baseDump.out);
 
-    // How long a whole run takes, so kills land anywhere in it.
+    // How long a whole run takes, and how long its script from the first change said to be on
+    // disk, so kills land anywhere in the run and surely inside the script: the start-up is most
+    // of a headless run.
+    auto micros = [](auto from) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - from).count();
+    };
+    // Blocks until the game said it wrote a first change (false when it ended first).
+    auto waitForFirstMark = [](PlumeTest::BackgroundProgram& game) {
+        while (CountMarks(game.Out()) == 0)
+        {
+            if (!game.Running())
+                return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    };
     auto started = std::chrono::steady_clock::now();
     fs::path full = work / "full";
     fs::copy(base, full, fs::copy_options::recursive);
-    auto whole = PlumeTest::RunProgram(PlumeTest::BuiltProgram("plume"),
-                                       { "--headless", "--data-dir", full.string(), "--script", (work / "script.jsonl").string() },
-                                       kEnvironment);
-    ASSERT_EQ(whole.exitCode, 0) << whole.err;
-    ASSERT_EQ(CountMarks(whole.out), int(steps.size())) << whole.out;
+    int64_t scriptMicros = 0;
+    {
+        PlumeTest::BackgroundProgram whole(PlumeTest::BuiltProgram("plume"),
+                                           { "--headless", "--data-dir", full.string(), "--script", (work / "script.jsonl").string() },
+                                           kEnvironment);
+        ASSERT_TRUE(whole.Started());
+        ASSERT_TRUE(waitForFirstMark(whole)) << whole.Err();
+        auto firstMark = std::chrono::steady_clock::now();
+        ASSERT_EQ(whole.Wait(), 0) << whole.Err();
+        scriptMicros = micros(firstMark);
+        ASSERT_EQ(CountMarks(whole.Out()), int(steps.size())) << whole.Out();
+    }
     auto wholeDump = PlumeTest::RunProgram(PlumeTest::BuiltProgram("plume-save"), { "dump", "--data-dir", full.string() });
     ASSERT_TRUE(Lost(Json::parse(wholeDump.out), After(steps, int(steps.size())), before).empty()) << wholeDump.out;
-    const auto runMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    const auto runMicros = micros(started);
 
     std::mt19937 random(20261223);
     int lostChanges = 0;
@@ -191,7 +213,12 @@ TEST(KillTest, EveryChangeSaidToBeOnDiskSurvivesSigkill)
                                           { "--headless", "--data-dir", data.string(), "--script", (work / "script.jsonl").string() },
                                           kEnvironment);
         ASSERT_TRUE(game.Started());
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % uint64_t(runMicros * 11 / 10 + 1)));
+        // Every other kill anywhere in the run (the start-up and the first change too), the
+        // others once the first change is on disk, anywhere in the rest of the script.
+        if (kill % 2 == 0 || !waitForFirstMark(game))
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % uint64_t(runMicros * 11 / 10 + 1)));
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % uint64_t(scriptMicros * 11 / 10 + 1)));
         game.Signal(SIGKILL);
         game.Wait();
         int marks = CountMarks(game.Out());
