@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh; quiet when nothing is missing.
 PLUME_PACKAGES=(
   cmake g++ make ninja-build pkg-config mold
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 xvfb xauth

@@ -53,6 +53,20 @@ double NowSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+std::string FormatMs(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds * 1e3);
+    return text;
+}
+
+std::string MonotonicText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", seconds);
+    return text;
+}
+
 } // namespace
 
 GameApp::GameApp(RunOptions options) : m_options(std::move(options)) {}
@@ -364,6 +378,12 @@ void GameApp::Frame()
         double now = NowSeconds();
         m_startup.firstFrameSeconds = now - start;
         m_startup.toFirstFrameSeconds = now - m_startSeconds;
+        // The monotonic clock's reading lets a benchmark that started the process measure from exec.
+        Log::Debug(Format("start-up: first frame after {0} ms (renderer {1}, sound {2}, fonts {3}, scene {4}, "
+                          "first frame {5}); monotonic {6} s",
+                          FormatMs(m_startup.toFirstFrameSeconds), FormatMs(m_startup.rendererSeconds),
+                          FormatMs(m_startup.audioSeconds), FormatMs(m_startup.fontsSeconds),
+                          FormatMs(m_startup.sceneSeconds), FormatMs(m_startup.firstFrameSeconds), MonotonicText(now)));
     }
 }
 

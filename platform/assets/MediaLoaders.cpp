@@ -7,6 +7,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace Engine
 {
 
@@ -33,6 +36,23 @@ std::shared_ptr<Texture> MakeTexture(AssetLoadContext& context, const std::weak_
         context.Fail("no file '" + path + "' in any source");
         return nullptr;
     }
+    if (!imageOut)
+        if (std::optional<Vec2I> size = Image::PngSize(bytes->data(), bytes->size()))
+        {
+            // Decoded when first drawn, not now: a catalogue's worth of pictures loads at start-up
+            // and only what shows needs pixels. The encoded bytes stay to decode it again.
+            auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+            auto texture = renderer->CreateDeferredTexture(size->x, size->y, [encoded, path]() {
+                return Image::LoadMemory(encoded->data(), encoded->size(), path);
+            });
+            if (!texture)
+            {
+                context.Fail("the renderer refused the picture '" + path + "'");
+                return nullptr;
+            }
+            texture->SetName(context.GetName());
+            return texture;
+        }
     std::optional<Image> image = Image::LoadMemory(bytes->data(), bytes->size(), path);
     if (!image || image->IsEmpty())
     {
@@ -132,7 +152,17 @@ std::shared_ptr<Clip> LoadClip(AssetLoadContext& context)
         std::string path = context.GetName() + extension;
         if (auto bytes = context.Read(path))
         {
-            auto clip = Clip::LoadMemory(bytes->data(), bytes->size(), path);
+            std::shared_ptr<Clip> clip;
+            bool deferred = false;
+            if constexpr (std::is_same_v<Clip, AudioClip>)
+                // An Ogg stream is decoded when it first plays (its page header is checked now).
+                if (bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0)
+                {
+                    deferred = true;
+                    clip = AudioClip::LoadDeferred(std::move(*bytes), path);
+                }
+            if (!deferred)
+                clip = Clip::LoadMemory(bytes->data(), bytes->size(), path);
             if (!clip)
                 context.Fail("'" + path + "' cannot be decoded (or audio is not open)");
             else

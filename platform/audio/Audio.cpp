@@ -99,9 +99,67 @@ int ToMixVolume(float volume)
 
 AudioClip::~AudioClip()
 {
+    if (m_decoding.valid())
+        m_chunk = m_decoding.get();
     // Freeing a chunk halts the channels playing it; after Close the mixer holds none.
     if (m_chunk)
         Mix_FreeChunk(m_chunk);
+}
+
+namespace
+{
+
+Mix_Chunk* DecodeChunk(const std::vector<uint8_t>& bytes)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+// Below this a sound decodes in well under a millisecond where it is first played.
+constexpr size_t kDecodeOnWorkerBytes = 64 * 1024;
+
+} // namespace
+
+Mix_Chunk* AudioClip::GetChunk() const
+{
+    if (m_chunk)
+        return m_chunk;
+    bool tried = false;
+    if (m_decoding.valid())
+    {
+        m_chunk = m_decoding.get();
+        tried = true;
+    }
+    else if (!m_encoded.empty() && s_open)
+    {
+        m_chunk = DecodeChunk(m_encoded);
+        tried = true;
+    }
+    if (tried)
+    {
+        m_encoded.clear();
+        m_encoded.shrink_to_fit();
+        if (!m_chunk)
+            Write(LogLevel::Error, Format("AudioClip::LoadMemory() is failed. '{0}' cannot be decoded.", GetName()));
+    }
+    return m_chunk;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadDeferred(std::vector<uint8_t> bytes, const std::string& what)
+{
+    if (!s_open)
+    {
+        Write(LogLevel::Error, Format("AudioClip::LoadMemory() is failed. '{0}': audio is not open.", what));
+        return nullptr;
+    }
+    if (bytes.empty())
+        return LoadMemory(bytes.data(), 0, what);
+    auto clip = std::make_shared<AudioClip>(nullptr);
+    clip->m_encoded = std::move(bytes);
+    clip->SetName(what);
+    if (clip->m_encoded.size() >= kDecodeOnWorkerBytes)
+        clip->m_decoding = std::async(std::launch::async, [clip = clip.get()] { return DecodeChunk(clip->m_encoded); });
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path)
@@ -211,7 +269,7 @@ size_t AudioClip::GetFrameCount() const
 {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!m_chunk || !s_open || !Mix_QuerySpec(&frequency, &format, &channels) || channels <= 0)
+    if (!GetChunk() || !s_open || !Mix_QuerySpec(&frequency, &format, &channels) || channels <= 0)
         return 0;
     return m_chunk->alen / (size_t(SDL_AUDIO_BITSIZE(format) / 8) * size_t(channels));
 }
@@ -219,7 +277,7 @@ size_t AudioClip::GetFrameCount() const
 const AudioClip& AudioClip::AtPitch(float pitch)
 {
     int key = int(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * 100.0f));
-    if (key == 100 || !m_chunk || !s_open)
+    if (key == 100 || !GetChunk() || !s_open)
         return *this;
     if (auto it = m_pitched.find(key); it != m_pitched.end())
         return *it->second;

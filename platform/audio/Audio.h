@@ -3,6 +3,7 @@
 // the game runs muted on SDL's dummy driver (said once) and every call still works.
 #include "platform/engine/Object.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,7 +21,12 @@ class AudioClip final : public Object
 public:
     explicit AudioClip(Mix_Chunk* chunk) : m_chunk(chunk) {}
     ~AudioClip() override;
-    Mix_Chunk* GetChunk() const { return m_chunk; }
+    /// The decoded samples (a deferred clip decodes them now); null when there are none.
+    Mix_Chunk* GetChunk() const;
+
+    /// A compressed sound decoded the first time it plays, not now (a start-up loads every
+    /// sound of the scene, most of them played later or never). The bytes are kept until then.
+    static std::shared_ptr<AudioClip> LoadDeferred(std::vector<uint8_t> bytes, const std::string& what);
 
     /// Decodes a WAV/OGG/MP3 file; null (logged) on failure or when audio is not open.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
@@ -40,7 +46,10 @@ public:
     size_t GetFrameCount() const;
 
 private:
-    Mix_Chunk* m_chunk { nullptr };
+    mutable Mix_Chunk* m_chunk { nullptr };
+    mutable std::vector<uint8_t> m_encoded;
+    /// A long sound (music) decodes on a worker from the moment it is loaded.
+    mutable std::future<Mix_Chunk*> m_decoding;
     std::map<int, std::unique_ptr<AudioClip>> m_pitched;
 };
 

@@ -63,14 +63,14 @@ int OpenAppend(const std::string& path)
     return fd;
 }
 
-void AppendToFile(LogLevel level, std::string_view text)
+void AppendToFile(const char* level, std::string_view text)
 {
     std::lock_guard lock(s_fileMutex);
     if (s_fileFd < 0)
         return;
     std::string line = UtcNow();
     line += ' ';
-    line += ToString(level);
+    line += level;
     line += ": ";
     line += text;
     line += '\n';
@@ -164,7 +164,17 @@ void Log::Report(LogLevel level, std::string_view text)
         else
             std::fprintf(stderr, "plume: %s: %.*s\n", ToString(level), int(text.size()), text.data());
     }
-    AppendToFile(level, text);
+    AppendToFile(ToString(level), text);
+}
+
+void Log::Debug(std::string_view text)
+{
+    {
+        std::lock_guard lock(s_sinkMutex);
+        if (s_sink)
+            s_sink(LogLevel::Log, text);
+    }
+    AppendToFile("debug", text);
 }
 
 bool Log::OpenFile(const std::string& path, size_t maxBytes)

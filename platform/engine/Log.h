@@ -47,6 +47,9 @@ public:
     /// A warning or error for every build: to the installed sink (or else stderr) and to the
     /// log file when one is open. Thread-safe.
     static void Report(LogLevel level, std::string_view text);
+    /// A maintainer's detail (start-up stage times and the like): to the log file only, marked
+    /// "debug", and to an installed sink as a plain message. Thread-safe.
+    static void Debug(std::string_view text);
     /// Appends reports to `path` from now on (created 0600, never through a symlink). When it
     /// grows past `maxBytes` it is renamed to "<path>.1" (replacing the older one) and begun
     /// anew. False when it cannot be opened (reports still reach stderr).

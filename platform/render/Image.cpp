@@ -6,9 +6,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -51,6 +53,57 @@ std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
     return image;
 }
 
+constexpr uint8_t kPngSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+
+uint32_t ReadBigEndian(const uint8_t* at)
+{
+    return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
+}
+
+/// Whether libpng's own reader gives the same pixels as the general loader: 8-bit samples and no
+/// colour-space chunk it would correct for (the general loader ignores those).
+bool DecodesPlainly(const uint8_t* bytes, size_t size)
+{
+    if (size < 33 || std::memcmp(bytes, kPngSignature, 8) != 0 || bytes[24] != 8)
+        return false;
+    for (size_t at = 8; at + 8 <= size;)
+    {
+        const uint32_t length = ReadBigEndian(bytes + at);
+        const char* type = reinterpret_cast<const char*>(bytes + at + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            return true;
+        for (const char* corrected : { "gAMA", "cHRM", "iCCP", "sRGB", "sBIT" })
+            if (std::memcmp(type, corrected, 4) == 0)
+                return false;
+        if (length > size - at - 8)
+            return false;
+        at += size_t(length) + 12;
+    }
+    return false;
+}
+
+/// Decodes straight into the picture's own buffer (one pass, no intermediate surface).
+std::optional<Image> DecodePng(const void* data, size_t size)
+{
+    png_image png {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size))
+        return std::nullopt;
+    png.format = PNG_FORMAT_RGBA;
+    if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384)
+    {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    Image image(int(png.width), int(png.height));
+    if (!png_image_finish_read(&png, nullptr, image.GetPixels().data(), 0, nullptr))
+    {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
 } // namespace
 
 Image::Image(int width, int height, Color fill)
@@ -59,8 +112,21 @@ Image::Image(int width, int height, Color fill)
 {
     const uint8_t rgba[4] = { Color::ToByte(fill.r), Color::ToByte(fill.g), Color::ToByte(fill.b),
                               Color::ToByte(fill.a) };
+    if (rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0 && rgba[3] == 0)
+        return; // the buffer starts out zeroed
     for (size_t i = 0; i < m_pixels.size(); i += 4)
         std::copy(rgba, rgba + 4, m_pixels.begin() + i);
+}
+
+std::optional<Vec2I> Image::PngSize(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (size < 33 || std::memcmp(bytes, kPngSignature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const uint32_t width = ReadBigEndian(bytes + 16), height = ReadBigEndian(bytes + 20);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384)
+        return std::nullopt;
+    return Vec2I { int(width), int(height) };
 }
 
 std::array<uint8_t, 4> Image::GetPixel(int x, int y) const
@@ -85,11 +151,17 @@ std::array<uint8_t, 4> Image::GetPixelAtWorld(float x, float y) const
 
 std::optional<Image> Image::LoadFile(const std::string& path)
 {
+    if (FileIO::ReadResult read = FileIO::ReadWhole(path); read.ok() && DecodesPlainly(read.bytes.data(), read.bytes.size()))
+        if (auto image = DecodePng(read.bytes.data(), read.bytes.size()))
+            return image;
     return FromSurface(IMG_Load(path.c_str()), path);
 }
 
 std::optional<Image> Image::LoadMemory(const void* data, size_t size, const std::string& what)
 {
+    if (DecodesPlainly(static_cast<const uint8_t*>(data), size))
+        if (auto image = DecodePng(data, size))
+            return image;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw)
     {

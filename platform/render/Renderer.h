@@ -5,6 +5,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Math2D.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ public:
 
     /// Uploads a picture; the texture is shared by whoever draws it. Null (logged) on failure.
     virtual std::shared_ptr<Texture> CreateTexture(const Image& image) = 0;
+    /// A texture of `width` × `height` whose pixels `decode` makes when it is first drawn; while
+    /// nothing draws it for a while the device copy is let go and made again on the next draw.
+    virtual std::shared_ptr<Texture> CreateDeferredTexture(int width, int height, std::function<std::optional<Image>()> decode) = 0;
     /// Replaces a texture's pixels with a picture of the same size.
     virtual bool UpdateTexture(Texture& texture, const Image& image) = 0;
 

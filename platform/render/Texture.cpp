@@ -1,5 +1,9 @@
 #include "platform/render/Texture.h"
 
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Image.h"
+
 #include <SDL.h>
 
 namespace Engine
@@ -10,11 +14,46 @@ Texture::Texture(std::shared_ptr<RenderContext> context, SDL_Texture* handle, in
 {
 }
 
+Texture::Texture(std::shared_ptr<RenderContext> context, int width, int height, Decoder decode, Uploader upload)
+    : m_context(std::move(context)), m_width(width), m_height(height), m_decode(std::move(decode)),
+      m_upload(std::move(upload))
+{
+}
+
 Texture::~Texture()
 {
     // SDL frees a renderer's textures with it; freeing one again would be a double free.
-    if (IsUsable())
+    if (m_handle && m_context && m_context->alive)
         SDL_DestroyTexture(m_handle);
+}
+
+SDL_Texture* Texture::GetHandle() const
+{
+    if (!m_context || !m_context->alive)
+        return nullptr;
+    if (!m_handle && m_decode)
+    {
+        std::optional<Image> image = m_decode();
+        if (image && image->GetWidth() == m_width && image->GetHeight() == m_height)
+            m_handle = m_upload(*image);
+        if (!m_handle)
+        {
+            // Not tried again every frame: the texture draws nothing from now on.
+            Log::Report(LogLevel::Error, Format("the picture '{0}' cannot be drawn: its pixels cannot be made", GetName()));
+            m_decode = nullptr;
+        }
+    }
+    m_lastUsed = m_context->frame;
+    return m_handle;
+}
+
+void Texture::Release()
+{
+    if (!m_decode || !m_handle)
+        return;
+    if (m_context && m_context->alive)
+        SDL_DestroyTexture(m_handle);
+    m_handle = nullptr;
 }
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, RectI region, Vec2 pivot)

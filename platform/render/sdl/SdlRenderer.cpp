@@ -198,13 +198,8 @@ bool SdlRenderer::SetOutputSize(int width, int height)
     return true;
 }
 
-std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image)
+SDL_Texture* SdlRenderer::Upload(const Image& image)
 {
-    if (!m_renderer || image.IsEmpty())
-    {
-        RendererLog(LogLevel::Error, "Renderer::CreateTexture() is failed. No device or an empty picture.");
-        return nullptr;
-    }
     SDL_Texture* handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                             image.GetWidth(), image.GetHeight());
     if (!handle)
@@ -216,7 +211,57 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image)
     SDL_UpdateTexture(handle, nullptr, image.GetPixels().data(), image.GetWidth() * 4);
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    return handle;
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image)
+{
+    if (!m_renderer || image.IsEmpty())
+    {
+        RendererLog(LogLevel::Error, "Renderer::CreateTexture() is failed. No device or an empty picture.");
+        return nullptr;
+    }
+    SDL_Texture* handle = Upload(image);
+    if (!handle)
+        return nullptr;
     return std::make_shared<Texture>(m_context, handle, image.GetWidth(), image.GetHeight());
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateDeferredTexture(int width, int height, std::function<std::optional<Image>()> decode)
+{
+    if (!m_renderer || width <= 0 || height <= 0 || !decode)
+    {
+        RendererLog(LogLevel::Error, "Renderer::CreateDeferredTexture() is failed. No device or an empty picture.");
+        return nullptr;
+    }
+    // The texture only calls back while the context is alive, that is while this renderer is.
+    auto texture = std::make_shared<Texture>(m_context, width, height, std::move(decode),
+                                             [this](const Image& image) { return Upload(image); });
+    m_deferred.push_back(texture);
+    return texture;
+}
+
+size_t SdlRenderer::GetResidentDeferredCount() const
+{
+    size_t count = 0;
+    for (const auto& weak : m_deferred)
+        if (auto texture = weak.lock(); texture && texture->IsResident())
+            ++count;
+    return count;
+}
+
+void SdlRenderer::ReleaseIdleTextures()
+{
+    // Pictures nothing has drawn for a while (the catalogue's art once its cells and the figure
+    // moved on) leave the device; the next draw decodes them again.
+    std::erase_if(m_deferred, [this](const std::weak_ptr<Texture>& weak) {
+        auto texture = weak.lock();
+        if (!texture)
+            return true;
+        if (texture->IsResident() && m_context->frame - texture->GetLastUsedFrame() > kIdleTextureFrames)
+            texture->Release();
+        return false;
+    });
 }
 
 bool SdlRenderer::UpdateTexture(Texture& texture, const Image& image)
@@ -479,6 +524,8 @@ void SdlRenderer::Present()
     }
     else
         SDL_RenderPresent(m_renderer);
+    if (++m_context->frame % 60 == 0)
+        ReleaseIdleTextures();
 }
 
 void SdlRenderer::Finish()

@@ -30,6 +30,11 @@ public:
     Vec2I GetOutputSize() const override;
     bool SetOutputSize(int width, int height) override;
     std::shared_ptr<Texture> CreateTexture(const Image& image) override;
+    std::shared_ptr<Texture> CreateDeferredTexture(int width, int height, std::function<std::optional<Image>()> decode) override;
+    /// Deferred textures not drawn for this many presented frames give their device copy back.
+    static constexpr uint64_t kIdleTextureFrames = 600;
+    /// How many deferred textures hold device pixels now.
+    size_t GetResidentDeferredCount() const;
     bool UpdateTexture(Texture& texture, const Image& image) override;
     void BeginFrame(Color clear) override;
     DrawStats Submit(const DrawList& list) override;
@@ -48,6 +53,9 @@ private:
     void NotePlacement();
     WindowPlacement m_placement;
     void Flush(SDL_Texture* texture);
+    SDL_Texture* Upload(const Image& image);
+    void ReleaseIdleTextures();
+    std::vector<std::weak_ptr<Texture>> m_deferred;
     static bool IsAxisAligned(const DrawQuad& quad);
     void DrawAxisAligned(const DrawQuad& quad, SDL_Texture* handle, SDL_Color color, float outputHeight);
 
