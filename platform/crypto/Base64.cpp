@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace Engine::Base64
 {
 
@@ -72,6 +76,49 @@ void SetError(std::string* error, std::string text)
     if (error)
         *error = std::move(text);
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PLUME_BASE64_AVX2 1
+// Eight quanta (32 symbols to 24 bytes) per step: the symbols are classified and shifted to
+// their values by nibble lookups, then packed. Returns the quanta done; stops early (leaving
+// the rest to the plain loop, which reports the error) at a symbol outside the alphabet.
+// Writes 32 bytes per step, so `outRoom` must leave 8 bytes past the last step's 24.
+__attribute__((target("avx2"))) size_t DecodeQuantaAvx2(const uint8_t* in, size_t quanta, uint8_t* out, size_t outRoom)
+{
+    const __m256i lutLo = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B,
+                                           0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                           0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i lutHi = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10,
+                                           0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10,
+                                           0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i lutRoll = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4, -65,
+                                             -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i mask2F = _mm256_set1_epi8(0x2f);
+    const __m256i pack = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4, 10, 9,
+                                          8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, -1, -1);
+    size_t done = 0;
+    while (done + 8 <= quanta && done * 3 + 32 <= outRoom)
+    {
+        __m256i symbols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done * 4));
+        const __m256i loNibbles = _mm256_and_si256(symbols, mask2F);
+        const __m256i hiNibbles = _mm256_and_si256(_mm256_srli_epi32(symbols, 4), mask2F);
+        const __m256i lo = _mm256_shuffle_epi8(lutLo, loNibbles);
+        const __m256i hi = _mm256_shuffle_epi8(lutHi, hiNibbles);
+        if (!_mm256_testz_si256(lo, hi))
+            break;
+        const __m256i eq2F = _mm256_cmpeq_epi8(symbols, mask2F);
+        const __m256i roll = _mm256_shuffle_epi8(lutRoll, _mm256_add_epi8(eq2F, hiNibbles));
+        symbols = _mm256_add_epi8(symbols, roll);
+        const __m256i pairs = _mm256_maddubs_epi16(symbols, _mm256_set1_epi32(0x01400140));
+        __m256i bytes = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bytes, pack), lanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done * 3), bytes);
+        done += 8;
+    }
+    return done;
+}
+#endif
 
 } // namespace
 
@@ -162,7 +209,18 @@ bool DecodeInto(std::string_view text, std::vector<uint8_t>& out, std::string* e
     const size_t groups = body / 4;
     const uint16_t* pairs = DecodePairs().data();
     uint32_t badPairs = 0, bad = 0;
-    for (size_t g = 0; g < groups; ++g, in += 4, o += 3)
+    size_t g = 0;
+#ifdef PLUME_BASE64_AVX2
+    static const bool s_avx2 = __builtin_cpu_supports("avx2");
+    if (s_avx2 && groups >= 16)
+    {
+        // A bad symbol stops the wide steps where it is; the loop below finds it.
+        g = DecodeQuantaAvx2(in, groups, o, out.size());
+        in += g * 4;
+        o += g * 3;
+    }
+#endif
+    for (; g < groups; ++g, in += 4, o += 3)
     {
         const uint32_t hi = pairs[in[0] | in[1] << 8], lo = pairs[in[2] | in[3] << 8];
         badPairs |= hi | lo;
