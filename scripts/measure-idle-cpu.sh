@@ -2,12 +2,13 @@
 # CPU use of the game sitting idle in a window under Xvfb: the whole process (every thread,
 # the GL driver's included) over a measured span after start-up.
 #   scripts/measure-idle-cpu.sh [PROGRAM] [SECONDS] [extra plume options...]
+# IDLE_SETTLE=S waits S seconds (default 3) after the start before measuring.
 # Prints the share of one core, e.g. "idle CPU: 3.1 % of one core over 10 s".
 set -eu
 program=${1:-build/bin/plume}
 span=${2:-10}
 [ $# -ge 2 ] && shift 2 || shift $#
-settle=3
+settle=${IDLE_SETTLE:-3}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 xvfb-run -a -s "-screen 0 800x1400x24" "$program" --data-dir "$data" --seconds $((span + settle + 3)) "$@" >/dev/null 2>&1 &
