@@ -21,7 +21,7 @@ if [ "$build" = 1 ]; then
   source scripts/deps.sh
   plume_install_deps
   mkdir -p build
-  for target in plume_runtime bench_startup bench_session bench_device_load bench_storage; do
+  for target in plume_runtime bench_startup bench_session bench_device_load bench_game_state; do
     PLUME_BUILD_TARGET=$target plume_build build
   done
 fi

@@ -89,8 +89,10 @@ row("memory: peak RSS, seeded random player, " + ("5 minutes (--quick)" if quick
 row("idle shop: CPU of the whole process (Xvfb window)", 1.0, "% core", idle_shop)
 row("device load: 99 slots + user data (goal: .NET reader / 25)", REFERENCE_LOAD_US / 25, "µs",
     lambda: google_benchmark("bench_device_load", "BM_DeviceLoadEntries", "load_us", runs))
-row("device save: one change, main thread", 0.2, "ms",
-    lambda: google_benchmark("bench_storage", "BM_DeviceSaveMainThread", "real_time", runs, scale=1e-3))
+row("save: one equip, main-thread CPU", 0.2, "ms",
+    lambda: google_benchmark("bench_game_state", "BM_EquipMainThread", "main_thread_cpu_ms", runs))
+row("save: one gem change, main-thread CPU", 0.2, "ms",
+    lambda: google_benchmark("bench_game_state", "BM_GemChangeMainThread", "main_thread_cpu_ms", runs))
 
 width = max(len(r[0]) for r in rows)
 print(f"{'measure':<{width}}  {'goal':>12}  {'min':>10}  {'median':>10}  {'min/goal':>8}  runs")
