@@ -1,17 +1,13 @@
 #pragma once
 // Benchmark programs that start the game as its own process: where the executable is, a run of
-// it with its output silenced, and what it cost (wall time, peak memory).
+// it with its output silenced, and what it cost (peak memory).
+#include "platform/process/ChildProcess.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace PlumeBench
 {
@@ -25,34 +21,29 @@ inline std::filesystem::path GameExecutable()
 
 struct ChildRun
 {
+    /// The exit status (-1 when it could not start or a signal ended it).
     int status { -1 };
-    /// Peak resident memory of the child, in MiB.
+    /// The largest peak resident memory of the children waited for so far (this one's, when it
+    /// is the largest), in MiB.
     double peakMiB { 0 };
 };
 
 /// Runs `program` with `args`, its output to /dev/null, and waits for it.
 inline ChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    std::string path = program.string();
-    argv.push_back(path.data());
-    std::vector<std::string> copies = args;
-    for (auto& arg : copies)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Engine::ChildOptions options;
+    options.args.push_back(program.string());
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.input = options.output = options.errors = "/dev/null";
     ChildRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-    {
-        rusage usage {};
-        if (wait4(pid, &run.status, 0, &usage) == pid)
-            run.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    Engine::ChildProcess child;
+    std::string error;
+    if (!child.Start(options, error))
+        return run;
+    run.status = child.Wait();
+    rusage usage {};
+    if (getrusage(RUSAGE_CHILDREN, &usage) == 0)
+        run.peakMiB = double(usage.ru_maxrss) / 1024.0;
     return run;
 }
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
                                                                     "--monkey", seconds, "--seed", seed, "--data-dir",
                                                                     data.Path().string() });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
+    if (run.status != 0)
     {
         std::fprintf(stderr, "bench_session: the random player's run failed (status %d); see plume.log with --monkey-log\n", run.status);
         return 1;

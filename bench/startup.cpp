@@ -59,7 +59,7 @@ void BM_StartupFromExec(benchmark::State& state)
         sums["before_start_ms"] += toFirstFrame * 1e3 - values["first frame after"];
         for (const char* stage : { "renderer", "sound", "fonts", "scene", "first frame" })
             sums[std::string(stage) + "_ms"] += values[stage];
-        peak = std::max(peak, run.peakMiB);
+        peak = run.peakMiB; // the largest start's so far
     }
     for (auto& [name, sum] : sums)
     {
