@@ -40,6 +40,7 @@ bool EndsWith(std::string_view text, std::string_view tail)
 }
 
 std::atomic<size_t> s_fileOpens { 0 };
+std::atomic<size_t> s_faceOpens { 0 };
 
 } // namespace
 
@@ -87,6 +88,7 @@ std::shared_ptr<const FontLibrary::FontFile> FontLibrary::OpenFile(const std::st
 }
 
 size_t FontLibrary::FileOpenCount() { return s_fileOpens; }
+size_t FontLibrary::FaceOpenCount() { return s_faceOpens; }
 
 TTF_Font* FontLibrary::OpenFace(const std::string& path, int pixelSize, long index)
 {
@@ -94,6 +96,7 @@ TTF_Font* FontLibrary::OpenFace(const std::string& path, int pixelSize, long ind
     if (!file)
         return TTF_OpenFontIndex(path.c_str(), pixelSize, index);
     SDL_RWops* rw = SDL_RWFromConstMem(file->Data(), int(std::min<size_t>(file->Size(), INT32_MAX)));
+    ++s_faceOpens;
     return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, index) : nullptr;
 }
 
@@ -106,13 +109,13 @@ FontLibrary::~FontLibrary()
 
 void FontLibrary::CloseFonts()
 {
-    for (auto& [key, font] : m_open)
-        if (font)
-            TTF_CloseFont(font);
+    for (auto& [key, face] : m_open)
+        if (face.font)
+            TTF_CloseFont(face.font);
     m_open.clear();
-    for (auto& [key, font] : m_openSymbols)
-        if (font)
-            TTF_CloseFont(font);
+    for (auto& [key, face] : m_openSymbols)
+        if (face.font)
+            TTF_CloseFont(face.font);
     m_openSymbols.clear();
     m_files.clear();
 }
@@ -277,26 +280,45 @@ const FontFace& FontLibrary::GetFace(bool bold)
     return it == faces.end() ? kNone : it->second;
 }
 
+TTF_Font* FontLibrary::Sized(SizedFace& face, const std::string& path, long index, int pixelSize, bool syntheticBold)
+{
+    if (face.font && face.size != pixelSize)
+    {
+        // One face per file and style, sized per use: a CJK face holds megabytes of tables, and
+        // each size opened as a face of its own held them again.
+        if (TTF_SetFontSize(face.font, pixelSize) == 0)
+            face.size = pixelSize;
+        else
+        {
+            TTF_CloseFont(face.font);
+            face = {};
+        }
+    }
+    if (face.font || face.size < 0)
+        return face.font;
+    if (!m_files.contains(path))
+        if (auto file = OpenFile(path))
+            m_files[path] = file;
+    face.font = OpenFace(path, pixelSize, index);
+    face.size = pixelSize;
+    if (!face.font)
+    {
+        FontLog(LogLevel::Error, Format("FontLibrary::GetFont() is failed. '{0}' face {1} at {2}px: {3}", path, index,
+                                      pixelSize, TTF_GetError()));
+        face.size = -1; // not tried again until the fonts change
+    }
+    else if (syntheticBold)
+        TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
+    return face.font;
+}
+
 TTF_Font* FontLibrary::GetFont(int pixelSize, bool bold)
 {
     if (!IsReady())
         return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    auto key = std::make_pair(pixelSize, bold);
-    if (auto it = m_open.find(key); it != m_open.end())
-        return it->second;
     const FontFace& face = GetFace(bold);
-    if (!m_files.contains(face.path))
-        if (auto file = OpenFile(face.path))
-            m_files[face.path] = file;
-    TTF_Font* font = OpenFace(face.path, pixelSize, face.index);
-    if (!font)
-        FontLog(LogLevel::Error, Format("FontLibrary::GetFont() is failed. '{0}' face {1} at {2}px: {3}", face.path,
-                                      face.index, pixelSize, TTF_GetError()));
-    else if (bold && face.syntheticBold)
-        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    m_open[key] = font;
-    return font;
+    return Sized(m_open[bold], face.path, face.index, pixelSize, bold && face.syntheticBold);
 }
 
 TTF_Font* FontLibrary::GetFontFor(char32_t c, int pixelSize, bool bold)
@@ -308,20 +330,9 @@ TTF_Font* FontLibrary::GetFontFor(char32_t c, int pixelSize, bool bold)
     pixelSize = std::clamp(pixelSize, 1, 1024);
     for (size_t i = 0; i < m_symbolFonts.size(); ++i)
     {
-        auto key = std::make_tuple(i, pixelSize, bold);
-        auto it = m_openSymbols.find(key);
-        if (it == m_openSymbols.end())
-        {
-            if (!m_files.contains(m_symbolFonts[i]))
-                if (auto file = OpenFile(m_symbolFonts[i]))
-                    m_files[m_symbolFonts[i]] = file;
-            TTF_Font* symbols = OpenFace(m_symbolFonts[i], pixelSize, 0);
-            if (symbols && bold)
-                TTF_SetFontStyle(symbols, TTF_STYLE_BOLD);
-            it = m_openSymbols.emplace(key, symbols).first;
-        }
-        if (it->second && TTF_GlyphIsProvided32(it->second, Uint32(c)))
-            return it->second;
+        TTF_Font* symbols = Sized(m_openSymbols[{ i, bold }], m_symbolFonts[i], 0, pixelSize, bold);
+        if (symbols && TTF_GlyphIsProvided32(symbols, Uint32(c)))
+            return symbols;
     }
     return font;
 }

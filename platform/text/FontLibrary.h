@@ -58,7 +58,8 @@ public:
     const FontFace& GetFace(bool bold);
 
     /// The font of the current language at `pixelSize`, opened on first use and owned by the library.
-    /// Null (logged once per size) when it cannot be opened.
+    /// One face per style is kept and set to the size asked for, so the pointer stands for the
+    /// last size asked: use it before asking for another size. Null (logged) when it cannot be opened.
     TTF_Font* GetFont(int pixelSize, bool bold);
     /// The font to draw `c` with: the language's, or else the first symbol font that has a
     /// glyph for it (the language's when none has).
@@ -76,6 +77,8 @@ public:
     static TTF_Font* OpenFace(const std::string& path, int pixelSize, long index);
     /// How many times a font file was read from disk in this process (benchmarks report it).
     static size_t FileOpenCount();
+    /// How many faces were opened in this process (each holds its tables in memory).
+    static size_t FaceOpenCount();
 
 private:
     void CloseFonts();
@@ -88,10 +91,19 @@ private:
     Language m_language { Language::English };
     unsigned m_generation { 1 };
     bool m_ttfStarted { false };
-    std::map<std::pair<int, bool>, TTF_Font*> m_open;
+    /// An open face and the pixel size it is set to.
+    struct SizedFace
+    {
+        TTF_Font* font { nullptr };
+        int size { 0 };
+    };
+    /// Sets `face` to `pixelSize` (opening it on first use); its font, or null.
+    TTF_Font* Sized(SizedFace& face, const std::string& path, long index, int pixelSize, bool syntheticBold);
+    /// The language's faces, by bold.
+    std::map<bool, SizedFace> m_open;
     std::vector<std::string> m_symbolFonts;
-    /// Symbol fonts opened so far, by (file, size, bold).
-    std::map<std::tuple<size_t, int, bool>, TTF_Font*> m_openSymbols;
+    /// Symbol fonts opened so far, by (file, bold).
+    std::map<std::pair<size_t, bool>, SizedFace> m_openSymbols;
     /// The files the open fonts read from (shared with every other user of the same file).
     std::map<std::string, std::shared_ptr<const FontFile>> m_files;
 };
