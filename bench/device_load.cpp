@@ -10,9 +10,9 @@
 #include "game/state/CharacterData.h"
 #include "game/state/CustomCloudData.h"
 #include "game/state/UserSaveData.h"
-#include "lib/core/Serializer.h"
+#include "lib/nrbf/Serializer.h"
 #include "lib/storage/EncryptPrefs.h"
-#include "platform/app/AppFolders.h"
+#include "platform/system/AppFolders.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 
