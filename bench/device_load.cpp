@@ -13,6 +13,7 @@
 #include "lib/nrbf/Serializer.h"
 #include "lib/storage/EncryptPrefs.h"
 #include "platform/system/AppFolders.h"
+#include "platform/file/FileIO.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/file/FilePrefsStore.h"
 
@@ -22,8 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
@@ -35,8 +34,7 @@ constexpr double kReferenceMicroseconds = 12 * 463.0;
 template <typename T>
 T ReadRecord(const char* name)
 {
-    std::ifstream in(std::string(PLUME_FIXTURES_DIR) + "/nrbf/" + name, std::ios::binary);
-    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::vector<uint8_t> bytes = Engine::FileIO::ReadWhole(std::string(PLUME_FIXTURES_DIR) + "/nrbf/" + name).bytes;
     auto record = Vireo::Serializer::DeSerialize<T>(std::span<const uint8_t>(bytes));
     if (!record)
     {

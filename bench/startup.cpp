@@ -5,13 +5,13 @@
 // executable and its libraries), and the memory at the first frame.
 #include "bench/BenchChild.h"
 #include "bench/BenchTempFolder.h"
+#include "platform/file/FileIO.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -24,7 +24,9 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 /// The numbers of the log's start-up line: "first frame after", the stages and "monotonic".
 std::map<std::string, double> ReadStartupLine(const std::filesystem::path& log)
 {
-    std::ifstream in(log);
+    std::string text;
+    Engine::FileIO::ReadText(log, text);
+    std::istringstream in(text);
     std::string line;
     std::map<std::string, double> values;
     const std::regex number("(first frame after|renderer|sound|fonts|scene|first frame|monotonic) ([0-9.]+)");
