@@ -3,6 +3,7 @@
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SpriteFrame.h"
 #include "platform/audio/Audio.h"
+#include "platform/file/FileIO.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -30,6 +31,36 @@ std::shared_ptr<Texture> MakeTexture(AssetLoadContext& context, const std::weak_
         context.Fail("there is no renderer to upload pictures to");
         return nullptr;
     }
+    // Decoded when first drawn, not now: a catalogue's worth of pictures loads at start-up and
+    // only what shows needs pixels. A picture in a folder is read again from its file each time
+    // it is decoded (only its header now); one from an archive keeps its encoded bytes.
+    auto deferred = [&](Vec2I size, Texture::Decoder decode) -> std::shared_ptr<Texture> {
+        auto texture = renderer->CreateDeferredTexture(size.x, size.y, std::move(decode));
+        if (!texture)
+        {
+            context.Fail("the renderer refused the picture '" + path + "'");
+            return nullptr;
+        }
+        texture->SetName(context.GetName());
+        return texture;
+    };
+    if (!imageOut)
+        if (std::optional<std::filesystem::path> file = context.LocalPath(path))
+        {
+            FileIO::ReadResult head = FileIO::ReadHead(*file, Image::kPngHeaderBytes);
+            if (!head.ok())
+            {
+                context.Fail("'" + path + "' cannot be read: " + head.error);
+                return nullptr;
+            }
+            if (std::optional<Vec2I> size = Image::PngSize(head.bytes.data(), head.bytes.size()))
+                return deferred(*size, [file = *file, path]() -> std::optional<Image> {
+                    FileIO::ReadResult read = FileIO::ReadWhole(file);
+                    if (!read.ok())
+                        return std::nullopt;
+                    return Image::LoadMemory(read.bytes.data(), read.bytes.size(), path);
+                });
+        }
     auto bytes = context.Read(path);
     if (!bytes)
     {
@@ -39,19 +70,10 @@ std::shared_ptr<Texture> MakeTexture(AssetLoadContext& context, const std::weak_
     if (!imageOut)
         if (std::optional<Vec2I> size = Image::PngSize(bytes->data(), bytes->size()))
         {
-            // Decoded when first drawn, not now: a catalogue's worth of pictures loads at start-up
-            // and only what shows needs pixels. The encoded bytes stay to decode it again.
             auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
-            auto texture = renderer->CreateDeferredTexture(size->x, size->y, [encoded, path]() {
+            return deferred(*size, [encoded, path]() {
                 return Image::LoadMemory(encoded->data(), encoded->size(), path);
             });
-            if (!texture)
-            {
-                context.Fail("the renderer refused the picture '" + path + "'");
-                return nullptr;
-            }
-            texture->SetName(context.GetName());
-            return texture;
         }
     std::optional<Image> image = Image::LoadMemory(bytes->data(), bytes->size(), path);
     if (!image || image->IsEmpty())

@@ -213,7 +213,28 @@ ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes, const ReadProgress
         {
             if (done > maxBytes)
                 break;
-            result.bytes.resize(size_t(std::min<uint64_t>(maxBytes + 1, done + 65536)));
+            // The file may have grown since the stat: look for more in a small buffer, so a file
+            // read to its end keeps no spare capacity (pictures and bundles stay in memory).
+            uint8_t probe[4096];
+            ssize_t more = ::read(fd, probe, sizeof probe);
+            if (more < 0 && errno == EINTR)
+                continue;
+            if (more <= 0)
+            {
+                if (more < 0)
+                {
+                    result.errorNumber = errno;
+                    result.status = ReadStatus::Failed;
+                    result.error = std::strerror(errno);
+                    result.bytes.clear();
+                    ::close(fd);
+                    return result;
+                }
+                break;
+            }
+            result.bytes.insert(result.bytes.end(), probe, probe + more);
+            done += size_t(more);
+            continue;
         }
         ssize_t n = ::read(fd, result.bytes.data() + done, std::min(chunkBytes, result.bytes.size() - done));
         if (n < 0 && errno == EINTR)
@@ -241,6 +262,53 @@ ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes, const ReadProgress
     }
     result.bytes.resize(done);
     result.size = done;
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+ReadResult ReadHead(const fs::path& path, size_t count)
+{
+    ReadResult result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        result.errorNumber = errno;
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.error = std::strerror(errno);
+        return result;
+    }
+    // Opened without blocking, then checked: a FIFO or device is never read.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        result.status = ReadStatus::NotRegular;
+        result.error = DescribeType(info.st_mode);
+        ::close(fd);
+        return result;
+    }
+    result.size = uint64_t(info.st_size);
+    result.bytes.resize(std::min<uint64_t>(count, result.size));
+    size_t done = 0;
+    while (done < result.bytes.size())
+    {
+        ssize_t n = ::pread(fd, result.bytes.data() + done, result.bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            result.errorNumber = errno;
+            result.status = ReadStatus::Failed;
+            result.error = std::strerror(errno);
+            result.bytes.clear();
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    ::close(fd);
+    result.bytes.resize(done);
     result.status = ReadStatus::Ok;
     return result;
 }

@@ -51,6 +51,9 @@ using ReadProgress = std::function<bool(uint64_t done, uint64_t total)>;
 /// each (a worker thread reading a large file shows its progress and can be stopped).
 ReadResult ReadWhole(const std::filesystem::path& path, uint64_t maxBytes, const ReadProgress& progress,
                      size_t chunkBytes = size_t(256) << 10);
+/// The first `count` bytes of the regular file at `path` (fewer when it is shorter): a header
+/// read without loading the rest.
+ReadResult ReadHead(const std::filesystem::path& path, size_t count);
 /// The same as text; false (with `error`) unless the read succeeded.
 bool ReadText(const std::filesystem::path& path, std::string& text, std::string* error = nullptr,
               uint64_t maxBytes = kDefaultReadCap);

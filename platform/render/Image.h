@@ -37,6 +37,8 @@ public:
     static std::optional<Image> LoadMemory(const void* data, size_t size, const std::string& what);
     /// The size a PNG's header gives (nothing when the bytes do not start as a PNG), without decoding it.
     static std::optional<Vec2I> PngSize(const void* data, size_t size);
+    /// How many bytes of a PNG file PngSize needs (the signature and the header chunk).
+    static constexpr size_t kPngHeaderBytes = 33;
     /// Writes the picture as a PNG file; logs the reason and returns false on failure.
     bool SavePng(const std::string& path) const;
     /// The picture encoded as PNG bytes; empty (logged) for an empty picture or a failed encode.

@@ -92,4 +92,16 @@ TEST_F(DeferredPicturesTest, APictureThatCannotBeDecodedSaysSoOnceAndDrawsNothin
     EXPECT_EQ(said, capture.Count(Engine::LogLevel::Error)) << "not tried again every frame";
 }
 
+TEST_F(DeferredPicturesTest, APictureWhoseFileWentAwaySaysSoWhenDrawn)
+{
+    // A folder's picture is read again from its file when it is decoded.
+    std::filesystem::copy_file(m_folder / "res" / "green.png", m_folder / "res" / "gone.png");
+    auto sprite = m_assets.Load<Engine::Sprite>("gone");
+    ASSERT_TRUE(sprite);
+    std::filesystem::remove(m_folder / "res" / "gone.png");
+    Engine::LogCapture capture;
+    EXPECT_TRUE(Engine::ColorNear(Frame(sprite.get()), { 0, 0, 0, 255 }, 2));
+    EXPECT_TRUE(capture.Contains("cannot be drawn", Engine::LogLevel::Error));
+}
+
 } // namespace
