@@ -12,10 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
-
 namespace Engine
 {
 
@@ -196,16 +192,45 @@ bool Image::SavePng(const std::string& path) const
 
 std::vector<uint8_t> Image::EncodePng() const
 {
-    std::vector<uint8_t> png;
+    // Row by row through libpng: besides the picture, only the output and the deflate state are
+    // held (a whole filtered copy of a large photo is 15 MB more).
+    struct Output
+    {
+        std::vector<uint8_t> bytes;
+    } output;
     if (IsEmpty())
-        return png;
-    auto append = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    };
-    if (!stbi_write_png_to_func(append, &png, m_width, m_height, 4, m_pixels.data(), m_width * 4))
-        png.clear();
-    return png;
+        return {};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info)
+    {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    Output* out = &output;
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        out->bytes.clear();
+        return {};
+    }
+    png_set_write_fn(
+        png, out,
+        [](png_structp writer, png_bytep data, png_size_t size) {
+            auto* target = static_cast<Output*>(png_get_io_ptr(writer));
+            target->bytes.insert(target->bytes.end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(m_width), png_uint_32(m_height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t stride = size_t(m_width) * 4;
+    for (int y = 0; y < m_height; ++y)
+        png_write_row(png, m_pixels.data() + size_t(y) * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    out->bytes.shrink_to_fit();
+    return std::move(out->bytes);
 }
 
 bool ColorNear(std::array<uint8_t, 4> actual, std::array<uint8_t, 4> expected, int tolerance)
