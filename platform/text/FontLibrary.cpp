@@ -5,12 +5,12 @@
 
 #include <SDL_ttf.h>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -47,42 +47,98 @@ std::atomic<size_t> s_faceOpens { 0 };
 class FontLibrary::FontFile
 {
 public:
-    FontFile(void* data, size_t size) : m_data(data), m_size(size) {}
-    ~FontFile()
-    {
-        if (m_data)
-            ::munmap(m_data, m_size);
-    }
+    FontFile(int fd, size_t size) : m_fd(fd), m_size(size) {}
+    ~FontFile() { ::close(m_fd); }
     FontFile(const FontFile&) = delete;
     FontFile& operator=(const FontFile&) = delete;
-    const void* Data() const { return m_data; }
+    int Descriptor() const { return m_fd; }
     size_t Size() const { return m_size; }
 
 private:
-    void* m_data;
+    int m_fd;
     size_t m_size;
 };
+
+namespace
+{
+
+// A face reads its file with pread at its own position: one open file serves every face, and
+// what FreeType reads stays in the page cache instead of the process's resident pages (a
+// mapped CJK collection grew by megabytes as texts in more languages were drawn).
+struct FaceReader
+{
+    std::shared_ptr<const FontLibrary::FontFile> file;
+    Sint64 position { 0 };
+};
+
+FaceReader& ReaderOf(SDL_RWops* rw) { return *static_cast<FaceReader*>(rw->hidden.unknown.data1); }
+
+SDL_RWops* OpenFaceReader(std::shared_ptr<const FontLibrary::FontFile> file)
+{
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = new FaceReader { std::move(file) };
+    rw->size = [](SDL_RWops* self) -> Sint64 { return Sint64(ReaderOf(self).file->Size()); };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        FaceReader& reader = ReaderOf(self);
+        const Sint64 size = Sint64(reader.file->Size());
+        Sint64 target = whence == RW_SEEK_SET ? offset : whence == RW_SEEK_CUR ? reader.position + offset : size + offset;
+        if (target < 0)
+            return SDL_SetError("seek before the start of a font file");
+        reader.position = target;
+        return target;
+    };
+    rw->read = [](SDL_RWops* self, void* buffer, size_t size, size_t count) -> size_t {
+        FaceReader& reader = ReaderOf(self);
+        if (size == 0 || count == 0)
+            return 0;
+        const size_t wanted = size * count;
+        size_t done = 0;
+        while (done < wanted)
+        {
+            ssize_t n = ::pread(reader.file->Descriptor(), static_cast<char*>(buffer) + done, wanted - done,
+                                off_t(reader.position + Sint64(done)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        reader.position += Sint64(done);
+        return done / size;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* self) -> int {
+        delete static_cast<FaceReader*>(self->hidden.unknown.data1);
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+} // namespace
 
 std::shared_ptr<const FontLibrary::FontFile> FontLibrary::OpenFile(const std::string& path)
 {
     static std::mutex s_mutex;
-    // Kept for the process: a mapping costs address space, and only the pages read are resident.
+    // Kept open for the process: every face of the file reads through it.
     static std::map<std::string, std::shared_ptr<const FontFile>> s_files;
     std::lock_guard lock(s_mutex);
     if (auto it = s_files.find(path); it != s_files.end())
         return it->second;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return nullptr;
     struct stat info {};
-    void* data = MAP_FAILED;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        data = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (data == MAP_FAILED)
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
+    {
+        ::close(fd);
         return nullptr;
+    }
     ++s_fileOpens;
-    auto file = std::make_shared<const FontFile>(data, size_t(info.st_size));
+    auto file = std::make_shared<const FontFile>(fd, size_t(info.st_size));
     s_files[path] = file;
     return file;
 }
@@ -95,7 +151,7 @@ TTF_Font* FontLibrary::OpenFace(const std::string& path, int pixelSize, long ind
     auto file = OpenFile(path);
     if (!file)
         return TTF_OpenFontIndex(path.c_str(), pixelSize, index);
-    SDL_RWops* rw = SDL_RWFromConstMem(file->Data(), int(std::min<size_t>(file->Size(), INT32_MAX)));
+    SDL_RWops* rw = OpenFaceReader(std::move(file));
     ++s_faceOpens;
     return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, index) : nullptr;
 }
@@ -130,7 +186,7 @@ std::map<Language, long> FontLibrary::FindLanguageFaces(const std::string& path)
             return it->second;
     }
     std::map<Language, long> faces;
-    auto file = OpenFile(path); // one mapping for every face probed
+    auto file = OpenFile(path); // one open file for every face probed
     // Proportional faces come first in the collection; the monospaced ones ("Mono CJK") are skipped.
     for (long index = 0; index < 32; ++index)
     {

@@ -69,11 +69,11 @@ public:
     /// Found once per file and process.
     static std::map<Language, long> FindLanguageFaces(const std::string& path);
 
-    /// A font file mapped into memory once per process and shared by every face and size opened
-    /// from it (the CJK collections are 20 MB each; only the pages read become resident).
+    /// A font file opened once per process and read by every face opened from it, each at its own
+    /// position (the CJK collections are 20 MB each; what is read stays in the page cache).
     class FontFile;
     static std::shared_ptr<const FontFile> OpenFile(const std::string& path);
-    /// Opens one face of a file through its shared mapping; null when it cannot be opened.
+    /// Opens one face of a file through its shared open file; null when it cannot be opened.
     static TTF_Font* OpenFace(const std::string& path, int pixelSize, long index);
     /// How many times a font file was read from disk in this process (benchmarks report it).
     static size_t FileOpenCount();
