@@ -215,13 +215,20 @@ def feather():
 
 
 def notices():
-    # Welcome: a wardrobe with a heart.
-    body = (f'<rect x="0" y="0" width="400" height="220" rx="28" fill="#FBE9E0"/>'
-            f'<rect x="130" y="30" width="140" height="170" rx="14" fill="#F3D3B5" stroke="#B98A66" stroke-width="5"/>'
-            f'<path d="M200 30 v170" stroke="#B98A66" stroke-width="5"/>'
-            f'<circle cx="188" cy="118" r="6" fill="#B98A66"/><circle cx="212" cy="118" r="6" fill="#B98A66"/>'
-            f'<path d="M300 86 c-16 -11 -24 -19 -24 -29 a11 11 0 0 1 24 -5 a11 11 0 0 1 24 5 c0 10 -8 18 -24 29 z" fill="{ACCENT}" stroke="{ACCENT_DARK}" stroke-width="4"/>'
-            f'<path d="M96 70 l6 12 l13 2 l-10 9 l3 13 l-12 -7 l-12 7 l3 -13 l-10 -9 l13 -2 z" fill="#F7CF6B" stroke="#C89A3A" stroke-width="3" stroke-linejoin="round"/>')
+    # Welcome: an open wardrobe with clothes to pick, the start gems and dye beside it.
+    dress = ('<path d="M-14 -30 h28 l4 14 l-6 6 l16 44 h-56 l16 -44 l-6 -6 z" fill="{f}" stroke="{e}" stroke-width="4" '
+             'stroke-linejoin="round"/><path d="M-6 -10 l-8 30" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.6"/>')
+    wardrobe = (f'<rect x="130" y="28" width="140" height="172" rx="14" fill="#F3D3B5" stroke="#B98A66" stroke-width="5"/>'
+                f'<rect x="144" y="42" width="112" height="144" rx="8" fill="#FFF6EE" stroke="#B98A66" stroke-width="4"/>'
+                f'<path d="M150 62 h100" stroke="#B98A66" stroke-width="5" stroke-linecap="round"/>'
+                f'<path d="M176 62 v16 M226 62 v16" stroke="#B98A66" stroke-width="3" stroke-linecap="round"/>'
+                + at(176, 104, 0.9, dress.format(f=LILAC, e=LILAC_DARK))
+                + tee(226, 100, 0.5, ACCENT_LIGHT, ACCENT_DARK)
+                + f'<path d="M130 40 l-30 12 v140 l30 8 z" fill="#EBC7A6" stroke="#B98A66" stroke-width="5" stroke-linejoin="round"/>'
+                + f'<circle cx="120" cy="122" r="5" fill="#B98A66"/>')
+    body = (f'<rect x="0" y="0" width="400" height="220" rx="28" fill="#FBE9E0"/>' + wardrobe
+            + gem(60, 150, 0.7) + gem(86, 176, 0.55) + bottle(326, 150, 1.1) + heart(318, 66, 0.8)
+            + sparkle(70, 60, 11) + sparkle(292, 24, 8) + sparkle(372, 98, 9))
     write("ui/notice_welcome", svg(400, 220, body))
     # Moving objects: a hand dragging a star to a new place, a bin for removing.
     body = (f'<rect x="0" y="0" width="400" height="220" rx="28" fill="#E5F1EE"/>'
