@@ -2,6 +2,7 @@
 // ends at once, its state on the device, and the upload it could not finish goes up at the
 // next start.
 #include "support/CloudServers.h"
+#include "support/FirstStartSteps.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -20,20 +21,12 @@ namespace fs = std::filesystem;
 using namespace PlumeTest;
 using Clock = std::chrono::steady_clock;
 
-const fs::path kContent = fs::path(PLUME_SOURCE_DIR) / "content";
+const fs::path kContent = ShippedContent();
 
 // Answers the consent card, closes the start notices, opens the wardrobe, presses Cloud save (the automatic load is already stalled before it),
 // marks the moment with a screenshot, then waits far longer than any test would.
-constexpr const char* kSaveThenWait = R"({"step": "wait", "seconds": 2.0}
-{"step": "tap", "on": "HouseConsent/Card/Yes"}
-{"step": "wait", "frames": 2}
-{"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
-{"step": "wait", "frames": 2}
-{"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
-{"step": "wait", "frames": 2}
-{"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
-{"step": "wait", "frames": 2}
-{"step": "tap", "on": "UI/SafeArea/Home/Panel/Dock/Wardrobe"}
+const std::string kSaveThenWait = std::string(R"({"step": "wait", "seconds": 2.0}
+)") + kCloseFirstStartCards + R"({"step": "tap", "on": "UI/SafeArea/Home/Panel/Dock/Wardrobe"}
 {"step": "wait", "seconds": 0.4}
 {"step": "tap", "on": "UI/SafeArea/Wardrobe/Panel/Sheet/Actions/CloudSave"}
 {"step": "wait", "seconds": 0.3}

@@ -1,5 +1,6 @@
 // A data folder that cannot be written (mounted read-only) does not stop the game: it starts
 // from what is stored, says once that nothing can be saved, and plays on.
+#include "support/FirstStartSteps.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -13,7 +14,7 @@ namespace
 namespace fs = std::filesystem;
 using namespace PlumeTest;
 
-const fs::path kContent = fs::path(PLUME_SOURCE_DIR) / "content";
+const fs::path kContent = ShippedContent();
 
 TEST(ReadOnlyDataTest, TheGameStartsSaysOnceThatNothingIsSavedAndPlaysOn)
 {
@@ -29,15 +30,7 @@ TEST(ReadOnlyDataTest, TheGameStartsSaysOnceThatNothingIsSavedAndPlaysOn)
     const fs::path script = work.Path() / "play.jsonl";
     std::ofstream(script) << R"({"step": "wait", "seconds": 2.0}
 {"step": "expect", "text": "Global/GlobalPopups/Okay/Popup/Panel/Message", "equals": "Nothing can be saved on this device right now.\nYou can keep playing, but changes won't be kept."}
-{"step": "tap", "on": "HouseConsent/Card/Yes"}
-{"step": "wait", "frames": 2}
-{"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
-{"step": "wait", "frames": 2}
-{"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
-{"step": "wait", "frames": 2}
-{"step": "tap", "on": "Global/GlobalPopups/Disposable/Popup/Panel/Ok"}
-{"step": "wait", "frames": 2}
-{"step": "tap", "on": "Global/GlobalPopups/Okay/Popup/Panel/Ok"}
+)" << kCloseFirstStartCards << R"({"step": "tap", "on": "Global/GlobalPopups/Okay/Popup/Panel/Ok"}
 {"step": "wait", "seconds": 0.5}
 {"step": "invoke", "object": "GameState", "operation": "GiveGems", "arg": 5}
 {"step": "wait", "seconds": 0.5}
