@@ -465,10 +465,19 @@ std::optional<Image> SdlRenderer::ReadPixels()
     if (size.x <= 0 || size.y <= 0)
         return std::nullopt;
     Image image(size.x, size.y);
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.GetPixels().data(), size.x * 4) != 0)
+    // In bands: SDL reads into a buffer of the rectangle's size before converting, which for a
+    // whole large photo is another 15 MB next to the picture.
+    constexpr int kBandRows = 256;
+    const size_t pitch = size_t(size.x) * 4;
+    for (int y = 0; y < size.y; y += kBandRows)
     {
-        RendererLog(LogLevel::Error, Format("Renderer::ReadPixels() is failed. {0}", SDL_GetError()));
-        return std::nullopt;
+        const SDL_Rect band { 0, y, size.x, std::min(kBandRows, size.y - y) };
+        if (SDL_RenderReadPixels(m_renderer, &band, SDL_PIXELFORMAT_RGBA32, image.GetPixels().data() + size_t(y) * pitch,
+                                 int(pitch)) != 0)
+        {
+            RendererLog(LogLevel::Error, Format("Renderer::ReadPixels() is failed. {0}", SDL_GetError()));
+            return std::nullopt;
+        }
     }
     return image;
 }
