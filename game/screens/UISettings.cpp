@@ -1,6 +1,8 @@
 #include "game/screens/UISettings.h"
 
 #include "lib/core/DebugEmpty.h"
+#include "lib/services/AdManager.h"
+#include "lib/services/AdServices.h"
 #include "lib/services/ServiceConfig.h"
 #include "lib/services/ServiceManager.h"
 #include "lib/sound/SoundObject.h"
@@ -25,6 +27,7 @@ void UISettings::Describe(Engine::TypeBuilder<UISettings>& type)
         .Field("m_toggleSoundBgm", &UISettings::m_toggleSoundBgm)
         .Field("m_txtSelectedLanguage", &UISettings::m_txtSelectedLanguage)
         .Field("m_toggleShareUsage", &UISettings::m_toggleShareUsage)
+        .Field("m_togglePersonalizedAds", &UISettings::m_togglePersonalizedAds)
         .Field("m_objPanel", &UISettings::m_objPanel)
         .Operation("Open", &UISettings::Open)
         .Operation("Close", &UISettings::Close);
@@ -38,6 +41,8 @@ void UISettings::StartStep()
         m_bgmListener = toggle->AddListener([this](bool on) { OnToggleSoundBgm(on); });
     if (auto* toggle = m_toggleShareUsage.Get())
         m_shareListener = toggle->AddListener([this](bool on) { OnShareUsage(on); });
+    if (auto* toggle = m_togglePersonalizedAds.Get())
+        m_adsListener = toggle->AddListener([this](bool on) { OnPersonalizedAds(on); });
 
     m_onSoundEffect = Vireo::EventEx::On<bool>(this, &UISettings::OnSoundEffect, "OnSoundEffect");
     m_onSoundBgm = Vireo::EventEx::On<bool>(this, &UISettings::OnSoundBgm, "OnSoundBgm");
@@ -52,6 +57,7 @@ void UISettings::StartStep()
     OnSoundEffect(SoundObject::IsOn(SoundObject::SOUNDS));
     OnSoundBgm(SoundObject::IsOn(SoundObject::MUSIC));
     SyncToggle(m_toggleShareUsage.Get(), ServiceManager::Analytics::IsSharingAllowed());
+    SyncPersonalizedAds();
     OnLanguage(StringLocalizer::currentLanguage());
 }
 
@@ -71,6 +77,8 @@ void UISettings::DestructionStep()
         toggle->RemoveListener(m_bgmListener);
     if (auto* toggle = m_toggleShareUsage.Get())
         toggle->RemoveListener(m_shareListener);
+    if (auto* toggle = m_togglePersonalizedAds.Get())
+        toggle->RemoveListener(m_adsListener);
 }
 
 void UISettings::SyncToggle(Engine::Toggle* toggle, bool on)
@@ -94,8 +102,26 @@ void UISettings::OnToggleSoundBgm(bool argIsOn) { SoundObject::SetOn(SoundObject
 void UISettings::OnSharingChanged(bool argIsOn) { SyncToggle(m_toggleShareUsage.Get(), argIsOn); }
 void UISettings::OnShareUsage(bool argIsOn) { ServiceManager::Analytics::SetSharingAllowed(argIsOn); }
 
+void UISettings::SyncPersonalizedAds()
+{
+    m_syncingAds = true;
+    SyncToggle(m_togglePersonalizedAds.Get(), Vireo::AdManager::consentState() == Vireo::ConsentService::PERSONALIZED);
+    m_syncingAds = false;
+}
+
+void UISettings::OnPersonalizedAds(bool argIsOn)
+{
+    if (m_syncingAds)
+        return;
+    int state = argIsOn ? Vireo::ConsentService::PERSONALIZED : Vireo::ConsentService::NON_PERSONALIZED;
+    if (Vireo::AdManager::consentState() != state)
+        Vireo::AdManager::SetConsentState(state);
+}
+
 void UISettings::Open()
 {
+    // The consent card may have been answered since the panel last showed.
+    SyncPersonalizedAds();
     if (auto* panel = m_objPanel.Get())
         panel->SetActive(true);
 }

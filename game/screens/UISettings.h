@@ -1,8 +1,8 @@
 #pragma once
 // The settings panel over the home screen (music and sound switches, the current language's name
-// with the language buttons beside it, the usage-data choice, Quit), the client-update popup
-// that blocks an outdated installation once the remote configuration has been read, and the two
-// button components that quit the game or open the cross-promotion store page.
+// with the language buttons beside it, the usage-data choice, the personalised-ads choice, Quit),
+// the client-update popup that blocks an outdated installation once the remote configuration has
+// been read, and the two button components that quit the game or open the cross-promotion store page.
 #include "lib/core/EventEx.h"
 #include "lib/localisation/StringLocalizer.h"
 #include "platform/engine/Component.h"
@@ -26,6 +26,8 @@ public:
     Engine::Weak<Engine::UIText> m_txtSelectedLanguage;
     /// The player's choice to share usage data.
     Engine::Weak<Engine::Toggle> m_toggleShareUsage;
+    /// The player's answer to the consent card: on for personalised ads, off for general ones.
+    Engine::Weak<Engine::Toggle> m_togglePersonalizedAds;
     /// The panel shown by Open and hidden by Close.
     Engine::Weak<Engine::SceneObject> m_objPanel;
 
@@ -39,6 +41,8 @@ public:
     void OnShareUsage(bool argIsOn);
     /// The usage-data choice changed elsewhere.
     void OnSharingChanged(bool argIsOn);
+    /// Toggle listener: the ad services' consent state (1 personalised, 2 refused).
+    void OnPersonalizedAds(bool argIsOn);
     void Open();
     void Close();
     bool IsOpen() const;
@@ -49,6 +53,8 @@ protected:
 
 private:
     static void SyncToggle(Engine::Toggle* toggle, bool on);
+    /// The ads toggle shows the consent state; a card not answered yet shows as off.
+    void SyncPersonalizedAds();
     Vireo::EventEx::On<bool> m_onSoundEffect;
     Vireo::EventEx::On<bool> m_onSoundBgm;
     Vireo::EventEx::On<bool> m_onShareUsage;
@@ -56,7 +62,10 @@ private:
     Engine::Toggle::ListenerId m_effectListener { 0 };
     Engine::Toggle::ListenerId m_bgmListener { 0 };
     Engine::Toggle::ListenerId m_shareListener { 0 };
+    Engine::Toggle::ListenerId m_adsListener { 0 };
     bool m_subscribed { false };
+    /// Set while the toggle is being made to show the state, so showing it answers nothing.
+    bool m_syncingAds { false };
 };
 
 /// An on/off switch's look: shows one object while its toggle is on and another while off

@@ -178,6 +178,19 @@ TEST_F(SettingsPlaythroughTest, UpdatePopupThenMusicOffAndJapaneseSurviveARestar
     ExpectJapanese("3_settings_ja.json", 12);
     EXPECT_GE(m_server.Requests("GET", "/config.json").size(), 3u);
 
+    // Ads were personalised until the switch went off: the first run's requests carry no "npa",
+    // the restart's, after the switch, do.
+    std::vector<std::string> adRequests;
+    {
+        std::ifstream log(m_out / "data" / "house-ads.log");
+        for (std::string line; std::getline(log, line);)
+            if (line.starts_with("rewarded"))
+                adRequests.push_back(line);
+    }
+    ASSERT_GE(adRequests.size(), 2u);
+    EXPECT_EQ(adRequests.front().find("npa=1"), std::string::npos) << adRequests.front();
+    EXPECT_NE(adRequests.back().find("npa=1"), std::string::npos) << adRequests.back();
+
     // The funnel: the first start and the first bag, each once over the three runs; nothing
     // was shared (the player never allowed it).
     std::map<std::string, int> logged;

@@ -1232,11 +1232,11 @@ def settings_panel():
     return node("Settings", stretch(), [comp(
         "Plume.UISettings", m_toggleSoundBgm=rows + "/Music/Switch", m_toggleSoundEffect=rows + "/Sound/Switch",
         m_txtSelectedLanguage=rows + "/Language/Name", m_toggleShareUsage=rows + "/Share/Switch",
-        m_objPanel=root + "/Panel")], [
+        m_togglePersonalizedAds=rows + "/Ads/Switch", m_objPanel=root + "/Panel")], [
         node("Panel", stretch(), [back_key(card + "/Close")], [
             node("Dim", rect(size=(2400, 4000)), [image(None, [0.25, 0.15, 0.12, 0.45], raycast=True)]),
-            node("Card", rect(pos=(0, 20), size=(640, 1010)), [show_clip(30)], [
-                node("Shadow", rect(pos=(0, -10), size=(696, 1066)), [shape(POPUP_SHADOW, 2, 44)]),
+            node("Card", rect(pos=(0, 20), size=(640, 1136)), [show_clip(30)], [
+                node("Shadow", rect(pos=(0, -10), size=(696, 1192)), [shape(POPUP_SHADOW, 2, 44)]),
                 node("Back", stretch(), [shape(POPUP_PANEL, 1, 44, raycast=True)]),
                 node("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 120)), [], [
                     node("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, -4), (64, 64)), [image("ui/icon_settings_ink", aspect=True)]),
@@ -1248,17 +1248,21 @@ def settings_panel():
                 node("Rows", rect((0, 0), (1, 1), (0.5, 1), (0, -128), (0, -128)), [], [
                     settings_row("Music", "ui/icon_music_ink", "SETTINGS_MUSIC", 0,
                                  switch("Switch", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (124, 68)), rows + "/Music/Switch")),
-                    settings_row("Sound", "ui/icon_sound_ink", "SETTINGS_SOUND", -112,
+                    settings_row("Sound", "ui/icon_sound_ink", "SETTINGS_SOUND", -104,
                                  switch("Switch", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (124, 68)), rows + "/Sound/Switch")),
-                    settings_row("Language", "ui/icon_globe_ink", "SETTINGS_LANGUAGE", -224,
+                    settings_row("Language", "ui/icon_globe_ink", "SETTINGS_LANGUAGE", -208,
                                  node("Name", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (260, 60)),
                                       [text("", 30, "right", POPUP_ACCENT_INK, True)])),
-                    node("Languages", rect((0, 1), (1, 1), (0.5, 1), (0, -330), (-48, 2 * lang_h + 14)), [], lang_buttons),
-                    settings_row("Share", "ui/icon_chart_ink", "SETTINGS_SHARE_USAGE", -548,
+                    node("Languages", rect((0, 1), (1, 1), (0.5, 1), (0, -310), (-48, 2 * lang_h + 14)), [], lang_buttons),
+                    settings_row("Share", "ui/icon_chart_ink", "SETTINGS_SHARE_USAGE", -516,
                                  switch("Switch", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (124, 68)), rows + "/Share/Switch")),
-                    label("ShareNote", "SETTINGS_SHARE_USAGE_NOTE", rect((0, 1), (1, 1), (0.5, 1), (0, -650), (-96, 64)), 22,
+                    label("ShareNote", "SETTINGS_SHARE_USAGE_NOTE", rect((0, 1), (1, 1), (0.5, 1), (0, -614), (-96, 64)), 22,
                           "upper_left", POPUP_TEXT),
-                    node("Quit", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -744), (340, 96)),
+                    settings_row("Ads", "ui/icon_video_ink", "SETTINGS_PERSONALIZED_ADS", -690,
+                                 switch("Switch", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (124, 68)), rows + "/Ads/Switch")),
+                    label("AdsNote", "SETTINGS_PERSONALIZED_ADS_NOTE", rect((0, 1), (1, 1), (0.5, 1), (0, -788), (-96, 64)), 22,
+                          "upper_left", POPUP_TEXT),
+                    node("Quit", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -870), (340, 96)),
                          [shape(POPUP_ACCENT_SOFT, 1, 48, raycast=True),
                           comp("Engine.Button", m_onClick=calls((root + "/Panel/Card/Rows/Quit", "QuitGame.Quit", None)),
                                m_pressedColor=[0.9, 0.84, 0.86, 1]), tap_sound(), comp("QuitGame")], [

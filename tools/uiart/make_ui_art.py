@@ -104,6 +104,7 @@ GLYPHS = {
     "chart": '<path d="M20 76 h56" {s}/><path d="M30 66 v-14 M46 66 v-30 M62 66 v-22" {s}/>',
     "power": '<path d="M34 28 a26 26 0 1 0 28 0" {s}/><path d="M48 16 v30" {s}/>',
     "update": '<path d="M48 72 v-44" {s}/><path d="M30 44 l18 -18 l18 18" {s}/><path d="M22 78 h52" {s}/>',
+    "video": '<rect x="14" y="22" width="68" height="52" rx="12" {s}/><path d="M42 37 l16 11 l-16 11 z" {s}/>',
 }
 
 
