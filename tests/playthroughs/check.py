@@ -560,7 +560,7 @@ def check_08_bag_faults(p):
 def check_09_effects(p):
     # Mid-flight: each effect is one copy under the effects canvas, every object of it on the
     # effects layer (8); once it ended the copy is back in its pool, so nothing is left there.
-    for name, effect in (("09_sparkle", "Sparkle"), ("09_splash", "Splash"), ("09_hearts", "Hearts")):
+    for name, effect in (("09_sparkle", "Sparkle"), ("09_splash", "Splash"), ("09_hearts", "Hearts"), ("09_puff", "Puff")):
         tree = p.tree(name + ".json")
         tree.expect_active("Effects/" + effect)
         parts = [o for o in tree.objects if o["path"].startswith("Effects/")]
@@ -569,10 +569,15 @@ def check_09_effects(p):
         pool = [o for o in tree.objects if o["path"].startswith(f"Vireo.ObjectPoolManager/POOL_fx/{effect}/")
                 and o["path"].count("/") == 3]
         require(len(pool) >= 1, f"{name}: the {effect} pool holds no warm copy beside the one playing")
-    for name in ("09_sparkle_back", "09_hearts_back"):
+    for name in ("09_sparkle_back", "09_hearts_back", "09_puff_back"):
         tree = p.tree(name + ".json")
         left = [o["path"] for o in tree.objects if o["path"].startswith("Effects/")]
         require(not left, f"{name}: {left} did not go back to the pool")
+    # The prop dropped on the remove area is gone from the character; the dock took the next tap.
+    star = "Canvas/Character/PartView_object/obj_obj_star"
+    p.tree("09_prop_placed.json").expect_active(star)
+    require(not p.tree("09_puff.json").active(star), "the prop dropped on the remove area is still worn")
+    p.tree("09_puff_back.json").expect_active("UI/SafeArea/Bag/Panel")
 GIFT = "UI/SafeArea/Home/Panel/Gift"
 # What each gift box outcome popup grants: (gems, dye items), in the scene's order.
 GIFT_OUTCOMES = [(2, 0), (3, 0), (4, 0), (5, 0), (0, 1)]
