@@ -309,7 +309,7 @@ def part_locks(root, inventory):
     return node("Locks", stretch(), [comp(
         "Plume.UIPartLocks", m_objPanel=panel, m_inventory=inventory, m_colorPicker="UI/SafeArea/Bag/Panel/ColorPicker",
         m_childParts={"m_root": panel + "/Grid", "m_template": "Templates/LockCell"})], [
-        node("Panel", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -30), (704, 560)), [show_clip(40), back_key(panel + "/Close")], [
+        node("Panel", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -30), (704, 560)), [show_clip(40), back_key(panel + "/Close"), popup_sound()], [
             node("Shadow", rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (36, 36)), [image("ui/shadow")]),
             node("Back", stretch(), [image("ui/panel", raycast=True)]),
             label("Title", "LOCK_TITLE", rect((0, 1), (0, 1), (0, 1), (28, -28), (540, 44)), 28, "left", INK, True),
@@ -364,7 +364,7 @@ def color_picker(root, dye_menu_root):
         m_fRingInner=0.72,
         m_uiPopup={"m_objPopup": root + "/Confirm/Card", "m_btnOk": root + "/Confirm/Card/Ok",
                    "m_btnCancel": root + "/Confirm/Card/Cancel"})], [
-        node("Panel", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -30), (704, 560)), [show_clip(40), back_key(panel + "/Close")], [
+        node("Panel", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -30), (704, 560)), [show_clip(40), back_key(panel + "/Close"), popup_sound()], [
             node("Shadow", rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (36, 36)), [image("ui/shadow")]),
             node("Back", stretch(), [image("ui/panel", raycast=True)]),
             node("Ring", rect((0, 0), (0, 0), (0, 0), (20, 74), (440, 440)), [
@@ -879,7 +879,7 @@ def gift_popups():
                          {"name": "open", "keys": [
                              {"time": 0, "scale": [1, 1], "alpha": 1}, {"time": 0.6, "scale": [1.8, 1.8], "alpha": 0}]}])
     box_path = root + "/Box/Card/BoxArt"
-    box = node("Box", stretch(), [image(None, dim, raycast=True), back_key(box_path)], [
+    box = node("Box", stretch(), [image(None, dim, raycast=True), back_key(box_path), popup_sound()], [
         popup_card("Card", 640, [
             label("Title", "GIFT_BOX_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -32), (-60, 64)), 38, color=POPUP_TEXT, bold=True),
             node("Glow", rect(pos=(0, 10), size=(420, 420)), [image("ui/gift_glow", aspect=True), glow_spin]),
@@ -904,7 +904,7 @@ def gift_popups():
         card_pop = comp("Engine.AnimationPlayer", m_animatePosition=False, m_animateScale=True, m_animateAlpha=False,
                         m_playOnEnable=True, m_clips=[{"name": "pop", "keys": [
                             {"time": 0, "scale": [0.8, 0.8]}, {"time": 0.18, "scale": [1.04, 1.04]}, {"time": 0.3, "scale": [1, 1]}]}])
-        results.append(node(name, stretch(), [image(None, dim, raycast=True), back_key(path + "/Card/Ok")], [
+        results.append(node(name, stretch(), [image(None, dim, raycast=True), back_key(path + "/Card/Ok"), popup_sound()], [
             popup_card("Card", 600, [
                 label("Title", "GIFT_RESULT_TITLE", rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 66)), 40, color=POPUP_ACCENT_INK,
                       bold=True),
@@ -978,7 +978,7 @@ def photo_layer():
         "m_objNotice": base + "/Notice", "m_txtNotice": base + "/Notice/Text",
     }
     return screen_canvas("Photo", ORDER_PHOTO, [
-        node("Preview", stretch(), [image(None, DIM, raycast=True), back_key(card + "/Buttons/Cancel")], [
+        node("Preview", stretch(), [image(None, DIM, raycast=True), back_key(card + "/Buttons/Cancel"), popup_sound()], [
             node("Card", rect(size=(660, 1080)), [], [
                 node("Shadow", rect(pos=(0, -8), size=(700, 1120)), [image("ui/shadow")]),
                 node("Back", stretch(), [image("ui/panel", raycast=True)]),
@@ -1064,7 +1064,7 @@ def look_layer():
     }
     return screen_canvas("Look", ORDER_LOOK, [
         node("SafeArea", stretch(), [comp("Plume.UISafeArea")], [
-            node("Panel", stretch(), [image(None, DIM, raycast=True), show_clip(40), back_key(card + "/Close")],
+            node("Panel", stretch(), [image(None, DIM, raycast=True), show_clip(40), back_key(card + "/Close"), popup_sound()],
                  [card_node], active=False)]),
         node("Templates", rect(size=(0, 0)), [], [look_item_template()], active=False),
     ], [comp("Plume.UITryLook", m_uiHandle=handle)])
@@ -1117,7 +1117,8 @@ def sign_in_panel(base):
                     ((base, "Plume.UICloudSignIn.OnClickSignIn", None),)),
     ])
     panel = node("Panel", stretch(), [comp("Engine.Canvas", m_overrideSorting=True, m_sortingOrder=ORDER_WARDROBE_CARDS),
-                                      image(None, [0.25, 0.15, 0.12, 0.35], raycast=True), back_key(base + "/Panel/Card/Cancel")],
+                                      image(None, [0.25, 0.15, 0.12, 0.35], raycast=True), back_key(base + "/Panel/Card/Cancel"),
+                                      popup_sound()],
                  [card])
     return node("SignIn", stretch(), [comp("Plume.UICloudSignIn", m_objPanel=base + "/Panel",
                                            m_inpAccount=base + "/Panel/Card/Account/Field",
@@ -1233,7 +1234,7 @@ def settings_panel():
         "Plume.UISettings", m_toggleSoundBgm=rows + "/Music/Switch", m_toggleSoundEffect=rows + "/Sound/Switch",
         m_txtSelectedLanguage=rows + "/Language/Name", m_toggleShareUsage=rows + "/Share/Switch",
         m_togglePersonalizedAds=rows + "/Ads/Switch", m_objPanel=root + "/Panel")], [
-        node("Panel", stretch(), [back_key(card + "/Close")], [
+        node("Panel", stretch(), [back_key(card + "/Close"), popup_sound()], [
             node("Dim", rect(size=(2400, 4000)), [image(None, [0.25, 0.15, 0.12, 0.45], raycast=True)]),
             node("Card", rect(pos=(0, 20), size=(640, 1136)), [show_clip(30)], [
                 node("Shadow", rect(pos=(0, -10), size=(696, 1192)), [shape(POPUP_SHADOW, 2, 44)]),
@@ -1289,7 +1290,7 @@ def update_popup():
                                comp("Engine.CanvasScaler", m_referenceResolution=[720, 1280], m_matchWidthOrHeight=0),
                                comp("Engine.PointerHitTester"),
                                comp("Plume.UIPopupClientUpdate", m_objRoot=root)], [
-        node("Root", stretch(), [back_key(card + "/Exit")], [
+        node("Root", stretch(), [back_key(card + "/Exit"), popup_sound()], [
             node("Dim", rect(size=(2400, 4000)), [image(None, [0.25, 0.15, 0.12, 0.6], raycast=True)]),
             node("Card", rect(size=(600, 640)), [show_clip(30)], [
                 node("Shadow", rect(pos=(0, -10), size=(656, 696)), [shape(POPUP_SHADOW, 2, 44)]),
