@@ -28,13 +28,16 @@ struct ChildRun
     double peakMiB { 0 };
 };
 
-/// Runs `program` with `args`, its output to /dev/null, and waits for it.
-inline ChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& args)
+/// Runs `program` with `args`, its output to /dev/null (its errors to `errors` when given), and
+/// waits for it.
+inline ChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& errors = "/dev/null")
 {
     Engine::ChildOptions options;
     options.args.push_back(program.string());
     options.args.insert(options.args.end(), args.begin(), args.end());
-    options.input = options.output = options.errors = "/dev/null";
+    options.input = options.output = "/dev/null";
+    options.errors = errors.string();
     ChildRun run;
     Engine::ChildProcess child;
     std::string error;

@@ -4,6 +4,7 @@
 // Not a Google Benchmark: one long run, its peak printed as "peak_rss_mib N".
 #include "bench/BenchChild.h"
 #include "bench/BenchTempFolder.h"
+#include "platform/file/FileIO.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,13 +18,19 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     PlumeBench::TempFolder data("plume-bench-session");
     const auto start = std::chrono::steady_clock::now();
+    const auto errors = data.Path() / "errors.txt";
     auto run = PlumeBench::RunChild(PlumeBench::GameExecutable(), { "--headless", "--scene", "home", "--lang", "en",
                                                                     "--monkey", seconds, "--seed", seed, "--data-dir",
-                                                                    data.Path().string() });
+                                                                    data.Path().string() },
+                                    errors);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (run.status != 0)
     {
-        std::fprintf(stderr, "bench_session: the random player's run failed (status %d); see plume.log with --monkey-log\n", run.status);
+        // The game's own account of what broke (the data folder goes with this program).
+        std::string said;
+        Engine::FileIO::ReadText(errors, said);
+        std::fprintf(stderr, "bench_session: the random player's run failed (status %d):\n%s", run.status,
+                     said.size() > 4000 ? said.substr(said.size() - 4000).c_str() : said.c_str());
         return 1;
     }
     std::printf("random player: %s s of game time, seed %s, %.0f s of wall time\n", seconds.c_str(), seed.c_str(), wall);

@@ -1,6 +1,7 @@
 // Start-up of the game as a player gets it: the process started headless on a fresh data
-// folder, timed from the spawn to the end of its first drawn home frame (the game writes that
-// moment, on the same monotonic clock, into its log at debug level with the stage times).
+// folder (--draw-frames: its first frame drawn, as a window draws it), timed from the spawn to
+// the end of its first drawn home frame (the game writes that moment, on the same monotonic
+// clock, into its log at debug level with the stage times).
 // Counters: the stages inside the process, the time before it reached them (loading the
 // executable and its libraries), and the memory at the first frame.
 #include "bench/BenchChild.h"
@@ -48,7 +49,7 @@ void BM_StartupFromExec(benchmark::State& state)
         PlumeBench::TempFolder data("plume-bench-startup");
         const double start = Now();
         // As a player starts it (the content beside the executable, the start scene), headless.
-        auto run = PlumeBench::RunChild(game, { "--headless", "--frames", "1", "--lang", "en", "--data-dir", data.Path().string() });
+        auto run = PlumeBench::RunChild(game, { "--headless", "--draw-frames", "--frames", "1", "--lang", "en", "--data-dir", data.Path().string() });
         auto values = ReadStartupLine(data.Path() / "plume.log");
         if (run.status != 0 || !values.contains("monotonic"))
         {

@@ -24,7 +24,7 @@ REFERENCE_LOAD_US = 12 * 463.0
 def google_benchmark(program, name, field, repetitions, scale=1.0, extra=()):
     """`field` of each repetition of benchmark `name` (a counter, or real_time in its unit)."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run([os.path.join(bin_dir, program), f"--benchmark_filter=^{name}$",
+        subprocess.run([os.path.join(bin_dir, program), f"--benchmark_filter=^{name}(/|$)",
                         f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=false",
                         f"--benchmark_out={out.name}", "--benchmark_out_format=json", *extra],
                        check=True, stdout=subprocess.DEVNULL)

@@ -266,7 +266,7 @@ bool GameApp::Start(std::string& error)
     // Headless runs are looked at only through screenshots and captures. The random player
     // draws every frame: the drawing of whatever state it reaches is part of what it tries, and
     // its memory check counts the device's drawing memory from the warm-up on.
-    m_ui->m_skipUnseenHeadlessFrames = m_options.drawOnlyCapturedFrames && !m_options.monkeySeconds;
+    m_ui->m_skipUnseenHeadlessFrames = m_options.drawOnlyCapturedFrames && !m_options.drawEveryFrame && !m_options.monkeySeconds;
     if (m_options.insetTop > 0 || m_options.insetBottom > 0)
         Screen::SetSafeArea({ 0, float(m_options.insetBottom), float(m_options.width),
                               float(m_options.height - m_options.insetTop - m_options.insetBottom) });

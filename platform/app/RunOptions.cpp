@@ -47,6 +47,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             options.help = true;
         else if (arg == "--headless")
             options.headless = options.drawOnlyCapturedFrames = true;
+        else if (arg == "--draw-frames")
+            options.drawEveryFrame = true;
         else if (arg == "--size")
         {
             if (!value(i, text))
@@ -263,7 +265,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
 std::string RunOptionsHelp()
 {
     return "usage: plume [options]\n"
-           "  --headless           draw offscreen (no window)\n"
+           "  --headless           draw offscreen (no window; only frames a screenshot asks for)\n"
+           "  --draw-frames        headless, draw every frame as a window would (timing runs)\n"
            "  --size WxH           window or screen size in pixels (default 720x1280)\n"
            "  --insets TOP,BOTTOM  pixels a notch and a gesture bar keep from the game (a phone's safe area)\n"
            "  --frames N           quit cleanly after N frames\n"

@@ -18,6 +18,8 @@ struct RunOptions
     /// Headless: draw only the frames a screenshot or capture asks for (--headless sets it;
     /// programs that time the drawing leave it off).
     bool drawOnlyCapturedFrames { false };
+    /// --draw-frames: headless draws every frame as a window would (timed start-ups).
+    bool drawEveryFrame { false };
     int width { 720 };
     int height { 1280 };
     /// The size came from --size (a window then opens at it, not where it was last left).
