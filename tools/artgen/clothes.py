@@ -141,8 +141,10 @@ def top(style):
         c = cuff_line(arm_y(0.88), pad=5)
         return build(u, [body, sl, sr], details=['M276 422 Q300 434 324 422', c, mirror_d(c)])
     if style == 'cami':
-        body = smooth(sym([(300, 458, 'c'), (256, 458, 'c'), (250, 474), (246, 522), (252, 578),
-                           (242, 630), (238, 658, 'c'), (270, 662), (300, 664)]))
+        # the hem stands off the hips as far as a skirt's waist does, so none of it shows beside the hem
+        body = smooth(sym([(300, 458, 'c'), (256, 458, 'c'), (250, 474), (torso_x(522) - 3, 522),
+                           (torso_x(578) - 7, 578), (torso_x(630) - 13, 630), (torso_x(658) - 14, 658, 'c'),
+                           (270, 662), (300, 664)]))
         a, b = strap_pair(264, 260, 8, 412, 464)
         return build(u, [body, a, b], details=['M260 458 Q300 450 340 458'])
     if style == 'crop':

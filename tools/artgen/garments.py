@@ -151,8 +151,10 @@ def top(style):
     u = 'tq_' + style
     neck_line = 'M276 372 Q300 384 324 372'
     if style == 'tank':
-        bod = smooth(sym([(300, 404, 'c'), (262, 396, 'c'), (250, 424), (246, 470), (252, 540), (240, 600),
-                          (236, HIP_Y - 6, 'c'), (270, HIP_Y - 2), (300, HIP_Y)]))
+        # the sides stand off the torso as far as a waistband does, so no bottom shows beside the hem
+        side = [(torso_x(y) - pad, y) for y, pad in ((470, 4), (540, 7), (600, 11))]
+        bod = smooth(sym([(300, 404, 'c'), (262, 396, 'c'), (250, 424)] + side +
+                         [(torso_x(HIP_Y - 6) - 13, HIP_Y - 6, 'c'), (270, HIP_Y - 2), (300, HIP_Y)]))
         a, b = strap_pair(264, 258, 14, 366, 412)
         return build(u, [a, b, bod], details=['M258 402 Q300 418 342 402'])
     if style == 'longsleeve':
