@@ -37,6 +37,17 @@ void ScreenLinks::ShowYesNo(const std::string& popupName, const std::string& mes
         Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, messageKey);
 }
 
+void ScreenLinks::ShowItemQuestion(const std::string& popupName, const std::string& messageKey,
+                                   const std::shared_ptr<Engine::Sprite>& item, ScreenAction onClickOk,
+                                   ScreenAction onClickCancel)
+{
+    if (showYesNo)
+        return showYesNo(popupName, messageKey, std::move(onClickOk), std::move(onClickCancel));
+    if (!Vireo::UIPopupGlobalYesNo::ShowItemQuestion(popupName, messageKey, item, Tapping(std::move(onClickOk)),
+                                                     Tapping(std::move(onClickCancel))))
+        Vireo::DebugEmpty::LogWarningFormat("No global popup '{0}' for '{1}'.", popupName, messageKey);
+}
+
 void ScreenLinks::ShowOkay(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk)
 {
     if (showOkay)

@@ -65,6 +65,11 @@ struct ScreenLinks
     static void ShowYesNo(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk,
                           ScreenAction onClickCancel);
     static void ShowOkay(const std::string& popupName, const std::string& messageKey, ScreenAction onClickOk = {});
+    /// The yes/no popup asking about one item, its preview in place of the message's picture
+    /// (under a test's showYesNo, that one).
+    static void ShowItemQuestion(const std::string& popupName, const std::string& messageKey,
+                                 const std::shared_ptr<Engine::Sprite>& item, ScreenAction onClickOk,
+                                 ScreenAction onClickCancel);
     static void ShowImage(const std::string& popupName, const std::string& title, const std::string& message,
                           const std::shared_ptr<Engine::Sprite>& image, ScreenAction onClickOk,
                           ScreenAction onClickCancel);

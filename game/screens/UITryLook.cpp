@@ -189,7 +189,8 @@ void UITryLook::OnClickBuy(int uniqueID)
         return;
     }
     Engine::Weak<UITryLook> self(this);
-    ScreenLinks::ShowYesNo("YesNo", "LOOK_BUY_CONFIRM", [self, uniqueID] {
+    const auto preview = LoadPreviewSprite(*model, "the purchase question shows no picture");
+    ScreenLinks::ShowItemQuestion("YesNo", "LOOK_BUY_CONFIRM", preview, [self, uniqueID] {
         UITryLook* look = self.Get();
         if (!look)
             return;

@@ -153,6 +153,9 @@ void UIPopupGlobalYesNo::Describe(Engine::TypeBuilder<UIPopupGlobalYesNo>& type)
         .Field("m_imgPopup", &UIPopupGlobalYesNo::m_imgPopup)
         .Field("m_spriteDefault", &UIPopupGlobalYesNo::m_spriteDefault)
         .Field("m_lstPicture", &UIPopupGlobalYesNo::m_lstPicture)
+        .Field("m_imgItem", &UIPopupGlobalYesNo::m_imgItem)
+        .Field("m_rectPanel", &UIPopupGlobalYesNo::m_rectPanel)
+        .Field("m_rectShadow", &UIPopupGlobalYesNo::m_rectShadow)
         .Operation("ClosePopup", &UIPopupGlobalYesNo::ClosePopup)
         .Operation("OpenNotice", &UIPopupGlobalYesNo::OpenNotice);
 }
@@ -165,15 +168,66 @@ std::shared_ptr<Engine::Sprite> UIPopupGlobalYesNo::PictureFor(const std::string
     return m_spriteDefault;
 }
 
-void UIPopupGlobalYesNo::ShowPicture(const std::string& szMessage)
+void UIPopupGlobalYesNo::ShowPicture(const std::string& szMessage, std::shared_ptr<Engine::Sprite> spriteItem)
 {
+    Engine::UIImage* item = m_imgItem.Get();
+    const bool showItem = item && spriteItem;
+    if (item)
+    {
+        item->m_sprite = showItem ? std::move(spriteItem) : nullptr;
+        if (Engine::SceneObject* tile = item->GetSceneObject() ? item->GetSceneObject()->GetParent() : nullptr)
+            tile->SetActive(showItem);
+    }
     Engine::UIImage* image = m_imgPopup.Get();
     if (!image)
         return;
-    image->m_sprite = PictureFor(szMessage);
+    image->m_sprite = showItem ? nullptr : PictureFor(szMessage);
     // No picture: no blank frame either.
     if (Engine::SceneObject* object = image->GetSceneObject())
         object->SetActive(image->m_sprite != nullptr);
+}
+
+void UIPopupGlobalYesNo::FitToMessage()
+{
+    Engine::UIRect* panel = m_rectPanel.Get();
+    Engine::UIText* message = m_handle.m_txtMessage.Get();
+    if (!panel || !message)
+        return;
+    if (m_fFullHeight <= 0)
+    {
+        m_fFullHeight = panel->m_sizeDelta.y;
+        if (Engine::UIRect* shadow = m_rectShadow.Get())
+            m_fShadowFullHeight = shadow->m_sizeDelta.y;
+    }
+    // Every message is measured in the full card, so a long one never loses room to a short one.
+    float height = m_fFullHeight;
+    panel->m_sizeDelta.y = height;
+    const Engine::UIRect* area = message->GetRect();
+    const float room = area ? area->GetSize().y : 0.0f;
+    const float need = message->GetPreferredSize().y;
+    // About a line of air shared above and below the text.
+    constexpr float MESSAGE_AIR = 64.0f;
+    // A title shares the message's band at its top: such a card keeps its height.
+    const Engine::UIText* title = m_handle.m_txtTitle.Get();
+    const bool titled = title && !title->GetText().empty() && title->GetSceneObject()->IsActiveInHierarchy();
+    if (!titled && room > 0 && need > 0 && need + MESSAGE_AIR < room)
+        height -= room - (need + MESSAGE_AIR);
+    panel->m_sizeDelta.y = height;
+    if (Engine::UIRect* shadow = m_rectShadow.Get(); shadow && m_fShadowFullHeight > 0)
+        shadow->m_sizeDelta.y = m_fShadowFullHeight - (m_fFullHeight - height);
+}
+
+UIPopupGlobalYesNo* UIPopupGlobalYesNo::ShowItemQuestion(const std::string& popupName, const std::string& szMessage,
+                                                         std::shared_ptr<Engine::Sprite> spriteItem,
+                                                         UIAction onClickOk, UIAction onClickCancel)
+{
+    UIPopupGlobalYesNo* popup = GetPopup<UIPopupGlobalYesNo>(popupName);
+    if (!popup)
+        return nullptr;
+    popup->ShowPicture(szMessage, std::move(spriteItem));
+    popup->m_handle.OpenPopup(szMessage, std::move(onClickOk), std::move(onClickCancel));
+    popup->FitToMessage();
+    return popup;
 }
 
 UIPopupGlobalYesNo* UIPopupGlobalYesNo::ShowPopup(const std::string& popupName, const std::string& szTitle,
@@ -197,18 +251,21 @@ void UIPopupGlobalYesNo::OpenPopup(const std::string& szTitle, const std::string
 {
     ShowPicture(szMessage);
     m_handle.OpenPopup(szTitle, szMessage, std::move(onClickOk), std::move(onClickCancel));
+    FitToMessage();
 }
 
 void UIPopupGlobalYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel)
 {
     ShowPicture(szMessage);
     m_handle.OpenPopup(szMessage, std::move(onClickOk), std::move(onClickCancel));
+    FitToMessage();
 }
 
 void UIPopupGlobalYesNo::OpenPopup(const std::string& szMessage, UIAction onClickOk)
 {
     ShowPicture(szMessage);
     m_handle.OpenPopup(szMessage, std::move(onClickOk));
+    FitToMessage();
 }
 
 void UIPopupGlobalImage::Describe(Engine::TypeBuilder<UIPopupGlobalImage>& type)

@@ -139,6 +139,13 @@ public:
     Engine::Weak<Engine::UIImage> m_imgPopup;
     std::shared_ptr<Engine::Sprite> m_spriteDefault;
     std::vector<PopupPicture> m_lstPicture;
+    /// Optional: an item's preview shown instead of the picture (OpenItemQuestion); its
+    /// parent (the tile) is shown with it.
+    Engine::Weak<Engine::UIImage> m_imgItem;
+    /// Optional: the card (and its shadow), shortened to a short message from the height it
+    /// has in the scene, so a one-line notice leaves no empty band above its buttons.
+    Engine::Weak<Engine::UIRect> m_rectPanel;
+    Engine::Weak<Engine::UIRect> m_rectShadow;
 
     static UIPopupGlobalYesNo* ShowPopup(const std::string& popupName, const std::string& szTitle,
                                          const std::string& szMessage, UIAction onClickOk,
@@ -156,6 +163,10 @@ public:
                    UIAction onClickCancel);
     void OpenPopup(const std::string& szMessage, UIAction onClickOk, UIAction onClickCancel);
     void OpenPopup(const std::string& szMessage, UIAction onClickOk) override;
+    /// A question about one item: its preview in place of the message's picture.
+    static UIPopupGlobalYesNo* ShowItemQuestion(const std::string& popupName, const std::string& szMessage,
+                                                std::shared_ptr<Engine::Sprite> spriteItem, UIAction onClickOk,
+                                                UIAction onClickCancel = nullptr);
     /// Shows `szMessage` with no action bound (a script's or a scene's notice).
     void OpenNotice(const std::string& szMessage) { OpenPopup(szMessage, UIAction(), UIAction()); }
     void ClosePopup() override { m_handle.ClosePopup(); }
@@ -164,8 +175,16 @@ public:
     /// The picture shown for `szMessage` (null: none).
     std::shared_ptr<Engine::Sprite> PictureFor(const std::string& szMessage) const;
 
+    /// The card's height in the scene (0: not read yet).
+    float FullHeight() const { return m_fFullHeight; }
+
 private:
-    void ShowPicture(const std::string& szMessage);
+    void ShowPicture(const std::string& szMessage, std::shared_ptr<Engine::Sprite> spriteItem = nullptr);
+    /// Shortens the card to the message now shown (the full height when it cannot be measured).
+    void FitToMessage();
+
+    float m_fFullHeight { 0 };
+    float m_fShadowFullHeight { 0 };
 };
 
 class UIPopupGlobalImage : public UIPopupGlobal

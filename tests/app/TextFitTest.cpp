@@ -73,7 +73,7 @@ std::set<std::string> PopupMessagesInCode(const std::string& popup)
             if (entry.path().extension() != ".cpp")
                 continue;
             std::string code = ReadText(entry.path());
-            for (const char* name : { "ShowOkay", "ShowYesNo", "ShowPopup", "s_showGlobalPopup" })
+            for (const char* name : { "ShowOkay", "ShowYesNo", "ShowItemQuestion", "ShowPopup", "s_showGlobalPopup" })
                 for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1))
                 {
                     size_t p = skipSpace(code, at + std::strlen(name));

@@ -151,6 +151,16 @@ def popup(key, kind, path):
             obj("Art", rect(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -32), size=(440, 242)),
                 [comp("Engine.UIImage", m_sprite="art/ui/" + PICTURES[kind][0], m_preserveAspect=True,
                       m_raycastTarget=False)]),
+            # In the picture's place when a question is about one item: its preview on a tile.
+            obj("ItemTile", rect(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(226, 226)),
+                [image(ACCENT_SOFT, 1, 36)],
+                [obj("Item", rect(size=(200, 200)), [comp("Engine.UIImage", m_preserveAspect=True,
+                                                          m_raycastTarget=False)]),
+                 obj("Sparkle", rect(amin=(1, 1), pos=(4, -18), size=(50, 50)),
+                     [comp("Engine.UIImage", m_sprite="art/ui/sparkle", m_preserveAspect=True, m_raycastTarget=False)]),
+                 obj("Sparkle2", rect(amin=(0, 0), pos=(-6, 34), size=(32, 32)),
+                     [comp("Engine.UIImage", m_sprite="art/ui/sparkle", m_preserveAspect=True, m_raycastTarget=False)])],
+                active=False),
             obj("Title", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), pos=(0, -288), size=(-80, 48)),
                 text("", 32, TEXT, 4, bold=True)),
             obj("Message", rect(amin=(0, 0), amax=(1, 1), pivot=(0.5, 0), pos=(0, 156), size=(-64, -444)),
@@ -176,6 +186,10 @@ def popup(key, kind, path):
     if pictured:
         default, by_message = PICTURES[kind]
         fields["m_imgPopup"] = f"{root}/Panel/Art"
+        fields["m_imgItem"] = f"{root}/Panel/ItemTile/Item"
+        # The card shrinks to a short message (down from this height), its shadow with it.
+        fields["m_rectPanel"] = f"{root}/Panel"
+        fields["m_rectShadow"] = f"{root}/Shadow"
         fields["m_spriteDefault"] = "art/ui/" + default
         fields["m_lstPicture"] = [{"m_szMessage": m, "m_sprite": "art/ui/" + p} for m, p in by_message.items()]
     escape = f"{root}/Panel/Ok" if kind == "okay" else f"{root}/Panel/Cancel"
