@@ -24,7 +24,8 @@ def main(folder):
     by = {m['guid']: m for m in cat['models']}
     skin_index, pieces, _ = OUTFITS[OUTFIT]
     skin = cat['skins'][skin_index]['color']
-    worn = {by[g]['part']: (by[g], dye) for g, dye in pieces}
+    # The title draws the figure alone over its own backdrop: the outfit's scene stays out.
+    worn = {by[g]['part']: (by[g], dye) for g, dye in pieces if by[g]['part'] != 'backdrop'}
     # The body and any face part the outfit leaves out wear their defaults.
     for asset in ('_def_body', 'eyes', 'brows', 'mouth'):
         if asset not in worn:
