@@ -91,10 +91,15 @@ LEFT_CHEEK = {'blush': (face.CHEEK_XL - 32, face.CHEEK_Y - 20, face.CHEEK_XL + 3
               'freckle_blush': (face.CHEEK_XL - 32, face.CHEEK_Y - 20, 288, 300)}
 
 
-def left_cheek_focus(style, board):
-    """The left cheek's region in the object's own space (centred, y up): a list cell frames it
-    rather than both cheeks, which are far apart."""
-    hx0, hy0, hx1, hy1 = LEFT_CHEEK[style]
+# The left brow of a pair (head space, every style with a little room): thin and far from its
+# twin, a pair is two slivers in a cell, one brow shows its shape.
+LEFT_BROW = (face.EYE_XL - 30, face.BROW_Y - 26, face.EYE_XL + 30, face.BROW_Y + 16)
+
+
+def left_cheek_focus(style, board, region=None):
+    """The left cheek's (or `region`'s) area in the object's own space (centred, y up): a list
+    cell frames it rather than both of a pair, which are far apart."""
+    hx0, hy0, hx1, hy1 = region or LEFT_CHEEK[style]
     x0, y0 = body.head_xy(hx0, hy0)
     x1, y1 = body.head_xy(hx1, hy1)
     return [round(x0 - board[0] / 2, 1), round(board[1] / 2 - y1, 1), round(x1 - x0, 1), round(y1 - y0, 1)]
@@ -167,6 +172,8 @@ def main(content):
         fields['m_IconOffset'] = off
         if fam == 'cheeks' and mo['kind'][1] in LEFT_CHEEK:
             fields['m_iconFocus'] = left_cheek_focus(mo['kind'][1], board)
+        if fam == 'brows':
+            fields['m_iconFocus'] = left_cheek_focus(mo['kind'][1], board, LEFT_BROW)
         if fam in ('object', 'bubble'):
             fields['m_isRelocatable'] = True
             fields['m_isMultiDeployable'] = True
