@@ -1039,10 +1039,14 @@ def look_layer():
         label("Title", "LOOK_TITLE", rect((0, 1), (1, 1), (0.5, 1), (-40, -30), (-140, 56)), 38, "left", INK, True),
         top_button("Close", "ui/icon_close_ink", (), -18, sprite="ui/button_cream", anchor_right=True)
         | {"rect": rect((1, 1), (1, 1), (1, 1), (-18, -14), (88, 88))},
+        # The look's backdrop covers the stage (the figure, a screen's height, fills it top to
+        # bottom) and is clipped inside the frame's border, so it never spills over the list.
         node("Stage", rect((0, 0), (0, 1), (0, 1), (20, -104), (322, -254)), [image("ui/cell")], [
-            node("Character", rect(pos=(0, 10), size=(720, 1280), scale=0.6), [
-                comp("Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=False,
-                     m_iBaseSortingOrder=ORDER_LOOK_CHARACTER)]),
+            node("Window", stretch(6), [comp("Engine.Mask", m_showMaskGraphic=False)], [
+                node("Character", rect(pos=(0, 0), size=(720, 1280), scale=0.78), [
+                    comp("Plume.CharacterView", m_templatePartView="view/PartView", m_isMainCharacter=False,
+                         m_iBaseSortingOrder=ORDER_LOOK_CHARACTER)]),
+            ]),
         ]),
         column,
         node("Gem", rect((0, 0), (0, 0), (0, 0), (20, 40), (180, 84)), [image("ui/pill")], [
@@ -1056,7 +1060,7 @@ def look_layer():
         toast("Notice", None, rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 160), (600, 90)), ORDER_LOOK_NOTICE),
     ])
     handle = {
-        "m_objPanel": panel, "m_characterView": card + "/Stage/Character",
+        "m_objPanel": panel, "m_characterView": card + "/Stage/Window/Character",
         "m_txtOwned": card + "/Column/Owned", "m_txtUnknown": card + "/Column/Unknown", "m_txtGem": card + "/Gem/Text",
         "m_childItems": {"m_root": card + "/Column/List/Content", "m_template": base + "/Templates/LookItem"},
         "m_btnWear": card + "/Wear", "m_btnKeep": card + "/Keep", "m_btnClose": card + "/Close",
