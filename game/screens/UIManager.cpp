@@ -83,7 +83,7 @@ void UIManager::OnClickOkDisposablePopup()
 {
     // A notice counts as seen only once it has been on screen, not while the title covers it.
     if (!IsTitleShowing())
-        UserManager::userPopupCheckNo().Value(m_iCurrentDisposablePopupNo);
+        UserManager::SetUserPopupCheckNo(m_iCurrentDisposablePopupNo);
     InitDisposablePopup();
 }
 

@@ -155,6 +155,12 @@ void UserManager::AddUserGem(int iAddAmount, bool saveToCloud)
     SetUserGem(Vireo::IntExtensions::SaturatingAdd(userGem().Value(), iAddAmount), saveToCloud);
 }
 
+void UserManager::SetUserPopupCheckNo(int iNo)
+{
+    State().wallet.popupCheckNo().Value(iNo);
+    SaveLocalDevice();
+}
+
 void UserManager::SetUserDye(int iDyeAmout)
 {
     State().wallet.SetDye(iDyeAmout);

@@ -97,6 +97,9 @@ public:
     static Vireo::ObEncInt& userGem();
     static Vireo::ObEncInt& userDye();
     static Vireo::ObEncInt& userPopupCheckNo();
+    /// Records the one-time notice the player confirmed and saves it, so it is not shown again
+    /// even when nothing else changes before the game is killed.
+    static void SetUserPopupCheckNo(int iNo);
     /// Sets the gem count (never below 0: a negative amount is stored as 0 and logged), then saves.
     static void SetUserGem(int iGemAmount, bool saveToCloud);
     static void AddUserGem(int iAddAmount, bool saveToCloud = false);

@@ -3,7 +3,9 @@
 #include "game/screens/UIHome.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIPopupHandles.h"
+#include "game/state/StoreSchema.h"
 #include "game/state/UserManager.h"
+#include "lib/storage/EncryptPrefs.h"
 #include "platform/ui/Input.h"
 #include "support/CatalogueBuilder.h"
 #include "support/ScreenFixture.h"
@@ -240,11 +242,16 @@ TEST_F(NoticeTest, ShownOnceTheLoadCompletesAndAgainOnEveryLoad)
     EXPECT_EQ(2u, popups.size());
 }
 
-TEST_F(NoticeTest, ConfirmedNoticeStaysConfirmedAfterARestart)
+TEST_F(NoticeTest, ConfirmedNoticeIsStoredByTheEndOfItsFrame)
 {
     StartWithNotices({ 1 }, 0);
+    StepFrames(1);
+    const size_t savesBefore = Store().GetSaveCount();
     ConfirmLast();
-    UserManager::SaveLocalDevice();
+    StepFrames(1);
+    // On disk before any quit save: a game killed now must not show the notice again.
+    EXPECT_EQ(1, Vireo::EncryptPrefs::GetInt(StoreSchema::kPopupCheckNoKey, -1));
+    EXPECT_GT(Store().GetSaveCount(), savesBefore);
     Restart(SmallCatalogue());
     EXPECT_EQ(1, UserManager::userPopupCheckNo().Value());
 }
