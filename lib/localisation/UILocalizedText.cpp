@@ -68,7 +68,9 @@ void UILocalizedText::SetTextID(const std::string& szTextID)
 {
     m_textID = szTextID;
     m_bIdentifierSet = true;
-    Apply();
+    // Shown at once even before the text starts (a popup filled while still hidden): whoever
+    // set it may measure the widget in the same step, as a card fitted to its message does.
+    Show();
 }
 
 std::string UILocalizedText::LocalizedText() const

@@ -58,9 +58,10 @@ TEST_P(PopupCardFitTest, TheCardFollowsItsMessageAndAnItemQuestionShowsTheItem)
             const char* key;
             bool shortens;
         };
-        // One line, then several, then one line again: each measured afresh.
-        const Case cases[] = { { "DYE_FINISHED", true }, { "SAVE_UNREADABLE", false }, { "CLOUD_REFUSED", false },
-                               { "DYE_FINISHED", true } };
+        // A wrapped message on the popup's first opening (its text set while the popup was still
+        // hidden), one line, then several, then one line again: each measured afresh.
+        const Case cases[] = { { "NOT_ENOUGH_GEM_TEMPTS_SHOP", false }, { "DYE_FINISHED", true },
+                               { "SAVE_UNREADABLE", false }, { "CLOUD_REFUSED", false }, { "DYE_FINISHED", true } };
         float full = 0;
         for (const Case& c : cases)
         {
