@@ -77,9 +77,13 @@ TEST_P(PopupCardFitTest, TheCardFollowsItsMessageAndAnItemQuestionShowsTheItem)
             EXPECT_LE(need, room + 0.5f) << name << " " << c.key;
             EXPECT_LE(height, full + 0.5f) << name << " " << c.key;
             if (height < full - 0.5f)
+            {
                 EXPECT_LE(room - need, 72.0f) << name << " " << c.key;
+            }
             if (c.shortens)
+            {
                 EXPECT_LT(height, full - 60) << name << " " << c.key << " leaves an empty band";
+            }
             // The shadow follows the card.
             EXPECT_NEAR(Height("Global/GlobalPopups/" + std::string(name) + "/Popup/Shadow") - height, 56, 0.5f) << name;
             popup->ClosePopup();
