@@ -144,6 +144,44 @@ std::string DescribeType(mode_t mode)
     return "not a regular file";
 }
 
+namespace
+{
+
+// Opens without blocking, then checks: a FIFO or device is never read. -1 with `result` filled
+// when the file cannot be read.
+int OpenRegular(const fs::path& path, ReadResult& result, struct stat& info)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        result.errorNumber = errno;
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.error = std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        result.status = ReadStatus::NotRegular;
+        result.error = DescribeType(info.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A read that failed with errno: nothing of it is kept.
+ReadResult& FailedRead(ReadResult& result, int fd)
+{
+    result.errorNumber = errno;
+    result.status = ReadStatus::Failed;
+    result.error = std::strerror(errno);
+    result.bytes.clear();
+    ::close(fd);
+    return result;
+}
+
+} // namespace
+
 ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes) { return ReadWhole(path, maxBytes, nullptr, SIZE_MAX); }
 
 ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes, const ReadProgress& progress, size_t chunkBytes)
@@ -173,21 +211,9 @@ ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes, const ReadProgress
         return result;
     }
     // Non-blocking as well, in case the path was swapped for a FIFO since the check.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = OpenRegular(path, result, info);
     if (fd < 0)
-    {
-        result.errorNumber = errno;
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = std::strerror(errno);
         return result;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        result.status = ReadStatus::NotRegular;
-        result.error = DescribeType(info.st_mode);
-        ::close(fd);
-        return result;
-    }
     result.size = uint64_t(info.st_size);
     if (result.size > maxBytes)
     {
@@ -222,14 +248,7 @@ ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes, const ReadProgress
             if (more <= 0)
             {
                 if (more < 0)
-                {
-                    result.errorNumber = errno;
-                    result.status = ReadStatus::Failed;
-                    result.error = std::strerror(errno);
-                    result.bytes.clear();
-                    ::close(fd);
-                    return result;
-                }
+                    return FailedRead(result, fd);
                 break;
             }
             result.bytes.insert(result.bytes.end(), probe, probe + more);
@@ -240,14 +259,7 @@ ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes, const ReadProgress
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-        {
-            result.errorNumber = errno;
-            result.status = ReadStatus::Failed;
-            result.error = std::strerror(errno);
-            result.bytes.clear();
-            ::close(fd);
-            return result;
-        }
+            return FailedRead(result, fd);
         if (n == 0)
             break;
         done += size_t(n);
@@ -269,23 +281,10 @@ ReadResult ReadWhole(const fs::path& path, uint64_t maxBytes, const ReadProgress
 ReadResult ReadHead(const fs::path& path, size_t count)
 {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-    {
-        result.errorNumber = errno;
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = std::strerror(errno);
-        return result;
-    }
-    // Opened without blocking, then checked: a FIFO or device is never read.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        result.status = ReadStatus::NotRegular;
-        result.error = DescribeType(info.st_mode);
-        ::close(fd);
+    int fd = OpenRegular(path, result, info);
+    if (fd < 0)
         return result;
-    }
     result.size = uint64_t(info.st_size);
     result.bytes.resize(std::min<uint64_t>(count, result.size));
     size_t done = 0;
@@ -295,14 +294,7 @@ ReadResult ReadHead(const fs::path& path, size_t count)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-        {
-            result.errorNumber = errno;
-            result.status = ReadStatus::Failed;
-            result.error = std::strerror(errno);
-            result.bytes.clear();
-            ::close(fd);
-            return result;
-        }
+            return FailedRead(result, fd);
         if (n == 0)
             break;
         done += size_t(n);
