@@ -202,9 +202,9 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
         return r.Keys({ "seconds", "frames" }) &&
                (r.Has("seconds") ? r.Seconds("seconds", step.seconds, true) : r.Frames("frames", step.frames));
     }
-    if (kind == "screenshot")
+    if (kind == "screenshot" || kind == "dump")
     {
-        step.kind = ScriptStep::Kind::Screenshot;
+        step.kind = kind == "dump" ? ScriptStep::Kind::Dump : ScriptStep::Kind::Screenshot;
         std::string file;
         if (!r.Keys({ "file" }) || !r.String("file", file))
             return false;
@@ -228,17 +228,6 @@ bool ReadStep(const json& j, StepReader& r, ScriptStep& step)
                    r.String("equals", step.text) && r.Seconds("within", step.within, false);
         }
         return r.Fail("expect needs \"object\" (with \"active\") or \"text\" (with \"equals\")");
-    }
-    if (kind == "dump")
-    {
-        step.kind = ScriptStep::Kind::Dump;
-        std::string file;
-        if (!r.Keys({ "file" }) || !r.String("file", file))
-            return false;
-        if (file.empty())
-            return r.Fail("\"file\" must not be empty");
-        step.file = file;
-        return true;
     }
     if (kind == "monkey")
     {
